@@ -1,0 +1,50 @@
+# project_library(<name> LINK <libs...>)
+# A static library of every .cpp/.h in the current folder (main.cpp excluded).
+function(project_library name)
+  cmake_parse_arguments(A "" "" "LINK" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${_src} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LINK})
+  target_compile_definitions(${name} PUBLIC
+      PROJECT_VERSION_TEXT="${PROJECT_VERSION}"
+      PROJECT_VERSION_MAJOR_NUM=${PROJECT_VERSION_MAJOR}
+      PROJECT_VERSION_MINOR_NUM=${PROJECT_VERSION_MINOR}
+      PROJECT_VERSION_PATCH_NUM=${PROJECT_VERSION_PATCH})
+endfunction()
+
+# project_tests(LINK <libs...>)
+# Every tst_*.cpp of the current folder becomes one QtTest executable and one ctest
+# test; every .cpp under support/ is linked into each of them.
+function(project_tests)
+  cmake_parse_arguments(A "" "" "LINK" ${ARGN})
+  get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+  set(_supportlib "")
+  if(_support)
+    set(_supportlib tests_${_folder}_support)
+    add_library(${_supportlib} STATIC ${_support})
+    target_include_directories(${_supportlib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
+    target_link_libraries(${_supportlib} PUBLIC Qt6::Test ${A_LINK})
+  endif()
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(_t ${_tests})
+    get_filename_component(_name ${_t} NAME_WE)
+    set(_target ${_folder}_${_name})
+    add_executable(${_target} ${_t})
+    set_target_properties(${_target} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${_folder})
+    target_link_libraries(${_target} PRIVATE Qt6::Test ${_supportlib} ${A_LINK})
+    target_compile_definitions(${_target} PRIVATE
+        TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        APP_OUTPUT_DIR="${APP_OUTPUT_DIR}")
+    add_test(NAME ${_target} COMMAND ${_target})
+    set_tests_properties(${_target} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+        TIMEOUT 300)
+  endforeach()
+endfunction()
