@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ownedlist.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// A named database file of the data folder.
+struct TAlias
+{
+    QString FileName;  // relative to the data folder
+    QString AliasName; // shown in the Databases menus
+};
+
+// The alias list and its file "DB.dfg": magic 3142, count, then per alias its alias
+// name and its file name as Stream strings.
+class TAliasManager
+{
+public:
+    static constexpr qint32 Magic = 3142;
+
+    TAliasManager() = default;
+    TAliasManager(const TAliasManager &) = delete;
+    TAliasManager &operator=(const TAliasManager &) = delete;
+    virtual ~TAliasManager() = default;
+
+    std::vector<std::unique_ptr<TAlias>> Items;
+
+    void Clear() { Items.clear(); }
+    int Count() const { return int(Items.size()); }
+    // Empty at or beyond the count; a negative index raises EListError.
+    QString AliasName(int Index) const;
+    QString FileName(int Index) const;
+    void Add(const QString &AliasName, const QString &FileName);
+
+    QByteArray SaveToBytes() const;
+    // Replaces the list by the aliases in bytes; on an error the list is left empty.
+    void LoadFromBytes(const QByteArray &bytes);
+    // Writes atomically; a failed write leaves the previous file and raises Exception.
+    void SaveToFile(const QString &Path) const;
+    // Clears the list first; when the file cannot be read or is damaged (or its magic
+    // is not 3142) the list stays empty and the error is raised.
+    void LoadFromFile(const QString &Path);
+};

@@ -1,0 +1,169 @@
+#include "bytestream.h"
+
+#include "codepage.h"
+#include "dberrors.h"
+
+#include <limits>
+
+namespace {
+
+QString damaged(const QString &detail)
+{
+    return QStringLiteral("The file is damaged or incomplete: %1.").arg(detail);
+}
+
+} // namespace
+
+ByteReader::ByteReader(const QByteArray &data)
+    : m_data(data.constData()), m_size(data.size())
+{
+}
+
+void ByteReader::need(qint64 count) const
+{
+    if (count > remaining())
+        throw EReadError(damaged(QStringLiteral("%1 bytes were expected at offset %2, but only %3 remain")
+                                     .arg(count).arg(m_pos).arg(remaining())));
+}
+
+qint32 ByteReader::readInt32()
+{
+    need(4);
+    const auto *p = reinterpret_cast<const unsigned char *>(m_data + m_pos);
+    m_pos += 4;
+    return qint32(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24));
+}
+
+bool ByteReader::readBool()
+{
+    need(1);
+    return m_data[m_pos++] != 0;
+}
+
+QByteArray ByteReader::readStringBytes()
+{
+    const qint64 start = m_pos;
+    const qint32 length = readInt32();
+    if (length < 0 || length > remaining()) {
+        m_pos = start;
+        throw EReadError(damaged(QStringLiteral("a text at offset %1 claims %2 bytes, but only %3 remain")
+                                     .arg(start).arg(length).arg(remaining() - 4)));
+    }
+    QByteArray bytes(m_data + m_pos, length);
+    m_pos += length;
+    return bytes;
+}
+
+QString ByteReader::readString()
+{
+    const qint64 start = m_pos;
+    const qint32 length = readInt32();
+    if (length < 0 || length > remaining()) {
+        m_pos = start;
+        throw EReadError(damaged(QStringLiteral("a text at offset %1 claims %2 bytes, but only %3 remain")
+                                     .arg(start).arg(length).arg(remaining() - 4)));
+    }
+    QString text = Cp1252::toUnicode(m_data + m_pos, length);
+    m_pos += length;
+    return text;
+}
+
+QByteArray ByteReader::readBytes(qint64 count)
+{
+    if (count < 0)
+        throw EReadError(damaged(QStringLiteral("a negative length (%1) at offset %2").arg(count).arg(m_pos)));
+    need(count);
+    QByteArray bytes(m_data + m_pos, count);
+    m_pos += count;
+    return bytes;
+}
+
+void ByteReader::skip(qint64 count)
+{
+    if (count < 0)
+        throw EReadError(damaged(QStringLiteral("a negative length (%1) at offset %2").arg(count).arg(m_pos)));
+    need(count);
+    m_pos += count;
+}
+
+void ByteReader::checkCount(qint64 count, qint64 minRecordSize, const char *what) const
+{
+    if (count < 0 || (minRecordSize > 0 && count > remaining() / minRecordSize))
+        throw EReadError(damaged(QStringLiteral("the count of %1 before offset %2 is %3, which the %4 remaining bytes cannot hold")
+                                     .arg(QLatin1StringView(what)).arg(m_pos).arg(count).arg(remaining())));
+}
+
+qint32 ByteReader::readCount(qint64 minRecordSize, const char *what)
+{
+    const qint64 start = m_pos;
+    const qint32 count = readInt32();
+    try {
+        checkCount(count, minRecordSize, what);
+    } catch (...) {
+        m_pos = start;
+        throw;
+    }
+    return count;
+}
+
+void ByteWriter::writeInt32(qint32 value)
+{
+    const quint32 v = quint32(value);
+    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+    m_out.append(bytes, 4);
+}
+
+void ByteWriter::writeBool(bool value)
+{
+    m_out.append(value ? '\1' : '\0');
+}
+
+void ByteWriter::writeString(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n > std::numeric_limits<qint32>::max())
+        throw EWriteError(QStringLiteral("A text of %1 characters is too long to be stored.").arg(n));
+    const qsizetype start = m_out.size();
+    m_out.resize(start + 4 + n);
+    char *dst = m_out.data() + start + 4;
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.utf16());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = src[i];
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            dst[i] = char(c);
+            continue;
+        }
+        const int b = Cp1252::fromUnicode(c);
+        if (b < 0) {
+            m_out.truncate(start);
+            const bool pair = QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1]);
+            const char32_t code = pair ? QChar::surrogateToUcs4(c, src[i + 1]) : char32_t(c);
+            const QString shown = n > 80 ? text.left(77) + QStringLiteral("...") : text;
+            throw EWriteError(QStringLiteral("The text \"%1\" holds the character \"%2\" (U+%3), which cannot be stored in code page 1252.")
+                                  .arg(shown, text.mid(i, pair ? 2 : 1),
+                                       QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper()));
+        }
+        dst[i] = char(b);
+    }
+    const quint32 v = quint32(n);
+    char *len = m_out.data() + start;
+    len[0] = char(v & 0xFF);
+    len[1] = char((v >> 8) & 0xFF);
+    len[2] = char((v >> 16) & 0xFF);
+    len[3] = char((v >> 24) & 0xFF);
+}
+
+void ByteWriter::writeBytes(const QByteArray &bytes)
+{
+    m_out.append(bytes);
+}
+
+void ByteWriter::writeBytes(const char *data, qint64 size)
+{
+    m_out.append(data, size);
+}
+
+void ByteWriter::reserve(qint64 extra)
+{
+    m_out.reserve(m_out.size() + extra);
+}

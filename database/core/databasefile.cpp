@@ -1,0 +1,102 @@
+#include "databasefile.h"
+
+#include "bytestream.h"
+#include "savefile.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kHeader[] = "CDT2";
+constexpr qint64 kHeaderSize = 8;
+
+template <typename Materials>
+QByteArray serializeAll(const TConfiguration &config, const Materials &materials, qint32 count)
+{
+    QByteArray bytes;
+    ByteWriter writer(bytes);
+    writer.writeInt32(4);
+    writer.writeBytes(kHeader, 4);
+    config.SaveToStream(writer);
+    writer.writeInt32(count);
+    for (const auto &material : materials)
+        material->SaveToStream(writer);
+    return bytes;
+}
+
+// Adapts the material list's entries to the pointer form of the loop above.
+struct ListObjects
+{
+    const TMaterialList &list;
+    struct Iterator
+    {
+        decltype(list.begin()) it;
+        const TXMaterial *operator*() const { return it->Object.get(); }
+        Iterator &operator++() { ++it; return *this; }
+        bool operator!=(const Iterator &o) const { return it != o.it; }
+    };
+    Iterator begin() const { return {list.begin()}; }
+    Iterator end() const { return {list.end()}; }
+};
+
+} // namespace
+
+namespace DatabaseFile {
+
+void checkHeader(const QByteArray &bytes)
+{
+    // A length field other than 4 can never match, nor can a file shorter than the header.
+    static const char expected[kHeaderSize] = {4, 0, 0, 0, 'C', 'D', 'T', '2'};
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.constData(), expected, kHeaderSize) != 0)
+        throw EBadFileFormat();
+}
+
+TLoadedDatabase parse(const QByteArray &bytes)
+{
+    checkHeader(bytes);
+    ByteReader reader(bytes);
+    reader.skip(kHeaderSize);
+
+    TLoadedDatabase db;
+    db.Config = std::make_unique<TConfiguration>();
+    db.Config->LoadFromStream(reader);
+
+    const qint32 count = reader.readCount(TXMaterial::MinRecordSize, "materials");
+    db.Materials = std::make_unique<TMaterialList>();
+    db.Materials->Reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        auto material = std::make_unique<TXMaterial>();
+        material->LoadFromStream(reader);
+        material->ListIndex = i;
+        const QString name = material->Name;
+        db.Materials->Add(name, std::move(material));
+    }
+    return db;
+}
+
+TLoadedDatabase load(const QString &path)
+{
+    return parse(FileIO::readAll(path));
+}
+
+QByteArray serialize(const TConfiguration &config, const TMaterialList &materials)
+{
+    return serializeAll(config, ListObjects{materials}, materials.Count());
+}
+
+QByteArray serialize(const TConfiguration &config, const QList<const TXMaterial *> &materials)
+{
+    return serializeAll(config, materials, qint32(materials.size()));
+}
+
+void save(const QString &path, const TConfiguration &config, const TMaterialList &materials)
+{
+    FileIO::writeAtomically(path, serialize(config, materials));
+}
+
+void save(const QString &path, const TConfiguration &config, const QList<const TXMaterial *> &materials)
+{
+    FileIO::writeAtomically(path, serialize(config, materials));
+}
+
+} // namespace DatabaseFile

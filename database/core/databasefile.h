@@ -1,0 +1,43 @@
+#pragma once
+
+#include "configuration.h"
+#include "materiallist.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+
+// A database read from a file: fresh objects that the caller swaps in on success.
+struct TLoadedDatabase
+{
+    std::unique_ptr<TConfiguration> Config;
+    std::unique_ptr<TMaterialList> Materials;
+};
+
+// Loading and writing ".mdx" database files: the header (int32 4, "CDT2"), the
+// configuration block, the material count and the materials in list order.
+namespace DatabaseFile {
+
+// Raises EBadFileFormat unless bytes start with the database header.
+void checkHeader(const QByteArray &bytes);
+
+// Parses a whole database image. Raises EBadFileFormat for a wrong header and
+// EReadError for damaged or truncated data; nothing of the caller's is touched.
+// Materials get ListIndex 0, 1, 2, ... in file order.
+TLoadedDatabase parse(const QByteArray &bytes);
+
+// Reads and parses the file at path ("Cannot open file ..." when it cannot be read).
+TLoadedDatabase load(const QString &path);
+
+// The bytes of a database. EWriteError when a text cannot be held in code page 1252.
+QByteArray serialize(const TConfiguration &config, const TMaterialList &materials);
+QByteArray serialize(const TConfiguration &config, const QList<const TXMaterial *> &materials);
+
+// Writes the database to path atomically: on any failure the previous file is left
+// intact and Exception is raised ("Cannot create file ..." or the text error).
+void save(const QString &path, const TConfiguration &config, const TMaterialList &materials);
+void save(const QString &path, const TConfiguration &config,
+          const QList<const TXMaterial *> &materials);
+
+} // namespace DatabaseFile

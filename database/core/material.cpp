@@ -1,0 +1,273 @@
+#include "material.h"
+
+#include "bytestream.h"
+#include "dberrors.h"
+#include "records.h"
+
+#include <algorithm>
+
+namespace {
+
+void checkIndex(int index)
+{
+    if (index < 0)
+        throw EListError(index);
+}
+
+template <typename T>
+void setCount(QList<T> &list, int n)
+{
+    checkIndex(n);
+    list.resize(n); // new entries are value-initialised: all zero
+}
+
+template <typename T>
+void sortByOrder(QList<T> &list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const T &a, const T &b) { return a.Order < b.Order; });
+}
+
+void writeRecords(ByteWriter &stream, const TPropValues &values)
+{
+    stream.writeInt32(qint32(values.size()));
+    for (const TPropValue &v : values) {
+        stream.writeInt32(v.PropID);
+        stream.writeInt32(v.Level);
+        stream.writeInt32(v.Order);
+    }
+}
+
+void writeRecords(ByteWriter &stream, const TSizes &values)
+{
+    stream.writeInt32(qint32(values.size()));
+    for (const TSizeCost &v : values) {
+        stream.writeInt32(v.SizeID);
+        stream.writeInt32(v.Cost);
+        stream.writeInt32(v.Order);
+    }
+}
+
+// Both arrays hold records of three int32 in field order.
+template <typename T>
+QList<T> readTriples(ByteReader &stream, const char *what)
+{
+    const qint32 count = stream.readCount(12, what);
+    QList<T> values;
+    values.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        const qint32 a = stream.readInt32();
+        const qint32 b = stream.readInt32();
+        const qint32 c = stream.readInt32();
+        values.append(T{a, b, c});
+    }
+    return values;
+}
+
+} // namespace
+
+void TXMaterial::SetPropCount(int N)
+{
+    setCount(Props, N);
+}
+
+void TXMaterial::GetProp(int Index, TPropValue &Value) const
+{
+    checkIndex(Index);
+    if (Index < Props.size()) {
+        Value = Props[Index];
+    } else {
+        Value.PropID = -1;
+        Value.Level = 0;
+    }
+}
+
+void TXMaterial::SetProp(int Index, const TPropValue &Value)
+{
+    checkIndex(Index);
+    if (Index < Props.size())
+        Props[Index] = Value;
+}
+
+qint32 TXMaterial::PropLevel(int Index) const
+{
+    checkIndex(Index);
+    return Index < Props.size() ? Props[Index].Level : -1;
+}
+
+void TXMaterial::SetPropLevel(int Index, qint32 Level)
+{
+    checkIndex(Index);
+    if (Index < Props.size())
+        Props[Index].Level = Level;
+}
+
+bool TXMaterial::HasProp(qint32 PropID) const
+{
+    return IndexOfProp(PropID) >= 0;
+}
+
+int TXMaterial::IndexOfProp(qint32 PropID) const
+{
+    for (int i = 0; i < Props.size(); ++i)
+        if (Props[i].PropID == PropID)
+            return i;
+    return -1;
+}
+
+void TXMaterial::AddProp(qint32 PropID, qint32 Order, qint32 Level)
+{
+    Props.append(TPropValue{PropID, Level, Order});
+    SortProps();
+}
+
+void TXMaterial::RemoveProp(qint32 PropID)
+{
+    Props.removeIf([PropID](const TPropValue &v) { return v.PropID == PropID; });
+}
+
+void TXMaterial::SortProps()
+{
+    sortByOrder(Props);
+}
+
+void TXMaterial::SetSizeCount(int N)
+{
+    setCount(Sizes, N);
+}
+
+void TXMaterial::GetSize(int Index, TSizeCost &Value) const
+{
+    checkIndex(Index);
+    Value = Index < Sizes.size() ? Sizes[Index] : TSizeCost{-1, 0, 0};
+}
+
+void TXMaterial::SetSize(int Index, const TSizeCost &Value)
+{
+    checkIndex(Index);
+    if (Index < Sizes.size())
+        Sizes[Index] = Value;
+}
+
+qint32 TXMaterial::SizeCost(int Index) const
+{
+    checkIndex(Index);
+    return Index < Sizes.size() ? Sizes[Index].Cost : -1;
+}
+
+void TXMaterial::SetSizeCost(int Index, qint32 Cost)
+{
+    checkIndex(Index);
+    if (Index < Sizes.size())
+        Sizes[Index].Cost = Cost;
+}
+
+qint32 TXMaterial::SizeID(int Index) const
+{
+    checkIndex(Index);
+    return Index < Sizes.size() ? Sizes[Index].SizeID : -1;
+}
+
+bool TXMaterial::HasSize(qint32 SizeID) const
+{
+    return IndexOfSize(SizeID) >= 0;
+}
+
+int TXMaterial::IndexOfSize(qint32 SizeID) const
+{
+    for (int i = 0; i < Sizes.size(); ++i)
+        if (Sizes[i].SizeID == SizeID)
+            return i;
+    return -1;
+}
+
+void TXMaterial::AddSize(qint32 SizeID, qint32 Order, qint32 Cost)
+{
+    Sizes.append(TSizeCost{SizeID, Cost, Order});
+    SortSizes();
+}
+
+void TXMaterial::RemoveSize(qint32 SizeID)
+{
+    Sizes.removeIf([SizeID](const TSizeCost &v) { return v.SizeID == SizeID; });
+}
+
+void TXMaterial::SortSizes()
+{
+    sortByOrder(Sizes);
+}
+
+void TXMaterial::Assign(const TXMaterial &Source)
+{
+    if (&Source == this)
+        return;
+    const bool selected = Selected;
+    *this = Source;
+    Selected = selected;
+}
+
+int TXMaterial::InfoRowCount() const
+{
+    return 1 + (Field1Value.isEmpty() ? 0 : 1) + (Field2Value.isEmpty() ? 0 : 1);
+}
+
+void TXMaterial::SaveToStream(ByteWriter &Stream) const
+{
+    Stream.reserve(MinRecordSize + Name.size() + Field1Value.size() + Field2Value.size()
+                   + Field1Name.size() + Field2Name.size() + InfoPage.size()
+                   + 12 * (Props.size() + Sizes.size()));
+    Stream.writeString(Name);
+    Stream.writeString(Field1Value);
+    Stream.writeString(Field2Value);
+    Stream.writeString(Field1Name);
+    Stream.writeString(Field2Name);
+    Stream.writeString(InfoPage);
+    Stream.writeInt32(GroupID);
+    Stream.writeInt32(OriginGroupID);
+    Stream.writeBool(Available);
+    writeRecords(Stream, Props);
+    writeRecords(Stream, Sizes);
+}
+
+void TXMaterial::LoadFromStream(ByteReader &Stream)
+{
+    QString name = Stream.readString();
+    QString field1Value = Stream.readString();
+    QString field2Value = Stream.readString();
+    QString field1Name = Stream.readString();
+    QString field2Name = Stream.readString();
+    QString infoPage = Stream.readString();
+    const qint32 groupID = Stream.readInt32();
+    const qint32 originGroupID = Stream.readInt32();
+    const bool available = Stream.readBool();
+    TPropValues props = readTriples<TPropValue>(Stream, "property values");
+    TSizes sizes = readTriples<TSizeCost>(Stream, "sizes");
+    Props = std::move(props);
+    Sizes = std::move(sizes);
+    Name = std::move(name);
+    Field1Value = std::move(field1Value);
+    Field2Value = std::move(field2Value);
+    Field1Name = std::move(field1Name);
+    Field2Name = std::move(field2Name);
+    InfoPage = std::move(infoPage);
+    GroupID = groupID;
+    OriginGroupID = originGroupID;
+    Available = available;
+}
+
+void TXMaterial::MoveToGroupDropExtras(const TMatGroup &Group)
+{
+    GroupID = Group.ID;
+    Props.removeIf([&Group](const TPropValue &v) { return !Group.HasPropID(v.PropID); });
+    Sizes.removeIf([&Group](const TSizeCost &v) { return !Group.HasSizeID(v.SizeID); });
+}
+
+void TXMaterial::MoveToGroupAddMissing(TMatGroup &Group)
+{
+    GroupID = Group.ID;
+    for (const TPropValue &v : std::as_const(Props))
+        if (!Group.HasPropID(v.PropID))
+            Group.AddPropID(v.PropID);
+    for (const TSizeCost &v : std::as_const(Sizes))
+        if (!Group.HasSizeID(v.SizeID))
+            Group.AddSizeID(v.SizeID);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class ByteReader;
+class ByteWriter;
+class TMatGroup;
+
+// A material's value for one property.
+struct TPropValue
+{
+    qint32 PropID = 0;
+    qint32 Level = 0; // 1 High, 2 Low, 3 Intermediate
+    qint32 Order = 0; // display position
+    bool operator==(const TPropValue &) const = default;
+};
+
+// A material's stock size with its cost in hundredths of the major currency unit.
+struct TSizeCost
+{
+    qint32 SizeID = 0;
+    qint32 Cost = 0;
+    qint32 Order = 0;
+    bool operator==(const TSizeCost &) const = default;
+};
+
+// Array order is display order and stored order.
+using TPropValues = QList<TPropValue>;
+using TSizes = QList<TSizeCost>;
+
+// One material. Index operations take a non-negative index (a negative one raises
+// EListError); at or beyond the count getters give their defaults and setters do nothing.
+class TXMaterial
+{
+public:
+    TPropValues Props;
+    TSizes Sizes;
+    QString Name;
+    QString Field1Value;
+    QString Field2Value;
+    QString Field1Name;
+    QString Field2Name;
+    QString InfoPage;
+    qint32 GroupID = 0;
+    qint32 OriginGroupID = 0;
+    bool Available = false;
+    qint32 ListIndex = 0;  // not stored
+    bool Selected = false; // not stored
+
+    int PropCount() const { return int(Props.size()); }
+    void SetPropCount(int N);
+    // At or beyond the count: PropID -1 and Level 0 (Order left as passed in).
+    void GetProp(int Index, TPropValue &Value) const;
+    void SetProp(int Index, const TPropValue &Value);
+    qint32 PropLevel(int Index) const;
+    void SetPropLevel(int Index, qint32 Level);
+    bool HasProp(qint32 PropID) const;
+    int IndexOfProp(qint32 PropID) const;
+    // Appends, then sorts by Order.
+    void AddProp(qint32 PropID, qint32 Order, qint32 Level);
+    void RemoveProp(qint32 PropID);
+    void SortProps();
+
+    int SizeCount() const { return int(Sizes.size()); }
+    void SetSizeCount(int N);
+    // At or beyond the count: SizeID -1, Cost 0, Order 0.
+    void GetSize(int Index, TSizeCost &Value) const;
+    void SetSize(int Index, const TSizeCost &Value);
+    qint32 SizeCost(int Index) const;
+    void SetSizeCost(int Index, qint32 Cost);
+    qint32 SizeID(int Index) const;
+    bool HasSize(qint32 SizeID) const;
+    int IndexOfSize(qint32 SizeID) const;
+    void AddSize(qint32 SizeID, qint32 Order, qint32 Cost);
+    void RemoveSize(qint32 SizeID);
+    void SortSizes();
+
+    // Copies every field but Selected.
+    void Assign(const TXMaterial &Source);
+    int InfoRowCount() const;
+    void SaveToStream(ByteWriter &Stream) const;
+    // Replaces every stored field; ListIndex and Selected stay. On an error the
+    // material is left as it was.
+    void LoadFromStream(ByteReader &Stream);
+    void MoveToGroupDropExtras(const TMatGroup &Group);
+    void MoveToGroupAddMissing(TMatGroup &Group);
+
+    // Smallest record: six empty strings, two IDs, the flag and two zero counts.
+    static constexpr qint64 MinRecordSize = 6 * 4 + 4 + 4 + 1 + 4 + 4;
+};
