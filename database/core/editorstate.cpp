@@ -1,0 +1,5 @@
+#include "editorstate.h"
+
+TConfiguration *Config = nullptr;
+TAliasManager *AliasManager = nullptr;
+QString DataDir;

@@ -1,0 +1,209 @@
+#include "inifile.h"
+
+#include "codepage.h"
+#include "exception.h"
+#include "savefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <SimpleIni.h>
+
+#include <optional>
+
+namespace {
+
+// Names match without regard to ASCII case, as the parser compares them.
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 'A' && x <= 'Z')
+            x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z')
+            y += 'a' - 'A';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool isCommentLine(QStringView trimmed)
+{
+    return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
+}
+
+// The section name of a "[name]" line, or a null view.
+QStringView sectionOf(QStringView trimmed)
+{
+    if (!trimmed.startsWith(u'['))
+        return {};
+    const qsizetype end = trimmed.indexOf(u']');
+    if (end < 0)
+        return {};
+    return trimmed.mid(1, end - 1).trimmed();
+}
+
+// The file's text; *exists tells whether it exists, *readable whether it could be read.
+QString readText(const QString &path, bool *exists, bool *readable = nullptr)
+{
+    QFile file(path);
+    *exists = QFileInfo(path).isFile();
+    bool ok = *exists && file.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    if (ok) {
+        bytes = file.readAll();
+        ok = file.error() == QFile::NoError;
+    }
+    if (readable)
+        *readable = ok;
+    return ok ? IniFile::decode(bytes) : QString();
+}
+
+// The value of section/key as the file holds it, or nothing.
+std::optional<QString> lookup(const QString &path, const QString &section, const QString &key)
+{
+    bool exists = false, readable = false;
+    const QString text = readText(path, &exists, &readable);
+    if (!readable)
+        return std::nullopt;
+    CSimpleIniA ini(false, true, false); // several lines of one key: the first holds
+    ini.SetQuotes(true);
+    const QByteArray data = text.toUtf8();
+    if (ini.LoadData(data.constData(), size_t(data.size())) < 0)
+        return std::nullopt;
+    const char *value = ini.GetValue(section.trimmed().toUtf8().constData(),
+                                     key.trimmed().toUtf8().constData(), nullptr);
+    if (!value)
+        return std::nullopt;
+    return QString::fromUtf8(value);
+}
+
+void checkName(const QString &name, const char *what)
+{
+    if (name.trimmed().isEmpty() || name.contains(u'\n') || name.contains(u'\r')
+        || (qstrcmp(what, "section") == 0 && name.contains(u']'))
+        || (qstrcmp(what, "key") == 0 && name.contains(u'=')))
+        throw Exception(QStringLiteral("Invalid settings %1 name \"%2\"").arg(QLatin1String(what), name));
+}
+
+} // namespace
+
+IniFile::IniFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+bool IniFile::exists() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+QString IniFile::decode(const QByteArray &bytes)
+{
+    if (Cp1252::isValidUtf8(bytes)) {
+        QString text = QString::fromUtf8(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    return Cp1252::toUnicode(bytes);
+}
+
+bool IniFile::hasKey(const QString &section, const QString &key) const
+{
+    return lookup(m_path, section, key).has_value();
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return lookup(m_path, section, key).value_or(defaultValue);
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    const QString text = readString(section, key, QString()).trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    checkName(section, "section");
+    checkName(key, "key");
+    if (value.contains(u'\n') || value.contains(u'\r'))
+        throw Exception(QStringLiteral("The setting \"%1\" cannot hold a line break").arg(key));
+
+    bool exists = false, readable = false;
+    const QString text = readText(m_path, &exists, &readable);
+    if (exists && !readable) // never replace a file whose lines could not be read
+        throw Exception(QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(m_path)));
+
+    const QString newline = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lines = text.split(newline);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the text ended with a line break
+
+    // The key's first line under the section's name (a section may appear more than once);
+    // else the end of the section's first appearance.
+    qsizetype keyLine = -1;
+    qsizetype sectionEnd = -1;
+    bool inSection = false;
+    bool inFirstSection = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView trimmed = QStringView(lines[i]).trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const QStringView name = sectionOf(trimmed);
+        if (!name.isNull()) {
+            inSection = sameName(name, QStringView(section).trimmed());
+            inFirstSection = inSection && sectionEnd < 0;
+            if (inFirstSection)
+                sectionEnd = i + 1;
+            continue;
+        }
+        if (inFirstSection)
+            sectionEnd = i + 1;
+        if (!inSection || isCommentLine(trimmed))
+            continue;
+        const qsizetype eq = trimmed.indexOf(u'=');
+        if (eq > 0 && sameName(trimmed.left(eq).trimmed(), QStringView(key).trimmed())) {
+            keyLine = i;
+            break;
+        }
+    }
+
+    const QString trimmedValue = value.trimmed();
+    if (keyLine >= 0) {
+        const QStringView line = QStringView(lines[keyLine]).trimmed();
+        lines[keyLine] = line.left(line.indexOf(u'=')).trimmed().toString() + u'=' + trimmedValue;
+    } else if (sectionEnd >= 0) {
+        lines.insert(sectionEnd, key.trimmed() + u'=' + trimmedValue);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(u'[' + section.trimmed() + u']');
+        lines.append(key.trimmed() + u'=' + trimmedValue);
+    }
+    FileIO::writeAtomically(m_path, (lines.join(newline) + newline).toUtf8());
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// A Windows-style initialization file ("key=value" lines under "[section]" headers) read
+// and written with the private-profile rules the programs' settings rely on:
+// - section and key names are compared without regard to case; section names may hold
+//   spaces; blanks around names and values are ignored;
+// - a missing file, section or key gives the caller's default; a key that is present with
+//   an empty value gives the empty text;
+// - integers are decimal; a value that is not a number gives the caller's default;
+//   Booleans are integers where any value but 0 is true, written "1" or "0";
+// - the file is read as UTF-8, or as code page 1252 when it is not valid UTF-8 (older files
+//   hold the pound sign as the byte 0xA3); it is written as UTF-8, atomically;
+// - writing a key changes only that key's line (or adds one) and keeps every other line
+//   as it stands; the file and the section are created when missing.
+//
+// Each read and write goes to the file on disk, so two programs sharing the file see each
+// other's changes. Write errors raise Exception with a message for the user; a file that
+// cannot be read counts as missing.
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    bool hasKey(const QString &section, const QString &key) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    // The text of a settings file as the reader sees it: UTF-8 (a leading byte-order mark
+    // dropped) when bytes are valid UTF-8, else code page 1252.
+    static QString decode(const QByteArray &bytes);
+
+private:
+    QString m_path;
+};

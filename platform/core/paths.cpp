@@ -1,0 +1,129 @@
+#include "paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// The entry of folder whose name equals name without regard to case (an exact match
+// first), or the empty text.
+QString findEntry(const QString &folder, const QString &name)
+{
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                  | QDir::NoDotAndDotDot,
+                                              QDir::Name);
+    QString found;
+    for (const QString &entry : entries) {
+        if (entry == name)
+            return entry;
+        if (found.isEmpty() && entry.compare(name, Qt::CaseInsensitive) == 0)
+            found = entry;
+    }
+    return found;
+}
+
+} // namespace
+
+namespace Paths {
+
+QString programFolder()
+{
+    if (!programFolderOverride().isEmpty())
+        return programFolderOverride();
+    QString folder;
+    if (QCoreApplication::instance())
+        folder = QCoreApplication::applicationDirPath();
+    else
+        folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+    return asFolder(folder);
+}
+
+void setProgramFolder(const QString &folder)
+{
+    programFolderOverride() = asFolder(folder);
+}
+
+QString fromStored(const QString &name)
+{
+    QString result = name;
+    result.replace(u'\\', u'/');
+    return result;
+}
+
+QString asFolder(const QString &folder)
+{
+    QString result = fromStored(folder);
+    if (!result.isEmpty() && !result.endsWith(u'/'))
+        result += u'/';
+    return result;
+}
+
+QString join(const QString &folder, const QString &name)
+{
+    QString tail = fromStored(name);
+    if (folder.isEmpty())
+        return tail;
+    while (tail.startsWith(u'/'))
+        tail.remove(0, 1);
+    return asFolder(folder) + tail;
+}
+
+QString resolve(const QString &path)
+{
+    const QString wanted = fromStored(path);
+    if (wanted.isEmpty() || QFileInfo::exists(wanted))
+        return wanted;
+
+    const bool absolute = wanted.startsWith(u'/');
+    const bool trailing = wanted.endsWith(u'/');
+    const QStringList parts = wanted.split(u'/', Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts[i];
+        QString name = part;
+        if (part != u"." && part != u".." && !QFileInfo::exists(current + part)) {
+            name = findEntry(current, part);
+            if (name.isEmpty())
+                return wanted;
+        }
+        current += name;
+        if (i + 1 < parts.size() || trailing)
+            current += u'/';
+    }
+    return current;
+}
+
+QString resolveIn(const QString &folder, const QString &name)
+{
+    return resolve(join(folder, name));
+}
+
+bool isInside(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString base = QDir::cleanPath(QDir::current().absoluteFilePath(fromStored(folder)));
+    const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(fromStored(path)));
+    return full.startsWith(base.endsWith(u'/') ? base : base + u'/');
+}
+
+bool fileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(resolve(path)).isFile();
+}
+
+bool folderExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(resolve(path)).isDir();
+}
+
+} // namespace Paths

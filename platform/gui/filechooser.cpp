@@ -1,0 +1,196 @@
+#include "filechooser.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace {
+
+FileChooser *&installedChooser()
+{
+    static FileChooser *chooser = nullptr;
+    return chooser;
+}
+
+// "*.mdx" -> "*.[mM][dD][xX]", so that the dialog lists names in any letter case.
+QString caseFreePattern(const QString &pattern)
+{
+    QString result;
+    for (const QChar ch : pattern) {
+        if (ch.isLetter() && ch.toLower() != ch.toUpper())
+            result += u'[' + ch.toLower() + ch.toUpper() + u']';
+        else
+            result += ch;
+    }
+    return result;
+}
+
+// The filter text with every pattern inside the parentheses made case-free.
+QString caseFreeFilter(const QString &filter)
+{
+    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    QStringList result;
+    for (const QString &entry : filter.split(QStringLiteral(";;"))) {
+        const QRegularExpressionMatch match = patterns.match(entry);
+        if (!match.hasMatch()) {
+            result += entry;
+            continue;
+        }
+        QStringList converted;
+        for (const QString &pattern : match.captured(1).split(u' ', Qt::SkipEmptyParts))
+            converted += caseFreePattern(pattern);
+        result += entry.left(match.capturedStart(1)) + converted.join(u' ') + u')';
+    }
+    return result.join(QStringLiteral(";;"));
+}
+
+// The caller's filter text for the (possibly case-free) filter the dialog reports.
+QString originalFilter(const QString &filter, const QString &chosen)
+{
+    const QStringList originals = filter.split(QStringLiteral(";;"));
+    const QStringList converted = caseFreeFilter(filter).split(QStringLiteral(";;"));
+    const qsizetype index = converted.indexOf(chosen);
+    return index >= 0 && index < originals.size() ? originals[index] : chosen;
+}
+
+// A picture preview beside the file list of the picture dialog.
+void addPicturePreview(QFileDialog &dialog)
+{
+    auto *layout = qobject_cast<QGridLayout *>(dialog.layout());
+    if (!layout)
+        return;
+    auto *preview = new QLabel(&dialog);
+    preview->setObjectName(QStringLiteral("PicturePreview"));
+    preview->setFixedSize(200, 200);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(preview, 1, layout->columnCount(), layout->rowCount() - 1, 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString &path) {
+        const QPixmap picture(path);
+        if (picture.isNull()) {
+            preview->clear();
+            return;
+        }
+        preview->setPixmap(picture.size().boundedTo(preview->size()) == picture.size()
+                               ? picture
+                               : picture.scaled(preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    });
+}
+
+} // namespace
+
+FileChooser::~FileChooser() = default;
+
+FileChooser &FileChooser::current()
+{
+    static DialogFileChooser real;
+    FileChooser *installed = installedChooser();
+    return installed ? *installed : real;
+}
+
+FileChooser *FileChooser::install(FileChooser *chooser)
+{
+    FileChooser *previous = installedChooser();
+    installedChooser() = chooser;
+    return previous;
+}
+
+QString FileChooser::openFile(QWidget *parent, const QString &caption, const QString &folder,
+                              const QString &filter, const QString &fileName)
+{
+    Request request;
+    request.kind = Kind::OpenFile;
+    request.parent = parent;
+    request.caption = caption;
+    request.folder = folder;
+    request.filter = filter;
+    request.fileName = fileName;
+    return current().choose(request).path;
+}
+
+QString FileChooser::saveFile(QWidget *parent, const QString &caption, const QString &folder,
+                              const QString &filter, const QString &fileName, const QString &defaultSuffix)
+{
+    Request request;
+    request.kind = Kind::SaveFile;
+    request.parent = parent;
+    request.caption = caption;
+    request.folder = folder;
+    request.filter = filter;
+    request.fileName = fileName;
+    request.defaultSuffix = defaultSuffix;
+    return current().choose(request).path;
+}
+
+QString FileChooser::folder(QWidget *parent, const QString &caption, const QString &startFolder)
+{
+    Request request;
+    request.kind = Kind::Folder;
+    request.parent = parent;
+    request.caption = caption;
+    request.folder = startFolder;
+    return current().choose(request).path;
+}
+
+QString FileChooser::openPicture(QWidget *parent, const QString &caption, const QString &folder,
+                                 const QString &filter)
+{
+    Request request;
+    request.kind = Kind::OpenPicture;
+    request.parent = parent;
+    request.caption = caption;
+    request.folder = folder;
+    request.filter = filter.isEmpty() ? pictureFilter() : filter;
+    return current().choose(request).path;
+}
+
+QString FileChooser::pictureFilter()
+{
+    return QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;PNG pictures (*.png);;"
+                          "JPEG pictures (*.jpg *.jpeg);;All files (*)");
+}
+
+FileChooser::Choice DialogFileChooser::choose(const Request &request)
+{
+    QFileDialog dialog(request.parent, request.caption);
+    // Qt's own dialog: it takes the case-free patterns and the picture preview.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    switch (request.kind) {
+    case Kind::OpenFile:
+    case Kind::OpenPicture:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case Kind::SaveFile:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
+    case Kind::Folder:
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        break;
+    }
+    if (request.kind != Kind::Folder && !request.filter.isEmpty()) {
+        dialog.setNameFilter(caseFreeFilter(request.filter));
+        if (!request.selectedFilter.isEmpty())
+            dialog.selectNameFilter(caseFreeFilter(request.selectedFilter));
+    }
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (request.kind == Kind::OpenPicture)
+        addPicturePreview(dialog);
+
+    Choice choice;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return choice;
+    choice.path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    choice.selectedFilter = originalFilter(request.filter, dialog.selectedNameFilter());
+    return choice;
+}

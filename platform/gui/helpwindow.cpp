@@ -1,0 +1,150 @@
+#include "helpwindow.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "codepage.h"
+
+namespace {
+
+QString pageText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    return Cp1252::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : Cp1252::toUnicode(bytes);
+}
+
+QString pageTitle(const QString &html, const QString &fallback)
+{
+    static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = title.match(html);
+    const QString text = match.hasMatch() ? match.captured(1).simplified() : QString();
+    return text.isEmpty() ? fallback : text;
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Help"));
+    resize(820, 600);
+
+    m_backButton = new QToolButton(this);
+    m_backButton->setObjectName(QStringLiteral("BackButton"));
+    m_backButton->setText(QStringLiteral("Back"));
+    m_backButton->setEnabled(false);
+    m_forwardButton = new QToolButton(this);
+    m_forwardButton->setObjectName(QStringLiteral("ForwardButton"));
+    m_forwardButton->setText(QStringLiteral("Forward"));
+    m_forwardButton->setEnabled(false);
+    auto *contentsButton = new QToolButton(this);
+    contentsButton->setObjectName(QStringLiteral("ContentsButton"));
+    contentsButton->setText(QStringLiteral("Contents"));
+    m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    m_searchEdit->setPlaceholderText(QStringLiteral("Search"));
+    m_searchEdit->setClearButtonEnabled(true);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(m_backButton);
+    bar->addWidget(m_forwardButton);
+    bar->addWidget(contentsButton);
+    bar->addStretch();
+    bar->addWidget(m_searchEdit);
+
+    m_results = new QListWidget(this);
+    m_results->setObjectName(QStringLiteral("ResultList"));
+    m_results->hide();
+    m_browser = new QTextBrowser(this);
+    m_browser->setObjectName(QStringLiteral("Browser"));
+    m_browser->setOpenExternalLinks(true);
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(m_results);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(splitter, 1);
+
+    connect(m_backButton, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forwardButton, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_backButton, &QToolButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forwardButton, &QToolButton::setEnabled);
+    connect(contentsButton, &QToolButton::clicked, this, [this] {
+        showFile(m_folder + m_contentsPage);
+    });
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] { search(m_searchEdit->text()); });
+    connect(m_results, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        showFile(item->data(Qt::UserRole).toString());
+    });
+    connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        showFile(item->data(Qt::UserRole).toString());
+    });
+}
+
+void HelpWindow::setFolder(const QString &folder, const QString &contentsPage)
+{
+    m_folder = folder;
+    m_contentsPage = contentsPage;
+    m_browser->setSearchPaths({folder});
+}
+
+void HelpWindow::showFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const qsizetype hash = path.indexOf(u'#');
+    QUrl url = QUrl::fromLocalFile(hash < 0 ? path : path.left(hash));
+    if (hash >= 0)
+        url.setFragment(path.mid(hash + 1));
+    m_browser->setSource(url);
+    if (!m_browser->documentTitle().isEmpty())
+        setWindowTitle(QStringLiteral("Help - ") + m_browser->documentTitle());
+}
+
+void HelpWindow::search(const QString &keyword)
+{
+    m_results->clear();
+    const QString word = keyword.trimmed();
+    QDirIterator it(m_folder, {QStringLiteral("*.html"), QStringLiteral("*.htm")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QList<QPair<QString, QString>> found;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString html = pageText(path);
+        if (!word.isEmpty()) {
+            QTextDocument document;
+            document.setHtml(html);
+            if (!document.toPlainText().contains(word, Qt::CaseInsensitive))
+                continue;
+        }
+        found.append({pageTitle(html, QFileInfo(path).fileName()), path});
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto &[title, path] : found) {
+        auto *item = new QListWidgetItem(title, m_results);
+        item->setData(Qt::UserRole, path);
+    }
+    if (found.isEmpty())
+        new QListWidgetItem(QStringLiteral("No pages found"), m_results);
+    m_results->show();
+}
