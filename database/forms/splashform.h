@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// The splash form both programs show while they start: the data folder's
+// "images/Splash.png" at its own size, else a blank 400 x 300 window. Borderless, on top,
+// centred on the screen.
+class TSplashFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TSplashFrm(QWidget *owner = nullptr);
+
+    QLabel *Image1;
+
+    void FormCreate();
+    // Shows the form and paints it at once (the main window is built after it).
+    void showAndPaint();
+};
+
+// The splash form of the running program, none once the main window has been shown.
+extern TSplashFrm *SplashFrm;
