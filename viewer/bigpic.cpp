@@ -1,0 +1,115 @@
+#include "bigpic.h"
+
+#include "exception.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+int roundHalfEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+} // namespace
+
+QSize BigPicClientSize(QSize picture, QSize workArea)
+{
+    const double w = picture.width();
+    const double h = picture.height();
+    int clientHeight = roundHalfEven(0.75 * workArea.height());
+    if (2 * picture.height() < clientHeight)
+        clientHeight = 2 * picture.height();
+    int clientWidth = roundHalfEven(clientHeight * w / h);
+    if (clientWidth > workArea.width()) {
+        clientWidth = workArea.width();
+        clientHeight = roundHalfEven(workArea.width() * h / w);
+    }
+    return {clientWidth, clientHeight};
+}
+
+BigPicImage::BigPicImage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MagPic"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BigPicImage::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_scaled = QImage();
+    update();
+}
+
+QRect BigPicImage::pictureRect() const
+{
+    if (m_picture.isNull())
+        return {};
+    const QSize fitted = m_picture.size().scaled(size(), Qt::KeepAspectRatio);
+    return {QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
+}
+
+void BigPicImage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    const QRect target = pictureRect();
+    if (target.isEmpty())
+        return;
+    if (m_scaled.size() != target.size()) {
+        m_scaled = m_picture.scaled(target.size(), Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
+    }
+    painter.drawImage(target.topLeft(), m_scaled);
+}
+
+TBigPicFrm::TBigPicFrm(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("BigPicFrm"));
+    setWindowTitle(QStringLiteral(" "));
+    setSizeGripEnabled(false);
+    MagPic = new BigPicImage(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MagPic);
+}
+
+bool LoadBigPicture(TBigPicFrm &form, const QString &path, const QRect &workArea)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+        const QString reason = reader.errorString();
+        throw Exception(QStringLiteral("Cannot show the picture \"%1\". %2").arg(path, reason));
+    }
+    form.MagPic->setPicture(picture);
+    const QSize client = BigPicClientSize(picture.size(), workArea.size());
+    form.resize(client);
+    return true;
+}
+
+void ShowBigPicture(const QString &path, QWidget *parent)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    auto form = std::make_unique<TBigPicFrm>(parent);
+    if (!LoadBigPicture(*form, path, workArea))
+        return;
+    const QRect screenRect = screen ? screen->geometry() : workArea;
+    form->move(screenRect.center() - form->rect().center());
+    form->exec();
+}

@@ -1,0 +1,250 @@
+#include "htmlviewer.h"
+
+#include "paths.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QUrl>
+
+QString ResolveImagePath(const QString &imagesDir, const QString &source)
+{
+    if (imagesDir.isEmpty() || source.isEmpty())
+        return {};
+    QString name = source;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // A scheme ("file:", "http:") or a drive ("C:") never names a file of the folder.
+    if (name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
+        return {};
+    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.contains(QStringLiteral("..")))
+        return {};
+
+    const QDir folder(imagesDir);
+    const QFileInfo file(Paths::resolveIn(imagesDir, parts.join(QLatin1Char('/'))));
+    if (!file.isFile())
+        return {};
+    // Links may lead elsewhere: the real file must lie inside the real folder.
+    const QString realFolder = folder.canonicalPath();
+    const QString realFile = file.canonicalFilePath();
+    if (realFolder.isEmpty() || !realFile.startsWith(realFolder + QLatin1Char('/')))
+        return {};
+    return file.filePath();
+}
+
+bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteArray &stream)
+{
+    stream.clear();
+    const QString path = ResolveImagePath(imagesDir, source);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    stream = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        stream.clear();
+        return false;
+    }
+    return true;
+}
+
+QColor ColorFromWindowsValue(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+quint32 ColorToWindowsValue(const QColor &color)
+{
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
+
+int InfoBackgroundTick(quint32 background)
+{
+    for (std::size_t i = 0; i < InfoBackgrounds.size(); ++i) {
+        if (InfoBackgrounds[i].color == background)
+            return int(i);
+    }
+    return -1;
+}
+
+std::optional<quint32> InfoBackgroundForTag(int tag)
+{
+    for (const InfoBackgroundItem &item : InfoBackgrounds) {
+        if (item.tag == tag)
+            return item.color;
+    }
+    return std::nullopt;
+}
+
+int InfoTextSizeTick(int fontSize)
+{
+    for (std::size_t i = 0; i + 1 < InfoTextSizes.size(); ++i) {
+        if (InfoTextSizes[i].tag == fontSize)
+            return int(i);
+    }
+    return int(InfoTextSizes.size()) - 1;
+}
+
+HtmlViewer::HtmlViewer(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    setObjectName(QStringLiteral("Viewer"));
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setUndoRedoEnabled(false);
+    document()->setDefaultStyleSheet(
+        QStringLiteral("pre, tt, code, kbd, samp { font-family: \"%1\"; }").arg(fixedFontName()));
+    setDefaultFont(QStringLiteral("Comic Sans MS"), 14);
+    setDefaultBackgroundValue(0xFFFFFF);
+
+    PicPopup = new QMenu(this);
+    PicPopup->setObjectName(QStringLiteral("PicPopup"));
+    CopyImage1 = PicPopup->addAction(QStringLiteral("Copy picture "));
+    CopyImage1->setObjectName(QStringLiteral("CopyImage1"));
+    CopyImage1->setEnabled(false);
+    connect(CopyImage1, &QAction::triggered, this, &HtmlViewer::copyImage);
+}
+
+void HtmlViewer::setImagesDir(const QString &dir)
+{
+    m_imagesDir = dir;
+}
+
+void HtmlViewer::loadFromString(const QString &html)
+{
+    m_popupImage = QImage();
+    setHtml(html);
+}
+
+void HtmlViewer::setDefaultFont(const QString &name, int pointSize)
+{
+    m_fontName = name;
+    m_fontSize = pointSize;
+    QFont font(name);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    setFont(font);
+    document()->setDefaultFont(font);
+}
+
+void HtmlViewer::setDefaultBackgroundValue(quint32 value)
+{
+    m_background = value & 0xFFFFFF;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, ColorFromWindowsValue(m_background));
+    setPalette(pal);
+}
+
+QString HtmlViewer::pictureAt(const QPoint &viewportPos) const
+{
+    const QPointF documentPos = viewportPos + QPointF(horizontalScrollBar()->value(),
+                                                      verticalScrollBar()->value());
+    return document()->documentLayout()->imageAt(documentPos);
+}
+
+QImage HtmlViewer::pictureBitmap(const QString &source) const
+{
+    if (source.isEmpty())
+        return {};
+    const QVariant resource = document()->resource(QTextDocument::ImageResource, QUrl(source));
+    if (resource.userType() == QMetaType::QImage)
+        return resource.value<QImage>();
+    if (resource.userType() == QMetaType::QPixmap)
+        return resource.value<QPixmap>().toImage();
+    if (resource.userType() == QMetaType::QByteArray)
+        return QImage::fromData(resource.toByteArray());
+    return {};
+}
+
+bool HtmlViewer::preparePicturePopup(const QPoint &viewportPos)
+{
+    m_popupImage = pictureBitmap(pictureAt(viewportPos));
+    CopyImage1->setEnabled(!m_popupImage.isNull());
+    return CopyImage1->isEnabled();
+}
+
+QVariant HtmlViewer::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::ImageResource)
+        return {};    // pages take nothing else from the disk
+    if (!ViewerImageRequest(m_imagesDir, name.toString(), m_imageStream))
+        return {};
+    QImage picture = QImage::fromData(m_imageStream);
+    m_imageStream.clear();
+    if (picture.isNull())
+        return {};
+    return picture;
+}
+
+void HtmlViewer::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedPicture = event->button() == Qt::LeftButton ? pictureAt(event->position().toPoint())
+                                                         : QString();
+    QTextBrowser::mousePressEvent(event);
+}
+
+void HtmlViewer::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextBrowser::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QString picture = pictureAt(event->position().toPoint());
+    const bool samePicture = !picture.isEmpty() && picture == m_pressedPicture;
+    m_pressedPicture.clear();
+    if (!samePicture)
+        return;
+    const QString path = ResolveImagePath(m_imagesDir, picture);
+    if (!path.isEmpty())
+        emit pictureClicked(path);
+}
+
+void HtmlViewer::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (preparePicturePopup(event->pos()))
+        PicPopup->exec(event->globalPos());
+    m_popupImage = QImage();
+}
+
+void HtmlViewer::copyImage()
+{
+    if (!m_popupImage.isNull())
+        QGuiApplication::clipboard()->setImage(m_popupImage);
+}
+
+bool ApplyInfoTextSize(HtmlViewer &viewer, int tag, const FontChooser &chooseFont)
+{
+    if (tag == 10 || tag == 12 || tag == 14) {
+        viewer.setDefaultFont(viewer.defaultFontName(), tag);
+        return true;
+    }
+    if (tag != 0)
+        return false;
+    QFont initial(viewer.defaultFontName());
+    initial.setPointSize(viewer.defaultFontSize() > 0 ? viewer.defaultFontSize() : 14);
+    std::optional<QFont> chosen;
+    if (chooseFont) {
+        chosen = chooseFont(initial);
+    } else {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, initial, viewer.window(), QString(),
+                                                QFontDialog::ScalableFonts);
+        if (ok)
+            chosen = font;
+    }
+    if (!chosen)
+        return false;
+    viewer.setDefaultFont(chosen->family(), chosen->pointSize());
+    return true;
+}

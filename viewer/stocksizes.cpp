@@ -1,0 +1,56 @@
+#include "stocksizes.h"
+
+#include "configuration.h"
+#include "material.h"
+#include "money.h"
+#include "sharedsettings.h"
+
+QString SizeCostText(qint32 cost)
+{
+    return Money::hundredthsText(cost, CurrencySymbol, SubUnitSymbol);
+}
+
+QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config)
+{
+    QList<StockSizeRow> rows;
+    rows.reserve(material.Sizes.size());
+    for (const TSizeCost &entry : material.Sizes) {
+        const int index = config.IndexOfSize(entry.SizeID);
+        if (index < 0)
+            continue;
+        const qint32 costType = config.SizeCostType(index);
+        if (costType == 0 || costType == CostTypePerCubicMetre)
+            continue;
+        rows.append({config.SizeName(index) + QLatin1String(" : ") + SizeCostText(entry.Cost)
+                         + QLatin1String("  ") + CostUnitText(costType),
+                     entry.SizeID});
+    }
+    return rows;
+}
+
+int FindCustomSize(const TXMaterial &material, const TConfiguration &config, TSizeInfo &info)
+{
+    for (int i = 0; i < material.Sizes.size(); ++i) {
+        const TSizeCost &entry = material.Sizes[i];
+        const int index = config.IndexOfSize(entry.SizeID);
+        if (index >= 0 && config.SizeCostType(index) == CostTypePerCubicMetre && entry.Cost > 0) {
+            config.GetSizeInfo(index, info);
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool HasCustomSize(const TXMaterial &material, const TConfiguration &config)
+{
+    TSizeInfo info;
+    return FindCustomSize(material, config, info) >= 0;
+}
+
+SizeButtonsState SizeButtonsFor(const TXMaterial *selected, bool sizeRowSelected,
+                                const TConfiguration &config)
+{
+    if (!selected || !selected->Available)
+        return {};
+    return {sizeRowSelected, HasCustomSize(*selected, config)};
+}
