@@ -1,5 +1,7 @@
 #include "money.h"
 
+#include "sharedsettings.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -123,6 +125,11 @@ QString moneyText(double value, const QString &major, const QString &minor)
     return integerText(roundHalfEven(extendedProduct(100.0L, value))) + minor;
 }
 
+QString moneyText(double value)
+{
+    return moneyText(value, CurrencySymbol, SubUnitSymbol);
+}
+
 QString hundredthsText(qint64 hundredths, const QString &major, const QString &minor)
 {
     if (hundredths < 100)
@@ -131,6 +138,11 @@ QString hundredthsText(qint64 hundredths, const QString &major, const QString &m
     QString text = QString::number(hundredths);
     text.insert(text.size() - 2, QLocale().decimalPoint());
     return major + text;
+}
+
+QString hundredthsText(qint64 hundredths)
+{
+    return hundredthsText(hundredths, CurrencySymbol, SubUnitSymbol);
 }
 
 } // namespace Money

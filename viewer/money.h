@@ -46,10 +46,13 @@ QString integerText(long double wholeValue);
 // The money text of a value in major units: at least 1 gives major followed by the
 // value with two decimals; anything smaller gives Round(100 x value) followed by minor.
 QString moneyText(double value, const QString &major, const QString &minor);
+// The same with the current CurrencySymbol and SubUnitSymbol.
+QString moneyText(double value);
 
 // The money text of a whole number of hundredths: 100 or more gives major followed by
 // hundredths x 0.01 with two decimals; less gives the number followed by minor. This is
 // the form of stock-size costs and of the cost previews of the entry dialogs.
 QString hundredthsText(qint64 hundredths, const QString &major, const QString &minor);
+QString hundredthsText(qint64 hundredths);
 
 } // namespace Money
