@@ -1,0 +1,283 @@
+#include "spellchecker.h"
+
+#include "exception.h"
+#include "savefile.h"
+
+#include <hunspell/hunspell.hxx>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr QChar kApostrophe(u'\'');
+constexpr QChar kTypographicApostrophe(u'\u2019');
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+bool isApostrophe(QChar c)
+{
+    return c == kApostrophe || c == kTypographicApostrophe;
+}
+
+// The file named name in folder, found without regard to case when it does not exist
+// as written; empty when there is none.
+QString findFile(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (dir.exists(name))
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return {};
+}
+
+} // namespace
+
+SpellChecker::SpellChecker(QObject *parent)
+    : QObject(parent)
+{
+}
+
+SpellChecker::~SpellChecker() = default;
+
+QStringList SpellChecker::systemDictionaryFolders()
+{
+    QStringList candidates;
+    const QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &dir : dataDirs)
+        candidates << dir + QStringLiteral("/hunspell");
+    candidates << QStringLiteral("/usr/share/hunspell") << QStringLiteral("/usr/share/myspell")
+               << QStringLiteral("/usr/share/myspell/dicts");
+    QStringList folders;
+    for (const QString &candidate : std::as_const(candidates)) {
+        const QString clean = QDir::cleanPath(candidate);
+        if (QFileInfo(clean).isDir() && !folders.contains(clean))
+            folders << clean;
+    }
+    return folders;
+}
+
+QString SpellChecker::userDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+bool SpellChecker::configure(const SpellSettings &settings)
+{
+    m_settings = settings;
+    m_hunspell.reset();
+    m_dicPath.clear();
+    m_error.clear();
+    m_cache.clear();
+    m_custom.clear();
+    m_ignored.clear();
+
+    QString aff;
+    QString dic;
+    for (const QString &folder : settings.dictionaryFolders) {
+        if (folder.isEmpty())
+            continue;
+        for (const QString &name : settings.dictionaryNames) {
+            aff = findFile(folder, name + QStringLiteral(".aff"));
+            dic = findFile(folder, name + QStringLiteral(".dic"));
+            if (!aff.isEmpty() && !dic.isEmpty())
+                break;
+            aff.clear();
+            dic.clear();
+        }
+        if (!dic.isEmpty())
+            break;
+    }
+    if (dic.isEmpty()) {
+        m_error = tr("No spelling dictionary (%1) was found in: %2")
+                      .arg(settings.dictionaryNames.join(QStringLiteral(", ")),
+                           settings.dictionaryFolders.join(QStringLiteral("; ")));
+    } else {
+        m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
+                                                QFile::encodeName(dic).constData());
+        const QString encoding = QString::fromLatin1(m_hunspell->get_dict_encoding()).toUpper();
+        m_utf8 = encoding.isEmpty() || encoding == QStringLiteral("UTF-8");
+        m_dicPath = dic;
+    }
+
+    bool listsRead = readList(settings.customListPath, m_custom);
+    listsRead = readList(settings.ignoreListPath, m_ignored) && listsRead;
+    m_customSet = QSet<QString>(m_custom.cbegin(), m_custom.cend());
+    m_ignoredSet = QSet<QString>(m_ignored.cbegin(), m_ignored.cend());
+    if (m_hunspell) {
+        for (const QString &word : std::as_const(m_custom))
+            m_hunspell->add(encode(word));
+    }
+    emit dictionaryChanged();
+    return m_hunspell && listsRead;
+}
+
+QList<SpellWord> SpellChecker::words(const QString &text)
+{
+    QList<SpellWord> result;
+    const int size = int(text.size());
+    int i = 0;
+    while (i < size) {
+        if (!isWordChar(text.at(i))) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < size) {
+            if (isWordChar(text.at(i)))
+                ++i;
+            else if (isApostrophe(text.at(i)) && i + 1 < size && isWordChar(text.at(i + 1)))
+                i += 2;
+            else
+                break;
+        }
+        result.append(SpellWord{start, i - start, text.mid(start, i - start)});
+    }
+    return result;
+}
+
+QString SpellChecker::normalized(const QString &word)
+{
+    QString w = word;
+    w.replace(kTypographicApostrophe, kApostrophe);
+    return w;
+}
+
+bool SpellChecker::isUserWord(const QString &word) const
+{
+    const QString w = normalized(word);
+    if (m_ignoredSet.contains(w) || m_customSet.contains(w))
+        return true;
+    const QString lower = w.toLower();
+    return lower != w && (m_ignoredSet.contains(lower) || m_customSet.contains(lower));
+}
+
+bool SpellChecker::isCorrect(const QString &word) const
+{
+    if (!m_hunspell || word.isEmpty())
+        return true;
+    for (const QChar c : word) {
+        if (c.isDigit())
+            return true;
+    }
+    const QString w = normalized(word);
+    const auto cached = m_cache.constFind(w);
+    if (cached != m_cache.constEnd())
+        return cached.value() || isUserWord(w);
+    const bool good = m_hunspell->spell(encode(w));
+    m_cache.insert(w, good);
+    return good || isUserWord(w);
+}
+
+QStringList SpellChecker::suggestions(const QString &word, int maximum) const
+{
+    QStringList result;
+    if (!m_hunspell || word.isEmpty())
+        return result;
+    const std::vector<std::string> found = m_hunspell->suggest(encode(normalized(word)));
+    for (const std::string &s : found) {
+        if (result.size() >= maximum)
+            break;
+        const QString suggestion = decode(s);
+        if (!suggestion.isEmpty() && !result.contains(suggestion))
+            result << suggestion;
+    }
+    return result;
+}
+
+bool SpellChecker::addToDictionary(const QString &word)
+{
+    const QString w = normalized(word.trimmed());
+    if (w.isEmpty() || w.contains(QLatin1Char('\n')))
+        return true;
+    if (!m_customSet.contains(w)) {
+        m_custom << w;
+        m_customSet.insert(w);
+        if (m_hunspell)
+            m_hunspell->add(encode(w));
+        emit wordAccepted(w);
+    }
+    return saveList(m_settings.customListPath, m_custom);
+}
+
+bool SpellChecker::ignoreWord(const QString &word)
+{
+    const QString w = normalized(word.trimmed());
+    if (w.isEmpty() || w.contains(QLatin1Char('\n')))
+        return true;
+    if (!m_ignoredSet.contains(w)) {
+        m_ignored << w;
+        m_ignoredSet.insert(w);
+        emit wordAccepted(w);
+    }
+    return saveList(m_settings.ignoreListPath, m_ignored);
+}
+
+QStringList SpellChecker::customWords() const
+{
+    return m_custom;
+}
+
+QStringList SpellChecker::ignoredWords() const
+{
+    return m_ignored;
+}
+
+bool SpellChecker::readList(const QString &path, QStringList &into)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    try {
+        const QString text = QString::fromUtf8(FileIO::readAll(path));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString line : lines) {
+            line = normalized(line.trimmed());
+            if (!line.isEmpty() && !into.contains(line))
+                into << line;
+        }
+        return true;
+    } catch (const Exception &e) {
+        m_error = m_error.isEmpty() ? e.message() : m_error + QLatin1Char('\n') + e.message();
+        return false;
+    }
+}
+
+bool SpellChecker::saveList(const QString &path, const QStringList &words)
+{
+    if (path.isEmpty())
+        return true;
+    try {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder))
+            throw Exception(tr("Cannot create folder \"%1\".").arg(QDir::toNativeSeparators(folder)));
+        QByteArray bytes;
+        for (const QString &w : words)
+            bytes += w.toUtf8() + '\n';
+        FileIO::writeAtomically(path, bytes);
+        return true;
+    } catch (const Exception &e) {
+        m_error = e.message();
+        emit errorOccurred(e.message());
+        return false;
+    }
+}
+
+std::string SpellChecker::encode(const QString &word) const
+{
+    return m_utf8 ? word.toStdString() : word.toLatin1().toStdString();
+}
+
+QString SpellChecker::decode(const std::string &bytes) const
+{
+    return m_utf8 ? QString::fromStdString(bytes)
+                  : QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Hunspell;
+
+// Where the spell checker finds its dictionary and keeps the user's word lists.
+struct SpellSettings
+{
+    // Folders searched in this order for a dictionary (a name.aff and name.dic pair);
+    // typically the program's "spell" folder first, then systemDictionaryFolders().
+    QStringList dictionaryFolders;
+    // Dictionary base names tried in this order inside each folder; British English by default.
+    QStringList dictionaryNames{QStringLiteral("en_GB")};
+    // Plain text files, one word per line (UTF-8): the words added with "Add to dictionary"
+    // and the words marked "Ignore". Empty: the list lives for the session only.
+    QString customListPath;
+    QString ignoreListPath;
+};
+
+// One word of a text: its position, length and the word itself.
+struct SpellWord
+{
+    int start = 0;
+    int length = 0;
+    QString text;
+};
+
+// Spell checking over hunspell, with a custom word list and an ignore list.
+// Without a dictionary nothing counts as misspelt.
+class SpellChecker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SpellChecker(QObject *parent = nullptr);
+    ~SpellChecker() override;
+
+    // The folders where the system keeps hunspell dictionaries (those that exist).
+    static QStringList systemDictionaryFolders();
+    // The user's data folder for this program (QStandardPaths::AppDataLocation).
+    static QString userDataFolder();
+
+    // Loads the first dictionary found and the two word lists. Returns false when no
+    // dictionary was found or a list could not be read; errorString() then says why
+    // (a missing list file is not an error: it is an empty list).
+    bool configure(const SpellSettings &settings);
+    const SpellSettings &settings() const { return m_settings; }
+    bool hasDictionary() const { return m_hunspell != nullptr; }
+    QString dictionaryPath() const { return m_dicPath; }
+    QString errorString() const { return m_error; }
+
+    // The words of a text: runs of letters and digits; an apostrophe between two of them
+    // belongs to the word ("don't" is one word).
+    static QList<SpellWord> words(const QString &text);
+
+    // True when the word is spelt correctly, is in the custom or ignore list, holds a
+    // digit, or when no dictionary is loaded.
+    bool isCorrect(const QString &word) const;
+    // True when the word is in the custom or the ignore list.
+    bool isUserWord(const QString &word) const;
+    QStringList suggestions(const QString &word, int maximum = 8) const;
+
+    // Add a word to the custom list or the ignore list and save that list. The word
+    // counts as correct from now on even when saving fails; then errorOccurred() is
+    // emitted and false returned.
+    bool addToDictionary(const QString &word);
+    bool ignoreWord(const QString &word);
+
+    QStringList customWords() const;
+    QStringList ignoredWords() const;
+
+signals:
+    // A word now counts as correct (added or ignored): blocks holding it need re-checking.
+    void wordAccepted(const QString &word);
+    // The dictionary or the lists were replaced: everything needs re-checking.
+    void dictionaryChanged();
+    // A word list could not be saved; the message is for the user.
+    void errorOccurred(const QString &message);
+
+private:
+    static QString normalized(const QString &word);
+    bool readList(const QString &path, QStringList &into);
+    bool saveList(const QString &path, const QStringList &words);
+    std::string encode(const QString &word) const;
+    QString decode(const std::string &bytes) const;
+
+    SpellSettings m_settings;
+    std::unique_ptr<Hunspell> m_hunspell;
+    bool m_utf8 = true;
+    QString m_dicPath;
+    QString m_error;
+    QStringList m_custom;
+    QStringList m_ignored;
+    QSet<QString> m_ignoredSet;
+    QSet<QString> m_customSet;
+    mutable QHash<QString, bool> m_cache;
+};

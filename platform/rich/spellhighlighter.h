@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPointer>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+class QMenu;
+class QTextEdit;
+class SpellChecker;
+
+// Live marking of misspelt words in a document. Each block is checked on its own, so
+// an edit re-checks only the blocks it touched. A context menu on a marked word offers
+// suggestions, "Add to dictionary" and "Ignore".
+class SpellHighlighter : public QSyntaxHighlighter
+{
+    Q_OBJECT
+public:
+    SpellHighlighter(QTextDocument *document, SpellChecker *checker);
+
+    void setLiveSpelling(bool on);
+    bool liveSpelling() const { return m_live; }
+
+    // The format laid over a misspelt word (red spell-check underline).
+    static QTextCharFormat misspeltFormat();
+
+    // A cursor selecting the misspelt word at position, or a null cursor.
+    QTextCursor misspeltWordAt(int position) const;
+
+    // Puts the spelling actions for the misspelt word at position at the top of menu
+    // (before its first action); returns false and leaves the menu alone when the word
+    // there is not misspelt or live spelling is off.
+    bool addSpellingActions(QMenu *menu, int position);
+
+    // Shows edit's standard context menu with the spelling actions on a right click.
+    void installContextMenu(QTextEdit *edit);
+
+    // Replaces the text that range selects, keeping the character format of its first
+    // character, as one undo step.
+    static void replaceText(const QTextCursor &range, const QString &text);
+
+    // How many times a block was checked since the highlighter was made (for measuring).
+    qint64 checkedBlocks() const { return m_checkedBlocks; }
+
+signals:
+    // A suggestion replaced a word, or a word was added or ignored from the menu.
+    void wordCorrected(const QString &from, const QString &to);
+
+protected:
+    void highlightBlock(const QString &text) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void recheckBlocksWith(const QString &word);
+
+    QPointer<SpellChecker> m_checker;
+    QPointer<QTextEdit> m_edit;
+    bool m_live = true;
+    qint64 m_checkedBlocks = 0;
+};

@@ -1,0 +1,126 @@
+#include <QtTest>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include "spellcheckdialog.h"
+#include "spellchecker.h"
+
+// The on-demand check that walks the misspelt words of an editor.
+class TestSpellCheckDialog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    SpellChecker *m_checker = nullptr;
+
+    static QPushButton *button(SpellCheckDialog &d, const char *name)
+    {
+        return d.findChild<QPushButton *>(name);
+    }
+
+private slots:
+    void init()
+    {
+        m_checker = new SpellChecker(this);
+        SpellSettings s;
+        s.dictionaryFolders = SpellChecker::systemDictionaryFolders();
+        s.customListPath = m_dir.filePath("custom.txt");
+        s.ignoreListPath = m_dir.filePath("ignore.txt");
+        QFile::remove(s.customListPath);
+        QFile::remove(s.ignoreListPath);
+        if (!m_checker->configure(s) && !m_checker->hasDictionary())
+            QSKIP("the en_GB hunspell dictionary is not installed");
+    }
+    void cleanup()
+    {
+        delete m_checker;
+        m_checker = nullptr;
+    }
+
+    void walksAndCorrectsTheText()
+    {
+        QTextEdit edit;
+        edit.setPlainText("Teh cat adn the dgo.\n\nA zorbex | zorbex.");
+        SpellCheckDialog dialog(&edit, m_checker);
+        QCOMPARE(dialog.currentWord(), QStringLiteral("Teh"));
+        QCOMPARE(edit.textCursor().selectedText(), QStringLiteral("Teh")); // shown in the editor
+        QCOMPARE(dialog.findChild<QLineEdit *>("ChangeToEdit")->text(), QStringLiteral("The"));
+        button(dialog, "ChangeBtn")->click();
+        QCOMPARE(dialog.currentWord(), QStringLiteral("adn"));
+        button(dialog, "IgnoreBtn")->click();
+        QCOMPARE(dialog.currentWord(), QStringLiteral("dgo"));
+        dialog.findChild<QLineEdit *>("ChangeToEdit")->setText("dog");
+        button(dialog, "ChangeBtn")->click();
+        QCOMPARE(dialog.currentWord(), QStringLiteral("zorbex"));
+        button(dialog, "IgnoreAllBtn")->click();
+        QVERIFY(dialog.isFinished());
+        QVERIFY(!button(dialog, "ChangeBtn")->isEnabled());
+        QCOMPARE(edit.toPlainText(), QStringLiteral("The cat adn the dog.\n\nA zorbex | zorbex."));
+        QCOMPARE(dialog.changeCount(), 2);
+        QCOMPARE(m_checker->ignoredWords(), QStringList{"zorbex"});
+    }
+
+    void changeAllReplacesLaterOnes()
+    {
+        QTextEdit edit;
+        edit.setPlainText("recieve one, recieve two; recieved\nrecieve");
+        SpellCheckDialog dialog(&edit, m_checker);
+        QCOMPARE(dialog.currentWord(), QStringLiteral("recieve"));
+        dialog.findChild<QLineEdit *>("ChangeToEdit")->setText("receive");
+        button(dialog, "ChangeAllBtn")->click();
+        QCOMPARE(dialog.currentWord(), QStringLiteral("recieved"));
+        button(dialog, "AddBtn")->click();
+        QVERIFY(dialog.isFinished());
+        QCOMPARE(edit.toPlainText(), QStringLiteral("receive one, receive two; recieved\nreceive"));
+        QCOMPARE(dialog.changeCount(), 3);
+        QCOMPARE(m_checker->customWords(), QStringList{"recieved"});
+    }
+
+    void selectionFirstThenTheRest()
+    {
+        QTextEdit edit;
+        edit.setPlainText("teh one. Wrod adn two. Last wrd");
+        QTextCursor selection(edit.document());
+        selection.setPosition(10); // inside "Wrod"
+        selection.setPosition(21, QTextCursor::KeepAnchor);
+        edit.setTextCursor(selection);
+        SpellCheckDialog dialog(&edit, m_checker);
+        QCOMPARE(dialog.currentWord(), QStringLiteral("Wrod"));
+        dialog.findChild<QLineEdit *>("ChangeToEdit")->setText("Word");
+        button(dialog, "ChangeBtn")->click();
+        QCOMPARE(dialog.currentWord(), QStringLiteral("adn"));
+        button(dialog, "IgnoreBtn")->click();
+        QVERIFY(dialog.isAskingForRest());
+        QVERIFY(!button(dialog, "RestBtn")->isHidden());
+        button(dialog, "RestBtn")->click();
+        QCOMPARE(dialog.currentWord(), QStringLiteral("wrd"));
+        button(dialog, "IgnoreBtn")->click();
+        QCOMPARE(dialog.currentWord(), QStringLiteral("teh"));
+        button(dialog, "IgnoreBtn")->click();
+        QVERIFY(dialog.isFinished());
+        QVERIFY(edit.toPlainText().startsWith("teh one. Word adn two."));
+    }
+
+    void cleanOrReadOnlyText()
+    {
+        QTextEdit clean;
+        clean.setPlainText("Nothing wrong here.");
+        SpellCheckDialog done(&clean, m_checker);
+        QVERIFY(done.isFinished());
+        QVERIFY(done.currentWord().isEmpty());
+
+        QTextEdit readOnly;
+        readOnly.setPlainText("teh");
+        readOnly.setReadOnly(true);
+        SpellCheckDialog dialog(&readOnly, m_checker);
+        QCOMPARE(dialog.currentWord(), QStringLiteral("teh"));
+        QVERIFY(!button(dialog, "ChangeBtn")->isEnabled());
+        dialog.change();
+        QCOMPARE(readOnly.toPlainText(), QStringLiteral("teh"));
+    }
+};
+
+QTEST_MAIN(TestSpellCheckDialog)
+#include "tst_spellcheckdialog.moc"

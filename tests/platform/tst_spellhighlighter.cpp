@@ -1,0 +1,158 @@
+#include <QtTest>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include "spellchecker.h"
+#include "spellhighlighter.h"
+
+// Live marking of misspelt words in an editor and the word menu.
+class TestSpellHighlighter : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    SpellChecker *m_checker = nullptr;
+
+    // The words of the block that carry the spell-check underline.
+    static QStringList marked(const QTextBlock &block)
+    {
+        QStringList words;
+        for (const QTextLayout::FormatRange &r : block.layout()->formats()) {
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                words << block.text().mid(r.start, r.length);
+        }
+        return words;
+    }
+    static QStringList marked(QTextDocument *doc)
+    {
+        QStringList words;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            words += marked(b);
+        return words;
+    }
+    static int positionOf(QTextEdit &edit, const QString &word)
+    {
+        return int(edit.toPlainText().indexOf(word)) + 1;
+    }
+
+private slots:
+    void init()
+    {
+        m_checker = new SpellChecker(this);
+        SpellSettings s;
+        s.dictionaryFolders = SpellChecker::systemDictionaryFolders();
+        s.customListPath = m_dir.filePath("custom.txt");
+        s.ignoreListPath = m_dir.filePath("ignore.txt");
+        QFile::remove(s.customListPath);
+        QFile::remove(s.ignoreListPath);
+        if (!m_checker->configure(s) && !m_checker->hasDictionary())
+            QSKIP("the en_GB hunspell dictionary is not installed");
+    }
+    void cleanup()
+    {
+        delete m_checker;
+        m_checker = nullptr;
+    }
+
+    void marksMisspeltWordsLive()
+    {
+        QTextEdit edit;
+        edit.setPlainText("The colour of teh oak.\nDon't flag 12mm or 4x4, but do flag adn.");
+        SpellHighlighter highlighter(edit.document(), m_checker);
+        highlighter.rehighlight();
+        QCOMPARE(marked(edit.document()), (QStringList{"teh", "adn"}));
+
+        // Typing into the editor marks the new word as it appears.
+        edit.show();
+        QTextCursor cursor(edit.document());
+        cursor.movePosition(QTextCursor::End);
+        edit.setTextCursor(cursor);
+        QTest::keyClicks(&edit, " Recieve");
+        QCOMPARE(marked(edit.document()->lastBlock()), (QStringList{"adn", "Recieve"}));
+
+        highlighter.setLiveSpelling(false);
+        QVERIFY(marked(edit.document()).isEmpty());
+        QVERIFY(highlighter.misspeltWordAt(positionOf(edit, "teh")).isNull());
+        highlighter.setLiveSpelling(true);
+        QCOMPARE(marked(edit.document()).size(), 3);
+    }
+
+    void keystrokeRechecksOnlyItsBlock()
+    {
+        QTextEdit edit;
+        QStringList lines;
+        for (int i = 0; i < 200; ++i)
+            lines << QStringLiteral("Paragraph %1 with a few words and teh odd typo.").arg(i);
+        edit.setPlainText(lines.join('\n'));
+        SpellHighlighter highlighter(edit.document(), m_checker);
+        highlighter.rehighlight();
+        QCOMPARE(highlighter.checkedBlocks(), 200);
+
+        edit.show();
+        QTextCursor cursor(edit.document()->findBlockByNumber(100));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        edit.setTextCursor(cursor);
+        const qint64 before = highlighter.checkedBlocks();
+        QTest::keyClicks(&edit, " wrod");
+        QCOMPARE(highlighter.checkedBlocks() - before, 5);
+        QCOMPARE(marked(edit.document()->findBlockByNumber(100)), (QStringList{"teh", "wrod"}));
+    }
+
+    void menuOffersSuggestionsAddAndIgnore()
+    {
+        QTextEdit edit;
+        edit.setPlainText("We recieve quizmill and zorbex, and quizmill again.\nNo quizmill here? Yes: Quizmill.");
+        SpellHighlighter highlighter(edit.document(), m_checker);
+        highlighter.rehighlight();
+        QCOMPARE(marked(edit.document()),
+                 (QStringList{"recieve", "quizmill", "zorbex", "quizmill", "quizmill", "Quizmill"}));
+
+        // A correct word gets no spelling actions.
+        QMenu plain;
+        QVERIFY(!highlighter.addSpellingActions(&plain, positionOf(edit, "We")));
+        QVERIFY(plain.actions().isEmpty());
+
+        QMenu menu;
+        menu.addAction("Copy");
+        QVERIFY(highlighter.addSpellingActions(&menu, positionOf(edit, "recieve")));
+        QCOMPARE(menu.actions().constFirst()->text(), QStringLiteral("receive"));
+        QCOMPARE(menu.actions().constLast()->text(), QStringLiteral("Copy"));
+        menu.actions().constFirst()->trigger();
+        QVERIFY(edit.toPlainText().startsWith("We receive quizmill"));
+
+        QMenu addMenu;
+        QVERIFY(highlighter.addSpellingActions(&addMenu, positionOf(edit, "quizmill")));
+        addMenu.findChild<QAction *>("addToDictionaryAction")->trigger();
+        QCOMPARE(m_checker->customWords(), QStringList{"quizmill"});
+        QCOMPARE(marked(edit.document()), QStringList{"zorbex"}); // every block that held it
+
+        QMenu ignoreMenu;
+        QVERIFY(highlighter.addSpellingActions(&ignoreMenu, positionOf(edit, "zorbex")));
+        ignoreMenu.findChild<QAction *>("ignoreAction")->trigger();
+        QCOMPARE(m_checker->ignoredWords(), QStringList{"zorbex"});
+        QVERIFY(marked(edit.document()).isEmpty());
+    }
+
+    void replacingKeepsTheWordsFormat()
+    {
+        QTextEdit edit;
+        edit.setHtml("<p>plain <b>teh</b> plain</p>");
+        QTextCursor word = SpellHighlighter(edit.document(), m_checker).misspeltWordAt(8);
+        QCOMPARE(word.selectedText(), QStringLiteral("teh"));
+        SpellHighlighter::replaceText(word, "the");
+        QCOMPARE(edit.toPlainText(), QStringLiteral("plain the plain"));
+        QTextCursor inside(edit.document());
+        inside.setPosition(8);
+        QCOMPARE(inside.charFormat().fontWeight(), int(QFont::Bold));
+        inside.setPosition(11);
+        QCOMPARE(inside.charFormat().fontWeight(), int(QFont::Normal));
+        edit.undo();
+        QCOMPARE(edit.toPlainText(), QStringLiteral("plain teh plain"));
+    }
+};
+
+QTEST_MAIN(TestSpellHighlighter)
+#include "tst_spellhighlighter.moc"
