@@ -1,0 +1,11 @@
+#include "mdxfilename.h"
+
+QString WithMdxExtension(const QString &fileName)
+{
+    const qsizetype slash = qMax(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const bool hasExtension = dot > slash;
+    if (hasExtension && fileName.mid(dot).compare(QLatin1String(".mdx"), Qt::CaseInsensitive) == 0)
+        return fileName;
+    return (hasExtension ? fileName.left(dot) : fileName) + QLatin1String(".mdx");
+}

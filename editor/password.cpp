@@ -1,0 +1,116 @@
+#include "password.h"
+
+#include "errorguard.h"
+#include "passwordhash.h"
+#include "prompter.h"
+#include "sharedsettings.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPWFrm::TPWFrm(QWidget *Owner, bool ChangeMode)
+    : QDialog(Owner), ChangeMode(ChangeMode)
+{
+    setObjectName(QStringLiteral("PWFrm"));
+    setWindowTitle(QStringLiteral("Password"));
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+
+    PWLabel = new QLabel(QStringLiteral("Enter the password in the box below."), this);
+    PWLabel->setObjectName(QStringLiteral("PWLabel"));
+    PWEdit = new QLineEdit(this);
+    PWEdit->setObjectName(QStringLiteral("PWEdit"));
+    PWEdit->setEchoMode(QLineEdit::Password);
+    OKBtn = new QPushButton(QStringLiteral("verify password"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    Button2 = new QPushButton(QStringLiteral("cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    // Enter in the box does nothing: no button is pressed by it.
+    for (QPushButton *button : {OKBtn, Button2}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(Button2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PWLabel);
+    layout->addWidget(PWEdit);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (SharedSettings::fileExists())
+        StoredPassword = PasswordHash::normalizeStored(SharedSettings::storedPassword());
+
+    if (ChangeMode) {
+        setWindowTitle(QStringLiteral("Change password"));
+        PWLabel->setText(QStringLiteral("Enter the new password in the box below"));
+        PWEdit->setEchoMode(QLineEdit::Normal);
+        OKBtn->setText(QStringLiteral("Apply"));
+        OKBtn->setEnabled(false);
+    }
+
+    connect(PWEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString lower = text.toLower();
+        if (lower != text) {
+            const int cursor = PWEdit->cursorPosition();
+            PWEdit->setText(lower);
+            PWEdit->setCursorPosition(cursor);
+        }
+    });
+    connect(PWEdit, &QLineEdit::textChanged, this, &TPWFrm::PWEditChange);
+    connect(OKBtn, &QPushButton::clicked, this, &TPWFrm::OKBtnClick);
+    connect(Button2, &QPushButton::clicked, this, &TPWFrm::Button2Click);
+}
+
+bool TPWFrm::PasswordMatches() const
+{
+    return PasswordHash::matches(StoredPassword, PWEdit->text());
+}
+
+void TPWFrm::SavePassword()
+{
+    SharedSettings::writePassword(PasswordHash::hashPassword(PWEdit->text()));
+}
+
+void TPWFrm::OKBtnClick()
+{
+    if (ChangeMode) {
+        if (guarded(this, [this] { SavePassword(); }))
+            accept();
+        return;
+    }
+    if (PasswordMatches())
+        accept();
+    else
+        Prompter::information(this, QStringLiteral("Incorrect password"));
+}
+
+void TPWFrm::Button2Click()
+{
+    reject();
+}
+
+void TPWFrm::PWEditChange()
+{
+    if (ChangeMode)
+        OKBtn->setEnabled(!PWEdit->text().isEmpty());
+}
+
+void TPWFrm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
