@@ -53,7 +53,6 @@ void TSplashFrm::FormCreate()
 void TSplashFrm::showAndPaint()
 {
     show();
-    raise();
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
