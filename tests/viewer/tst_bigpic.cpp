@@ -1,0 +1,120 @@
+#include "bigpic.h"
+
+#include "exception.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestBigPic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void clientSize_data();
+    void clientSize();
+    void loadSizesTheForm();
+    void pictureFillsTheControlWithItsAspect();
+    void badPictures_data();
+    void badPictures();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_good;
+};
+
+void TestBigPic::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_good = m_dir.filePath(QStringLiteral("good.png"));
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    QVERIFY(picture.save(m_good));
+}
+
+void TestBigPic::clientSize_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("workArea");
+    QTest::addColumn<QSize>("client");
+
+    QTest::newRow("twice the height is smaller") << QSize(400, 300) << QSize(1280, 1000) << QSize(800, 600);
+    QTest::newRow("too wide: narrowed") << QSize(2000, 500) << QSize(1280, 1000) << QSize(1280, 320);
+    QTest::newRow("tall picture") << QSize(1000, 3000) << QSize(1280, 1000) << QSize(250, 750);
+    QTest::newRow("twice the height equals") << QSize(300, 375) << QSize(1280, 1000) << QSize(600, 750);
+    QTest::newRow("three quarters, half to even down") << QSize(1000, 1000) << QSize(2000, 1006) << QSize(754, 754);
+    QTest::newRow("three quarters, half to even up") << QSize(1000, 1000) << QSize(2000, 1002) << QSize(752, 752);
+    QTest::newRow("width, half to even down") << QSize(3, 50) << QSize(100, 100) << QSize(4, 75);
+    QTest::newRow("width, half to even up") << QSize(1, 50) << QSize(100, 100) << QSize(2, 75);
+    QTest::newRow("narrowed height, half to even") << QSize(2, 1) << QSize(3, 1000) << QSize(3, 2);
+}
+
+void TestBigPic::clientSize()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, workArea);
+    QTEST(BigPicClientSize(picture, workArea), "client");
+}
+
+void TestBigPic::loadSizesTheForm()
+{
+    TBigPicFrm form;
+    QCOMPARE(form.windowTitle(), QStringLiteral(" "));
+    QVERIFY(!LoadBigPicture(form, m_dir.filePath(QStringLiteral("missing.png")), QRect(0, 0, 1280, 1000)));
+    QVERIFY(form.MagPic->picture().isNull());
+
+    QVERIFY(LoadBigPicture(form, m_good, QRect(0, 0, 1280, 1000)));
+    QCOMPARE(form.size(), QSize(800, 600));
+    QCOMPARE(form.MagPic->picture().size(), QSize(400, 300));
+}
+
+void TestBigPic::pictureFillsTheControlWithItsAspect()
+{
+    TBigPicFrm form;
+    QVERIFY(LoadBigPicture(form, m_good, QRect(0, 0, 1280, 1000)));
+    form.resize(800, 400);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.MagPic->size(), QSize(800, 400));
+    QCOMPARE(form.MagPic->pictureRect(), QRect(133, 0, 533, 400));
+
+    const QImage shot = form.MagPic->grab().toImage();
+    QCOMPARE(shot.pixelColor(400, 200), QColor(200, 40, 40));
+    QVERIFY(shot.pixelColor(20, 200) != QColor(200, 40, 40));
+}
+
+void TestBigPic::badPictures_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("not a picture") << QByteArray("GIF89a but not really");
+}
+
+void TestBigPic::badPictures()
+{
+    QFETCH(QByteArray, content);
+    const QString path = m_dir.filePath(QStringLiteral("bad.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+
+    TBigPicFrm form;
+    QVERIFY_THROWS_EXCEPTION(Exception, LoadBigPicture(form, path, QRect(0, 0, 1280, 1000)));
+    try {
+        ShowBigPicture(path);
+        QFAIL("no error for a picture that cannot be decoded");
+    } catch (const Exception &e) {
+        QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+    }
+    // No window was left open; a missing file does nothing at all.
+    ShowBigPicture(m_dir.filePath(QStringLiteral("missing.png")));
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TBigPicFrm *>(widget) || widget == &form);
+}
+
+QTEST_MAIN(TestBigPic)
+#include "tst_bigpic.moc"

@@ -1,0 +1,518 @@
+#include "browselists.h"
+#include "configuration.h"
+#include "databasefile.h"
+#include "exception.h"
+#include "infopage.h"
+#include "material.h"
+#include "materiallist.h"
+#include "sharedsettings.h"
+#include "stocksizes.h"
+#include "viewerdatabase.h"
+
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QLocale>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TMatSize> makeSize(qint32 id, const QString &name, qint32 costType)
+{
+    auto size = std::make_unique<TMatSize>();
+    size->ID = id;
+    size->Name = name;
+    size->CostType = costType;
+    size->MaxWidth = 1200;
+    size->MaxLength = 2400 + id;
+    return size;
+}
+
+// Two groups, a two-valued and a three-valued property, one size of each cost type.
+std::unique_ptr<TConfiguration> makeConfig()
+{
+    auto config = std::make_unique<TConfiguration>();
+    config->AddProperty(1, QStringLiteral("Hardness"), QStringLiteral("Hard"),
+                        QStringLiteral("Soft"), QString());
+    config->AddProperty(2, QStringLiteral("Grain"), QStringLiteral("Coarse"),
+                        QStringLiteral("Fine"), QStringLiteral("Medium"));
+    config->AddSize(makeSize(10, QStringLiteral("Strip"), 1));
+    config->AddSize(makeSize(11, QStringLiteral("Board"), 2));
+    config->AddSize(makeSize(12, QStringLiteral("Block"), 3));
+    config->AddSize(makeSize(13, QStringLiteral("Knob"), 4));
+    config->AddSize(makeSize(14, QStringLiteral("Block B"), 3));
+    config->AddGroup(5, QStringLiteral("Hardwoods"));
+    config->AddGroup(7, QStringLiteral("Metals"));
+    return config;
+}
+
+std::unique_ptr<TXMaterial> makeMaterial(const QString &name, qint32 group, bool available,
+                                         int listIndex)
+{
+    auto material = std::make_unique<TXMaterial>();
+    material->Name = name;
+    material->GroupID = group;
+    material->Available = available;
+    material->ListIndex = listIndex;
+    material->InfoPage = QStringLiteral("<html><body><p>%1</p></body></html>").arg(name);
+    return material;
+}
+
+TMaterialList makeMaterials()
+{
+    TMaterialList list;
+    const struct { const char *name; qint32 group; bool available; } rows[] = {
+        {"Oak", 5, true}, {"Brass", 7, false}, {"Ash", 5, true}, {"Zinc", 7, true},
+    };
+    int index = 0;
+    for (const auto &row : rows)
+        list.Add(QString::fromLatin1(row.name),
+                 makeMaterial(QString::fromLatin1(row.name), row.group, row.available, index++));
+    return list;
+}
+
+} // namespace
+
+class TestBrowse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void propertiesTableExample();
+    void propertiesTableRows_data();
+    void propertiesTableRows();
+    void pageSplice_data();
+    void pageSplice();
+
+    void stockSizeRows();
+    void customSize_data();
+    void customSize();
+    void sizeButtons_data();
+    void sizeButtons();
+
+    void groupListAndMaterialsOfGroup();
+    void listboxesCarryTheirObjects();
+    void materialItemLook_data();
+    void materialItemLook();
+    void unavailableItemIsPaintedRed();
+
+    void loadReplacesOnSuccess();
+    void failedLoadChangesNothing_data();
+    void failedLoadChangesNothing();
+};
+
+void TestBrowse::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    CurrencySymbol = QStringLiteral("\u00A3");
+    SubUnitSymbol = QStringLiteral("p");
+}
+
+void TestBrowse::propertiesTableExample()
+{
+    const auto config = makeConfig();
+    TXMaterial oak;
+    oak.Name = QStringLiteral("Oak");
+    oak.Field1Name = QStringLiteral("Origin");
+    oak.Field1Value = QStringLiteral("Europe & Asia");
+    oak.Field2Value = QStringLiteral("value without a name");
+    oak.Props = {{1, 3, 0}, {2, 2, 1}};
+
+    const QString expected = QStringLiteral(
+        "<p><font color=\"#800000\"><b>Properties</b></font></p>"
+        "<table border=\"0\" width=\"100%\"><tr><td width=\"50%\">Name</td>"
+        "<td width=\"50%\">Oak</td></tr>"
+        "<tr><td width=\"40%\">Origin</td><td width=\"60%\">Europe & Asia</td></tr>"
+        "<tr><td width=\"40%\">Hardness</td><td width=\"60%\">Hard</td></tr>"
+        "<tr><td width=\"40%\">Grain</td><td width=\"60%\">Fine</td></tr>"
+        "</table>");
+    QCOMPARE(BuildPropertiesTable(oak, *config), expected);
+
+    // Without property values there is no table, even with fields set.
+    oak.Props.clear();
+    QCOMPARE(BuildPropertiesTable(oak, *config), QString());
+    QCOMPARE(BuildInfoPage(oak, *config), oak.InfoPage);
+}
+
+void TestBrowse::propertiesTableRows_data()
+{
+    QTest::addColumn<TPropValues>("props");
+    QTest::addColumn<QString>("field2Name");
+    QTest::addColumn<QString>("rows");
+
+    const QString grainMedium = QStringLiteral(
+        "<tr><td width=\"40%\">Grain</td><td width=\"60%\">Medium</td></tr>");
+    QTest::newRow("property the configuration lacks")
+        << TPropValues{{2, 3, 0}, {99, 1, 1}} << QString()
+        << grainMedium + "<tr><td width=\"40%\"></td><td width=\"60%\"></td></tr>";
+    QTest::newRow("level outside 1 to 3")
+        << TPropValues{{2, 3, 0}, {1, 0, 1}, {1, 4, 2}} << QString()
+        << grainMedium + "<tr><td width=\"40%\">Hardness</td><td width=\"60%\"></td></tr>"
+                         "<tr><td width=\"40%\">Hardness</td><td width=\"60%\"></td></tr>";
+    QTest::newRow("property ID -1 skipped")
+        << TPropValues{{-1, 1, 0}, {2, 3, 1}} << QString() << grainMedium;
+    QTest::newRow("named field with empty value")
+        << TPropValues{{2, 3, 0}} << QStringLiteral("Finish")
+        << "<tr><td width=\"40%\">Finish</td><td width=\"60%\"></td></tr>" + grainMedium;
+}
+
+void TestBrowse::propertiesTableRows()
+{
+    QFETCH(TPropValues, props);
+    QFETCH(QString, field2Name);
+    QFETCH(QString, rows);
+    const auto config = makeConfig();
+    TXMaterial material;
+    material.Name = QStringLiteral("M");
+    material.Field2Name = field2Name;
+    material.Props = props;
+    const QString head = QStringLiteral(
+        "<p><font color=\"#800000\"><b>Properties</b></font></p>"
+        "<table border=\"0\" width=\"100%\"><tr><td width=\"50%\">Name</td>"
+        "<td width=\"50%\">M</td></tr>");
+    QCOMPARE(BuildPropertiesTable(material, *config), head + rows + "</table>");
+}
+
+void TestBrowse::pageSplice_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("closing tags at the end")
+        << "<html><body>x</body></html>" << "T" << "<html><body>xT</body></html>";
+    QTest::newRow("trailing line break")
+        << "<html><body>x</body></html>\r\n" << "T" << "<html><body>xT</body></html>\r\n";
+    QTest::newRow("last body, any case")
+        << "<body>a</body>b</BODY>\n</HTML>" << "T" << "<body>a</body>bT</BODY>\n</HTML>";
+    QTest::newRow("no closing body") << "<p>short" << "T" << "<p>shortT";
+    QTest::newRow("shorter than the closing tags") << "ab" << "T" << "abT";
+    QTest::newRow("empty page") << "" << "T" << "T";
+    QTest::newRow("no table") << "<p>x" << "" << "<p>x";
+}
+
+void TestBrowse::pageSplice()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, table);
+    QFETCH(QString, expected);
+    QCOMPARE(SplicePropertiesTable(page, table), expected);
+}
+
+void TestBrowse::stockSizeRows()
+{
+    const auto config = makeConfig();
+    TXMaterial material;
+    // Stored order, not ID order; a per-cubic-metre size and an unknown size are left out.
+    material.Sizes = {{13, 99, 0}, {11, 250, 1}, {12, 4000, 2}, {10, 100, 3}, {42, 7, 4},
+                      {11, 0, 5}, {10, 123456, 6}};
+    const QList<StockSizeRow> rows = StockSizeRows(material, *config);
+    QStringList texts;
+    QList<qint32> ids;
+    for (const StockSizeRow &row : rows) {
+        texts << row.Text;
+        ids << row.SizeID;
+    }
+    QCOMPARE(texts, QStringList({
+        "Knob : 99p  each",
+        "Board : \u00A3" "2.50  per sq m",
+        "Strip : \u00A3" "1.00  per m",
+        "Board : 0p  per sq m",
+        "Strip : \u00A3" "1234.56  per m",
+    }));
+    QCOMPARE(ids, QList<qint32>({13, 11, 10, 11, 10}));
+
+    CurrencySymbol = QStringLiteral("EUR ");
+    SubUnitSymbol = QStringLiteral(" c");
+    material.Sizes = {{11, 5, 0}, {11, 500, 1}};
+    const QList<StockSizeRow> euro = StockSizeRows(material, *config);
+    CurrencySymbol = QStringLiteral("\u00A3");
+    SubUnitSymbol = QStringLiteral("p");
+    QCOMPARE(euro.size(), 2);
+    QCOMPARE(euro[0].Text, QStringLiteral("Board : 5 c  per sq m"));
+    QCOMPARE(euro[1].Text, QStringLiteral("Board : EUR 5.00  per sq m"));
+}
+
+void TestBrowse::customSize_data()
+{
+    QTest::addColumn<TSizes>("sizes");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<qint32>("maxLength");
+
+    QTest::newRow("none") << TSizes{{10, 100, 0}, {11, 100, 1}} << -1 << 0;
+    QTest::newRow("first per cubic metre") << TSizes{{10, 100, 0}, {12, 500, 1}, {14, 600, 2}}
+                                           << 1 << 2412;
+    QTest::newRow("free entry skipped") << TSizes{{12, 0, 0}, {14, 600, 1}} << 1 << 2414;
+    QTest::newRow("only free entries") << TSizes{{12, 0, 0}, {14, -5, 1}} << -1 << 0;
+    QTest::newRow("unknown size ID") << TSizes{{42, 500, 0}} << -1 << 0;
+}
+
+void TestBrowse::customSize()
+{
+    QFETCH(TSizes, sizes);
+    QFETCH(int, position);
+    QFETCH(qint32, maxLength);
+    const auto config = makeConfig();
+    TXMaterial material;
+    material.Sizes = sizes;
+    TSizeInfo info{0, 0, 0};
+    QCOMPARE(FindCustomSize(material, *config, info), position);
+    QCOMPARE(HasCustomSize(material, *config), position >= 0);
+    if (position >= 0)
+        QCOMPARE(info, (TSizeInfo{3, 1200, maxLength}));
+    else
+        QCOMPARE(info, (TSizeInfo{0, 0, 0}));
+}
+
+void TestBrowse::sizeButtons_data()
+{
+    QTest::addColumn<bool>("hasMaterial");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("withCustom");
+    QTest::addColumn<bool>("rowSelected");
+    QTest::addColumn<bool>("stock");
+    QTest::addColumn<bool>("custom");
+
+    QTest::newRow("no material") << false << true << true << true << false << false;
+    QTest::newRow("not available") << true << false << true << true << false << false;
+    QTest::newRow("no row selected") << true << true << true << false << false << true;
+    QTest::newRow("row selected") << true << true << false << true << true << false;
+    QTest::newRow("both") << true << true << true << true << true << true;
+}
+
+void TestBrowse::sizeButtons()
+{
+    QFETCH(bool, hasMaterial);
+    QFETCH(bool, available);
+    QFETCH(bool, withCustom);
+    QFETCH(bool, rowSelected);
+    const auto config = makeConfig();
+    TXMaterial material;
+    material.Available = available;
+    material.Sizes = {{10, 100, 0}};
+    if (withCustom)
+        material.Sizes.append({12, 900, 1});
+    const SizeButtonsState state =
+        SizeButtonsFor(hasMaterial ? &material : nullptr, rowSelected, *config);
+    QTEST(state.StockEnabled, "stock");
+    QTEST(state.CustomEnabled, "custom");
+}
+
+void TestBrowse::groupListAndMaterialsOfGroup()
+{
+    const auto config = makeConfig();
+    const QList<GroupListEntry> groups = GroupListEntries(*config);
+    QCOMPARE(groups.size(), 3);
+    QCOMPARE(groups[0].Name, QStringLiteral("All materials"));
+    QCOMPARE(groups[0].ID, 0);
+    QCOMPARE(groups[2].Name, QStringLiteral("Metals"));
+    QCOMPARE(groups[2].ID, 7);
+    QCOMPARE(GroupListEntries(TConfiguration()).size(), 1);
+
+    const TMaterialList materials = makeMaterials();
+    auto names = [](const QList<TXMaterial *> &list) {
+        QStringList result;
+        for (const TXMaterial *m : list)
+            result << m->Name;
+        return result;
+    };
+    QCOMPARE(names(MaterialsOfGroup(materials, 0)), QStringList({"Oak", "Brass", "Ash", "Zinc"}));
+    QCOMPARE(names(MaterialsOfGroup(materials, 7)), QStringList({"Brass", "Zinc"}));
+    QVERIFY(MaterialsOfGroup(materials, 99).isEmpty());
+    QCOMPARE(InfoLabelText(*materials.Objects(2), materials.Count()), QStringLiteral("3 of 4"));
+}
+
+void TestBrowse::listboxesCarryTheirObjects()
+{
+    const auto config = makeConfig();
+    const TMaterialList materials = makeMaterials();
+    QListWidget groups, mats, sizes;
+
+    FillGroupListbox(&groups, *config);
+    QCOMPARE(groups.count(), 3);
+    QCOMPARE(groups.item(0)->text(), QStringLiteral("All materials"));
+    QCOMPARE(ItemID(groups.item(0)), 0);
+    QCOMPARE(ItemID(groups.item(1)), 5);
+    QCOMPARE(ItemID(nullptr), -1);
+
+    FillMaterialListbox(&mats, MaterialsOfGroup(materials, 7));
+    QCOMPARE(mats.count(), 2);
+    QCOMPARE(MaterialOfItem(mats.item(0)), materials.Objects(1));
+    QCOMPARE(mats.item(0)->data(AvailableRole).toBool(), false);
+    QCOMPARE(MaterialOfItem(nullptr), nullptr);
+
+    // Refilling replaces the rows and selects nothing.
+    sizes.addItem(QStringLiteral("old"));
+    sizes.setCurrentRow(0);
+    FillSizeListbox(&sizes, {{QStringLiteral("A"), 10}, {QStringLiteral("B"), 13}});
+    QCOMPARE(sizes.count(), 2);
+    QCOMPARE(ItemID(sizes.item(1)), 13);
+    QVERIFY(sizes.selectedItems().isEmpty());
+    QCOMPARE(sizes.currentRow(), -1);
+}
+
+void TestBrowse::materialItemLook_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("defaultSkin");
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<QColor>("text");
+
+    QPalette palette;
+    palette.setColor(QPalette::Text, QColor(1, 2, 3));
+    palette.setColor(QPalette::HighlightedText, QColor(4, 5, 6));
+    using Fill = MaterialItemLook::Fill;
+    QTest::newRow("available") << true << false << true << int(Fill::Base) << QColor(1, 2, 3);
+    QTest::newRow("unavailable") << false << false << false << int(Fill::Base) << QColor(Qt::red);
+    QTest::newRow("selected, default skin")
+        << true << true << true << int(Fill::Highlight) << QColor(4, 5, 6);
+    QTest::newRow("selected unavailable, default skin")
+        << false << true << true << int(Fill::Highlight) << QColor(Qt::red);
+    QTest::newRow("selected, other skin")
+        << true << true << false << int(Fill::StylePanel) << QColor(Qt::black);
+    QTest::newRow("selected unavailable, other skin")
+        << false << true << false << int(Fill::StylePanel) << QColor(Qt::red);
+}
+
+void TestBrowse::materialItemLook()
+{
+    QFETCH(bool, available);
+    QFETCH(bool, selected);
+    QFETCH(bool, defaultSkin);
+    QPalette palette;
+    palette.setColor(QPalette::Text, QColor(1, 2, 3));
+    palette.setColor(QPalette::HighlightedText, QColor(4, 5, 6));
+    const MaterialItemLook look = MaterialItemLookFor(available, selected, defaultSkin, palette);
+    QCOMPARE(look.Italic, !available);
+    QTEST(int(look.Background), "fill");
+    QTEST(look.Text, "text");
+}
+
+void TestBrowse::unavailableItemIsPaintedRed()
+{
+    const TMaterialList materials = makeMaterials();
+    QListWidget list;
+    SetupBrowseListbox(&list);
+    auto *delegate = new MaterialItemDelegate(&list);
+    list.setItemDelegate(delegate);
+    FillMaterialListbox(&list, MaterialsOfGroup(materials, 0));
+    list.resize(200, 100);
+    QCOMPARE(delegate->sizeHint(QStyleOptionViewItem(), list.model()->index(0, 0)).height(), 16);
+
+    auto redPixels = [&](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        option.rect = QRect(0, 0, 120, 16);
+        option.font = list.font();
+        option.state &= ~QStyle::State_Selected;
+        QImage image(120, 16, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate->paint(&painter, option, list.model()->index(row, 0));
+        painter.end();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == qRgb(255, 0, 0);
+        return count;
+    };
+    QVERIFY(redPixels(1) > 0);     // "Brass" is not available
+    QCOMPARE(redPixels(0), 0);     // "Oak" is
+}
+
+namespace {
+
+QString writeDatabase(const QTemporaryDir &dir, const QString &name, const TConfiguration &config,
+                      const TMaterialList &materials)
+{
+    const QString path = dir.filePath(name);
+    DatabaseFile::save(path, config, materials);
+    return path;
+}
+
+} // namespace
+
+void TestBrowse::loadReplacesOnSuccess()
+{
+    QTemporaryDir dir;
+    const auto newConfig = makeConfig();
+    const TMaterialList newMaterials = makeMaterials();
+    const QString path = writeDatabase(dir, QStringLiteral("new.mdx"), *newConfig, newMaterials);
+
+    TConfiguration config;
+    config.AddGroup(1, QStringLiteral("Old"));
+    TMaterialList materials;
+    materials.Add(QStringLiteral("Old"), makeMaterial(QStringLiteral("Old"), 1, true, 0));
+
+    LoadDatabaseInto(path, config, materials);
+    QCOMPARE(config.GroupCount(), 2);
+    QCOMPARE(config.GroupName(1), QStringLiteral("Metals"));
+    QCOMPARE(materials.Count(), 4);
+    QCOMPARE(materials.Objects(3)->Name, QStringLiteral("Zinc"));
+    QCOMPARE(materials.Objects(3)->ListIndex, 3);
+}
+
+void TestBrowse::failedLoadChangesNothing_data()
+{
+    QTest::addColumn<int>("keepBytes");   // -1: a missing file; -2: a wrong header
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << -1 << QStringLiteral("Cannot open file");
+    QTest::newRow("lower-case header") << -2 << QStringLiteral("This is not a valid *.mdx data file");
+    QTest::newRow("cut after the header") << 8 << QString();
+    QTest::newRow("cut inside the configuration") << 40 << QString();
+    QTest::newRow("cut inside the last material") << 1000000 << QString();
+}
+
+void TestBrowse::failedLoadChangesNothing()
+{
+    QFETCH(int, keepBytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const auto fileConfig = makeConfig();
+    TMaterialList fileMaterials = makeMaterials();
+    fileMaterials.Objects(3)->InfoPage = QString(300, QLatin1Char('x'));
+    QString path = writeDatabase(dir, QStringLiteral("db.mdx"), *fileConfig, fileMaterials);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (keepBytes == -2)
+            bytes.replace(4, 4, "cdt2");
+        else if (keepBytes >= 0)
+            bytes.truncate(qMin<qsizetype>(keepBytes, bytes.size() - 100));
+        file.resize(0);
+        file.write(bytes);
+    }
+    if (keepBytes == -1)
+        path = dir.filePath(QStringLiteral("missing.mdx"));
+
+    TConfiguration config;
+    config.AddGroup(1, QStringLiteral("Old"));
+    TMaterialList materials;
+    materials.Add(QStringLiteral("Old"), makeMaterial(QStringLiteral("Old"), 1, false, 0));
+    TXMaterial *old = materials.Objects(0);
+
+    try {
+        LoadDatabaseInto(path, config, materials);
+        QFAIL("the load did not fail");
+    } catch (const Exception &e) {
+        QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+        QVERIFY(!e.message().isEmpty());
+    }
+    QCOMPARE(config.GroupCount(), 1);
+    QCOMPARE(config.GroupName(0), QStringLiteral("Old"));
+    QCOMPARE(materials.Count(), 1);
+    QCOMPARE(materials.Objects(0), old);
+    QCOMPARE(old->Name, QStringLiteral("Old"));
+}
+
+QTEST_MAIN(TestBrowse)
+#include "tst_browse.moc"

@@ -1,0 +1,266 @@
+#include "htmlviewer.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+class TestHtmlViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void resolveImagePath_data();
+    void resolveImagePath();
+    void imageRequestReusesOneBuffer();
+    void pagePicturesComeOnlyFromTheImagesFolder();
+    void startSettings();
+    void leftClickOnPicture();
+    void picturePopup();
+    void backgroundItems_data();
+    void backgroundItems();
+    void textSizeItems();
+
+private:
+    QTemporaryDir m_root;
+    QString m_images;
+    QImage m_oak;
+};
+
+void TestHtmlViewer::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    QDir root(m_root.path());
+    QVERIFY(root.mkpath(QStringLiteral("images/sub")));
+    m_images = root.filePath(QStringLiteral("images")) + QLatin1Char('/');
+    m_oak = QImage(40, 30, QImage::Format_RGB32);
+    m_oak.fill(QColor(10, 120, 30));
+    QVERIFY(m_oak.save(m_images + QStringLiteral("oak.png")));
+    QVERIFY(m_oak.save(m_images + QStringLiteral("sub/Pic.png")));
+    QVERIFY(m_oak.save(root.filePath(QStringLiteral("secret.png"))));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("secret.png")), m_images + QStringLiteral("link.png")));
+    QFile bad(m_images + QStringLiteral("bad.png"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    QFile css(m_images + QStringLiteral("style.css"));
+    QVERIFY(css.open(QIODevice::WriteOnly));
+    css.write("body { color: red; }");
+}
+
+void TestHtmlViewer::resolveImagePath_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");    // relative to the images folder; empty: refused
+
+    QTest::newRow("plain name") << "oak.png" << "oak.png";
+    QTest::newRow("other letter case") << "OAK.PNG" << "oak.png";
+    QTest::newRow("backslash folder") << "sub\\pic.png" << "sub/Pic.png";
+    QTest::newRow("dot folder") << "./oak.png" << "oak.png";
+    QTest::newRow("parent folder") << "../secret.png" << "";
+    QTest::newRow("parent inside the path") << "sub/../../secret.png" << "";
+    QTest::newRow("backslash parent") << "..\\secret.png" << "";
+    QTest::newRow("absolute path") << QString(m_images + "oak.png") << "";
+    QTest::newRow("file URL") << QString("file://" + m_images + "oak.png") << "";
+    QTest::newRow("drive") << "C:\\images\\oak.png" << "";
+    QTest::newRow("link leading outside") << "link.png" << "";
+    QTest::newRow("missing file") << "ash.png" << "";
+    QTest::newRow("folder") << "sub" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestHtmlViewer::resolveImagePath()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, expected);
+    const QString resolved = ResolveImagePath(m_images, source);
+    if (expected.isEmpty())
+        QCOMPARE(resolved, QString());
+    else
+        QCOMPARE(QFileInfo(resolved).canonicalFilePath(),
+                 QFileInfo(m_images + expected).canonicalFilePath());
+    QCOMPARE(ResolveImagePath(QString(), source), QString());
+}
+
+void TestHtmlViewer::imageRequestReusesOneBuffer()
+{
+    QByteArray stream;
+    QVERIFY(ViewerImageRequest(m_images, QStringLiteral("oak.png"), stream));
+    QCOMPARE(QImage::fromData(stream).size(), QSize(40, 30));
+    QVERIFY(!ViewerImageRequest(m_images, QStringLiteral("../secret.png"), stream));
+    QVERIFY(stream.isEmpty());
+}
+
+void TestHtmlViewer::pagePicturesComeOnlyFromTheImagesFolder()
+{
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.loadFromString(QStringLiteral(
+        "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head><body>"
+        "<img src=\"oak.png\"><img src=\"../secret.png\"><img src=\"bad.png\"></body></html>"));
+    QCOMPARE(viewer.pictureBitmap(QStringLiteral("oak.png")).size(), QSize(40, 30));
+    QVERIFY(viewer.pictureBitmap(QStringLiteral("../secret.png")).isNull());
+    QVERIFY(viewer.pictureBitmap(QStringLiteral("bad.png")).isNull());
+    QVERIFY(!viewer.document()->resource(QTextDocument::StyleSheetResource,
+                                         QUrl(QStringLiteral("style.css"))).isValid());
+}
+
+void TestHtmlViewer::startSettings()
+{
+    HtmlViewer viewer;
+    QCOMPARE(viewer.objectName(), QStringLiteral("Viewer"));
+    QCOMPARE(viewer.defaultFontName(), QStringLiteral("Comic Sans MS"));
+    QCOMPARE(viewer.defaultFontSize(), 14);
+    QCOMPARE(viewer.document()->defaultFont().pointSize(), 14);
+    QCOMPARE(viewer.fixedFontName(), QStringLiteral("Courier New"));
+    QCOMPARE(viewer.defaultBackgroundValue(), 0xFFFFFFu);
+    QCOMPARE(viewer.printMargins(), QMarginsF(2.0, 2.0, 2.0, 2.0));
+    QCOMPARE(viewer.printScale(), 1.0);
+    QVERIFY(!viewer.openLinks());
+    QCOMPARE(viewer.CopyImage1->text(), QStringLiteral("Copy picture "));
+    QVERIFY(!viewer.CopyImage1->isEnabled());
+
+    viewer.setDefaultBackgroundValue(0xFFEAD9);
+    QCOMPARE(viewer.palette().color(QPalette::Base), QColor(0xD9, 0xEA, 0xFF));
+}
+
+namespace {
+
+// A viewport point over the first picture of the page, or (-1, -1).
+QPoint findPicture(const HtmlViewer &viewer, const QString &source)
+{
+    for (int y = 0; y < 80; y += 2)
+        for (int x = 0; x < 200; x += 2)
+            if (viewer.pictureAt(QPoint(x, y)) == source)
+                return {x, y};
+    return {-1, -1};
+}
+
+} // namespace
+
+void TestHtmlViewer::leftClickOnPicture()
+{
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.resize(300, 200);
+    viewer.loadFromString(QStringLiteral(
+        "<html><body><img src=\"OAK.png\"> <img src=\"../secret.png\" width=\"40\" "
+        "height=\"30\"><p>text under the pictures</p></body></html>"));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+
+    QSignalSpy clicked(&viewer, &HtmlViewer::pictureClicked);
+    const QPoint oak = findPicture(viewer, QStringLiteral("OAK.png"));
+    QVERIFY(oak.x() >= 0);
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, oak);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(QFileInfo(clicked[0][0].toString()).canonicalFilePath(),
+             QFileInfo(m_images + QStringLiteral("oak.png")).canonicalFilePath());
+
+    // A right click, a click beside the pictures and a picture outside the folder: nothing.
+    QTest::mouseClick(viewer.viewport(), Qt::RightButton, {}, oak);
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, QPoint(250, 150));
+    const QPoint outside = findPicture(viewer, QStringLiteral("../secret.png"));
+    QVERIFY(outside.x() >= 0);
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, outside);
+    QCOMPARE(clicked.size(), 1);
+}
+
+void TestHtmlViewer::picturePopup()
+{
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.resize(300, 200);
+    viewer.loadFromString(QStringLiteral(
+        "<html><body><img src=\"oak.png\"> <img src=\"bad.png\" width=\"40\" height=\"30\">"
+        "</body></html>"));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+
+    const QPoint bad = findPicture(viewer, QStringLiteral("bad.png"));
+    QVERIFY(bad.x() >= 0);
+    QVERIFY(!viewer.preparePicturePopup(bad));
+    QVERIFY(!viewer.CopyImage1->isEnabled());
+    QVERIFY(!viewer.preparePicturePopup(QPoint(290, 190)));
+
+    const QPoint oak = findPicture(viewer, QStringLiteral("oak.png"));
+    QVERIFY(viewer.preparePicturePopup(oak));
+    QVERIFY(viewer.CopyImage1->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    viewer.CopyImage1->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+             m_oak);
+}
+
+void TestHtmlViewer::backgroundItems_data()
+{
+    QTest::addColumn<quint32>("color");
+    QTest::addColumn<int>("tick");
+    QTest::addColumn<QColor>("rgb");
+
+    QTest::newRow("white") << 0xFFFFFFu << 0 << QColor(255, 255, 255);
+    QTest::newRow("pale blue") << 0xFFEAD9u << 1 << QColor(0xD9, 0xEA, 0xFF);
+    QTest::newRow("pale yellow") << 0xE1FFFFu << 2 << QColor(0xFF, 0xFF, 0xE1);
+    QTest::newRow("other") << 0x123456u << -1 << QColor(0x56, 0x34, 0x12);
+}
+
+void TestHtmlViewer::backgroundItems()
+{
+    QFETCH(quint32, color);
+    QFETCH(int, tick);
+    QFETCH(QColor, rgb);
+    QCOMPARE(InfoBackgroundTick(color), tick);
+    QCOMPARE(ColorFromWindowsValue(color), rgb);
+    QCOMPARE(ColorToWindowsValue(rgb), color);
+    if (tick >= 0) {
+        QCOMPARE(InfoBackgroundForTag(InfoBackgrounds[tick].tag), color);
+    }
+    QVERIFY(!InfoBackgroundForTag(3).has_value());
+}
+
+void TestHtmlViewer::textSizeItems()
+{
+    QCOMPARE(InfoTextSizeTick(10), 0);
+    QCOMPARE(InfoTextSizeTick(12), 1);
+    QCOMPARE(InfoTextSizeTick(14), 2);
+    QCOMPARE(InfoTextSizeTick(11), 3);
+    QCOMPARE(QString::fromLatin1(InfoTextSizes[3].caption), QStringLiteral("Other.."));
+
+    HtmlViewer viewer;
+    QVERIFY(ApplyInfoTextSize(viewer, 12));
+    QCOMPARE(viewer.defaultFontSize(), 12);
+    QCOMPARE(viewer.defaultFontName(), QStringLiteral("Comic Sans MS"));
+    QVERIFY(!ApplyInfoTextSize(viewer, 99));
+    QCOMPARE(viewer.defaultFontSize(), 12);
+
+    QFont offered;
+    auto cancel = [&](const QFont &initial) -> std::optional<QFont> {
+        offered = initial;
+        return std::nullopt;
+    };
+    QVERIFY(!ApplyInfoTextSize(viewer, 0, cancel));
+    QCOMPARE(offered.family(), QStringLiteral("Comic Sans MS"));
+    QCOMPARE(offered.pointSize(), 12);
+    QCOMPARE(viewer.defaultFontSize(), 12);
+
+    auto choose = [](const QFont &) -> std::optional<QFont> {
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPointSize(17);
+        return font;
+    };
+    QVERIFY(ApplyInfoTextSize(viewer, 0, choose));
+    QCOMPARE(viewer.defaultFontName(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(viewer.defaultFontSize(), 17);
+    QCOMPARE(InfoTextSizeTick(viewer.defaultFontSize()), 3);
+}
+
+QTEST_MAIN(TestHtmlViewer)
+#include "tst_htmlviewer.moc"
