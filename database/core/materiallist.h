@@ -8,4 +8,13 @@ class TMaterialList : public TOwnedStringList<TXMaterial>
 {
 public:
     using TOwnedStringList<TXMaterial>::TOwnedStringList;
+    using TOwnedStringList<TXMaterial>::Add;
+
+    // Appends the material under its own name. (Prefer this to Add(m->Name, std::move(m)),
+    // whose arguments C++ may evaluate in either order.)
+    int Add(std::unique_ptr<TXMaterial> material)
+    {
+        const QString name = material ? material->Name : QString();
+        return Add(name, std::move(material));
+    }
 };

@@ -1,0 +1,141 @@
+#include "alias.h"
+#include "dbfixture.h"
+#include "dberrors.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using DbFixture::hex;
+
+class TestAlias : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void goldenBytesAndRoundTrip();
+    void emptyListAndEmptyFileName();
+    void indexDefaults();
+    void missingFileLeavesListEmpty();
+    void damagedFiles_data();
+    void damagedFiles();
+    void failedSaveKeepsOldFile();
+};
+
+void TestAlias::goldenBytesAndRoundTrip()
+{
+    TAliasManager aliases;
+    aliases.Add(QStringLiteral("Master"), QStringLiteral("masterDB.mdx"));
+    aliases.Add(QStringLiteral("Café"), QStringLiteral("x.mdx"));
+    QCOMPARE(aliases.FileName(0), QStringLiteral("masterDB.mdx"));
+    const QByteArray expected = hex("460c0000 02000000"
+                                    "06000000 4d6173746572 0c000000 6d61737465724442 2e6d6478"
+                                    "04000000 436166e9 05000000 782e6d6478");
+    QCOMPARE(aliases.SaveToBytes(), expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DB.dfg"));
+    aliases.SaveToFile(path);
+    TAliasManager read;
+    read.Add(QStringLiteral("old"), QStringLiteral("old.mdx"));
+    read.LoadFromFile(path);
+    QCOMPARE(read.Count(), 2);
+    QCOMPARE(read.AliasName(1), QStringLiteral("Café"));
+    QCOMPARE(read.FileName(1), QStringLiteral("x.mdx"));
+    QCOMPARE(read.SaveToBytes(), expected);
+}
+
+void TestAlias::emptyListAndEmptyFileName()
+{
+    TAliasManager aliases;
+    aliases.Add(QStringLiteral("x"), QStringLiteral("y"));
+    aliases.LoadFromBytes(hex("460c0000 00000000"));
+    QCOMPARE(aliases.Count(), 0);
+
+    aliases.LoadFromBytes(hex("460c0000 01000000 01000000 41 00000000"));
+    QCOMPARE(aliases.Count(), 1);
+    QCOMPARE(aliases.AliasName(0), QStringLiteral("A"));
+    QVERIFY(aliases.FileName(0).isEmpty());
+}
+
+void TestAlias::indexDefaults()
+{
+    TAliasManager aliases;
+    aliases.Add(QStringLiteral("a"), QStringLiteral("b"));
+    QVERIFY(aliases.AliasName(aliases.Count()).isEmpty());
+    QVERIFY(aliases.FileName(5).isEmpty());
+    try {
+        aliases.AliasName(-1);
+        QFAIL("no error");
+    } catch (const EListError &e) {
+        QCOMPARE(e.message(), QStringLiteral("List index out of bounds (-1)"));
+    }
+    QVERIFY_THROWS_EXCEPTION(EListError, aliases.FileName(-3));
+    aliases.Clear();
+    QCOMPARE(aliases.Count(), 0);
+}
+
+void TestAlias::missingFileLeavesListEmpty()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DB.dfg"));
+    TAliasManager aliases;
+    aliases.Add(QStringLiteral("a"), QStringLiteral("b"));
+    try {
+        aliases.LoadFromFile(path);
+        QFAIL("no error");
+    } catch (const Exception &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)), qPrintable(e.message()));
+    }
+    QCOMPARE(aliases.Count(), 0);
+}
+
+void TestAlias::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("wrong magic") << hex("470c0000 00000000");
+    QTest::newRow("database file") << hex("04000000 43445432 00000000 00000000");
+    QTest::newRow("count missing") << hex("460c0000");
+    QTest::newRow("negative count") << hex("460c0000 ffffffff");
+    QTest::newRow("huge count") << hex("460c0000 ffffff7f 00000000 00000000");
+    QTest::newRow("file name missing") << hex("460c0000 02000000 00000000 00000000 01000000 41");
+    QTest::newRow("name length past end") << hex("460c0000 01000000 10000000 41 00000000");
+}
+
+void TestAlias::damagedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DB.dfg"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    TAliasManager aliases;
+    aliases.Add(QStringLiteral("a"), QStringLiteral("b"));
+    try {
+        aliases.LoadFromFile(path);
+        QFAIL("no error");
+    } catch (const EReadError &e) {
+        QVERIFY2(e.message().contains(path), qPrintable(e.message())); // names the file
+    }
+    QCOMPARE(aliases.Count(), 0); // never half a list
+}
+
+void TestAlias::failedSaveKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DB.dfg"));
+    TAliasManager good;
+    good.Add(QStringLiteral("Master"), QStringLiteral("masterDB.mdx"));
+    good.SaveToFile(path);
+    TAliasManager bad;
+    bad.Add(QStringLiteral("Ω"), QStringLiteral("omega.mdx"));
+    QVERIFY_THROWS_EXCEPTION(Exception, bad.SaveToFile(path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), good.SaveToBytes());
+}
+
+QTEST_APPLESS_MAIN(TestAlias)
+#include "tst_alias.moc"

@@ -1,0 +1,271 @@
+#include "databasefile.h"
+#include "dbfixture.h"
+#include "dberrors.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using DbFixture::hex;
+
+namespace {
+
+// What both programs do: parse into fresh objects, swap them in only on success.
+void loadInto(TLoadedDatabase &current, const QByteArray &bytes)
+{
+    TLoadedDatabase fresh = DatabaseFile::parse(bytes);
+    current = std::move(fresh);
+}
+
+QByteArray image(const TLoadedDatabase &db)
+{
+    return DatabaseFile::serialize(*db.Config, *db.Materials);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestDatabaseFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyDatabaseGoldenBytes();
+    void badHeaders_data();
+    void badHeaders();
+    void independentImageWrittenBackVerbatim();
+    void richRoundTrip();
+    void truncatedAtEveryOffset();
+    void badMaterialCounts_data();
+    void badMaterialCounts();
+    void exportSelected();
+    void saveAndLoadFiles();
+    void failedSaveKeepsOldFile();
+    void missingFileReportsPath();
+};
+
+void TestDatabaseFile::emptyDatabaseGoldenBytes()
+{
+    const QByteArray bytes = DatabaseFile::serialize(TConfiguration(), TMaterialList());
+    QCOMPARE(bytes, hex("04000000 43445432 00000000 00000000 00000000 00000000"));
+    TLoadedDatabase db = DatabaseFile::parse(bytes);
+    QCOMPARE(db.Config->PropertyCount() + db.Config->SizeCount() + db.Config->GroupCount(), 0);
+    QCOMPARE(db.Materials->Count(), 0);
+}
+
+void TestDatabaseFile::badHeaders_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray rest = hex("00000000 00000000 00000000 00000000");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("lower case") << hex("04000000 63647432") + rest;
+    QTest::newRow("length 5") << hex("05000000 4344543200") + rest;
+    QTest::newRow("length 3") << hex("03000000 434454") + rest;
+    QTest::newRow("negative length") << hex("ffffffff 43445432") + rest;
+    QTest::newRow("shorter than header") << hex("04000000 434454");
+    QTest::newRow("other format") << QByteArray("PK\x03\x04 zip") + rest;
+}
+
+void TestDatabaseFile::badHeaders()
+{
+    QFETCH(QByteArray, bytes);
+    TLoadedDatabase current = DatabaseFile::parse(DbFixture::smallDatabase());
+    const QByteArray before = image(current);
+    TConfiguration *config = current.Config.get();
+    try {
+        loadInto(current, bytes);
+        QFAIL("no error");
+    } catch (const EBadFileFormat &e) {
+        QCOMPARE(e.message(), QStringLiteral("This is not a valid *.mdx data file"));
+    }
+    QCOMPARE(current.Config.get(), config);
+    QCOMPARE(image(current), before);
+}
+
+void TestDatabaseFile::independentImageWrittenBackVerbatim()
+{
+    // Composed by hand: a property with a 1 x 1 bitmap, a size, a group, two materials
+    // of the same name whose arrays are not in Order, Available stored as 1.
+    const QByteArray bmp = hex("424d 3a000000 00000000 36000000 28000000 01000000 01000000 0100 1800 00000000"
+                               "04000000 130b0000 130b0000 00000000 00000000 0000ff00");
+    QByteArray bytes = hex("04000000 43445432"
+                           "01000000"                          // properties
+                           "07000000 01"                       // ID 7, with picture
+                           "04000000 47726169 04000000 4f70656e 06000000 436c6f736564"
+                           "03000000 4d6964 00000000"
+                           "3a000000") + bmp
+                       + hex("01000000"                        // sizes
+                             "02000000 03000000 00000000 00000000 06000000 566f6c756d65"
+                             "01000000"                        // groups
+                             "05000000 576f6f6473 01000000 01000000 07000000 01000000 02000000"
+                             "02000000"                        // materials
+                             "03000000 4f616b 00000000 00000000 00000000 00000000 05000000 3c702f3e80"
+                             "01000000 01000000 01 02000000 07000000 01000000 05000000 07000000 03000000 02000000"
+                             "01000000 02000000 e8030000 00000000"
+                             "03000000 4f616b 00000000 00000000 00000000 00000000 00000000"
+                             "01000000 02000000 00 00000000 00000000");
+    TLoadedDatabase db = DatabaseFile::parse(bytes);
+    QCOMPARE(db.Materials->Count(), 2);
+    QCOMPARE(db.Materials->Strings(0), QStringLiteral("Oak"));
+    QCOMPARE(db.Materials->Strings(1), QStringLiteral("Oak"));
+    QCOMPARE(db.Materials->Objects(1)->ListIndex, 1);
+    QCOMPARE(db.Materials->Objects(0)->InfoPage, QStringLiteral("<p/>€"));
+    QCOMPARE(db.Materials->Objects(0)->Props[0].Order, 5);
+    QCOMPARE(db.Config->Properties.Objects(0)->Picture->toImage().pixel(0, 0), qRgb(255, 0, 0));
+    QCOMPARE(image(db), bytes);
+}
+
+void TestDatabaseFile::richRoundTrip()
+{
+    auto config = DbFixture::richConfig();
+    auto materials = DbFixture::richMaterials();
+    for (int i = 0; i < materials->Count(); ++i)
+        materials->Objects(i)->Selected = true;
+    const QByteArray first = DatabaseFile::serialize(*config, *materials);
+
+    TLoadedDatabase db = DatabaseFile::parse(first);
+    QCOMPARE(image(db), first);
+    QCOMPARE(db.Materials->Count(), materials->Count());
+    for (int i = 0; i < materials->Count(); ++i) {
+        const TXMaterial *m = db.Materials->Objects(i);
+        QCOMPARE(db.Materials->Strings(i), materials->Strings(i));
+        QCOMPARE(m->ListIndex, i);
+        QVERIFY(!m->Selected);
+        QCOMPARE(m->Props, materials->Objects(i)->Props);
+        QCOMPARE(m->Sizes, materials->Objects(i)->Sizes);
+    }
+    QCOMPARE(db.Materials->Objects(0)->Field2Value, QStringLiteral("Europe – Š Ž œ ÿ"));
+    QCOMPARE(db.Materials->Objects(3)->Name, QStringLiteral("€\u0081\u008D\u008F\u0090\u009Dÿ"));
+    QCOMPARE(db.Config->SizeNameByID(1), QStringLiteral("Sheet ½"));
+    QCOMPARE(db.Config->Properties.Objects(0)->Picture->bmpData(), config->Properties.Objects(0)->Picture->bmpData());
+    QCOMPARE(db.Config->IndexOfProperty(1), 1); // first of the two with ID 1
+    QCOMPARE(db.Config->SizeCount(), 5);
+}
+
+void TestDatabaseFile::truncatedAtEveryOffset()
+{
+    const QByteArray full = DatabaseFile::serialize(*DbFixture::richConfig(), *DbFixture::richMaterials());
+    TLoadedDatabase current = DatabaseFile::parse(DbFixture::smallDatabase());
+    const QByteArray before = image(current);
+    for (qsizetype n = 0; n < full.size(); ++n) {
+        try {
+            loadInto(current, full.left(n));
+            QFAIL(qPrintable(QStringLiteral("no error at length %1").arg(n)));
+        } catch (const EBadFileFormat &) {
+            QVERIFY2(n < 8, qPrintable(QString::number(n)));
+        } catch (const EReadError &e) {
+            QVERIFY2(n >= 8 && !e.message().isEmpty(), qPrintable(QString::number(n)));
+        }
+    }
+    QCOMPARE(image(current), before);
+    loadInto(current, full);
+    QCOMPARE(image(current), full);
+}
+
+void TestDatabaseFile::badMaterialCounts_data()
+{
+    QTest::addColumn<QByteArray>("count");
+    QTest::newRow("negative") << hex("ffffffff");
+    QTest::newRow("most negative") << hex("00000080");
+    QTest::newRow("huge") << hex("ffffff7f");
+    QTest::newRow("one more than present") << hex("03000000");
+}
+
+void TestDatabaseFile::badMaterialCounts()
+{
+    QFETCH(QByteArray, count);
+    QByteArray bytes = DbFixture::smallDatabase();
+    // The material count sits right after the configuration block.
+    const TLoadedDatabase db = DatabaseFile::parse(bytes);
+    const qsizetype at = DatabaseFile::serialize(*db.Config, TMaterialList()).size() - 4;
+    QCOMPARE(bytes.mid(at, 4), hex("02000000"));
+    bytes.replace(at, 4, count);
+    QVERIFY_THROWS_EXCEPTION(EReadError, DatabaseFile::parse(bytes));
+}
+
+void TestDatabaseFile::exportSelected()
+{
+    auto config = DbFixture::richConfig();
+    auto materials = DbFixture::richMaterials();
+    const QList<const TXMaterial *> chosen = {materials->Objects(2), materials->Objects(0)};
+    TLoadedDatabase db = DatabaseFile::parse(DatabaseFile::serialize(*config, chosen));
+    QCOMPARE(db.Materials->Count(), 2);
+    QVERIFY(db.Materials->Strings(0).isEmpty());
+    QCOMPARE(db.Materials->Strings(1), QStringLiteral("Oak"));
+    QCOMPARE(db.Materials->Objects(1)->ListIndex, 1);
+}
+
+void TestDatabaseFile::saveAndLoadFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("masterDB.mdx"));
+    auto config = DbFixture::richConfig();
+    auto materials = DbFixture::richMaterials();
+    DatabaseFile::save(path, *config, *materials);
+    const QByteArray bytes = readFile(path);
+    QCOMPARE(bytes, DatabaseFile::serialize(*config, *materials));
+    TLoadedDatabase db = DatabaseFile::load(path);
+    QCOMPARE(image(db), bytes);
+    writeFile(dir.filePath(QStringLiteral("trailing.mdx")), bytes + "junk");
+    // Bytes after the last material are not read.
+    QCOMPARE(image(DatabaseFile::load(dir.filePath(QStringLiteral("trailing.mdx")))), bytes);
+}
+
+void TestDatabaseFile::failedSaveKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("db.mdx"));
+    const QByteArray old = DbFixture::smallDatabase();
+    writeFile(path, old);
+
+    TConfiguration config;
+    TMaterialList materials;
+    auto m = std::make_unique<TXMaterial>();
+    m->Name = QStringLiteral("Birch");
+    m->InfoPage = QStringLiteral("<p>Береза</p>"); // not in code page 1252
+    materials.Add(std::move(m));
+    try {
+        DatabaseFile::save(path, config, materials);
+        QFAIL("no error");
+    } catch (const Exception &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("Береза")), qPrintable(e.message()));
+    }
+    QCOMPARE(readFile(path), old);
+
+    const QString blocked = dir.filePath(QStringLiteral("missing/db.mdx"));
+    try {
+        DatabaseFile::save(blocked, config, TMaterialList());
+        QFAIL("no error");
+    } catch (const Exception &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(blocked)),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(!QFile::exists(blocked));
+}
+
+void TestDatabaseFile::missingFileReportsPath()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nothing.mdx"));
+    try {
+        DatabaseFile::load(path);
+        QFAIL("no error");
+    } catch (const Exception &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)),
+                 qPrintable(e.message()));
+    }
+}
+
+QTEST_MAIN(TestDatabaseFile)
+#include "tst_databasefile.moc"
