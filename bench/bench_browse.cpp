@@ -1,0 +1,167 @@
+// The browse view's hot paths on a generated database of 10,000 materials with 4 KB
+// pages: opening the file and listing "All materials" (goal < 1 s), showing a material's
+// page with its table and pictures (goal < 50 ms), and switching groups (goal < 100 ms).
+
+#include "browselists.h"
+#include "configuration.h"
+#include "databasefile.h"
+#include "htmlviewer.h"
+#include "infopage.h"
+#include "material.h"
+#include "materiallist.h"
+#include "stocksizes.h"
+#include "viewerdatabase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QPixmap>
+
+#include <memory>
+
+namespace {
+
+constexpr int MaterialCount = 10000;
+constexpr int GroupCount = 20;
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString databasePath;
+    QString imagesDir;
+};
+
+Fixture &fixture()
+{
+    static Fixture *f = [] {
+        auto *fx = new Fixture;
+        QDir(fx->dir.path()).mkpath(QStringLiteral("images"));
+        fx->imagesDir = fx->dir.filePath(QStringLiteral("images")) + QLatin1Char('/');
+        for (int p = 0; p < 4; ++p) {
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(QColor(40 * p, 120, 200 - 30 * p));
+            picture.save(fx->imagesDir + QStringLiteral("pic%1.png").arg(p));
+        }
+
+        TConfiguration config;
+        for (int i = 0; i < 12; ++i)
+            config.AddProperty(i, QStringLiteral("Property %1").arg(i), QStringLiteral("High"),
+                               QStringLiteral("Low"), i % 2 ? QStringLiteral("Medium") : QString());
+        for (int i = 0; i < 8; ++i) {
+            auto size = std::make_unique<TMatSize>();
+            size->ID = i;
+            size->Name = QStringLiteral("Size %1").arg(i);
+            size->CostType = 1 + i % 4;
+            config.AddSize(std::move(size));
+        }
+        for (int g = 1; g <= GroupCount; ++g)
+            config.AddGroup(g, QStringLiteral("Group %1").arg(g));
+
+        const QString filler = QString(3800, QLatin1Char('w'));
+        TMaterialList materials;
+        for (int m = 0; m < MaterialCount; ++m) {
+            auto material = std::make_unique<TXMaterial>();
+            material->Name = QStringLiteral("Material %1").arg(m);
+            material->GroupID = 1 + m % GroupCount;
+            material->Available = m % 7 != 0;
+            material->Field1Name = QStringLiteral("Origin");
+            material->Field1Value = QStringLiteral("Somewhere");
+            material->InfoPage = QStringLiteral("<html><body><h1>%1</h1><img src=\"pic%2.png\">"
+                                                "<p>%3</p><img src=\"pic%4.png\"></body></html>")
+                                     .arg(material->Name).arg(m % 4).arg(filler).arg((m + 1) % 4);
+            for (int p = 0; p < 8; ++p)
+                material->Props.append({p, 1 + p % 3, p});
+            for (int s = 0; s < 8; ++s)
+                material->Sizes.append({s, 100 + 37 * s + m % 50, s});
+            const QString name = material->Name;
+            materials.Add(name, std::move(material));
+        }
+        fx->databasePath = fx->dir.filePath(QStringLiteral("big.mdx"));
+        DatabaseFile::save(fx->databasePath, config, materials);
+        return fx;
+    }();
+    return *f;
+}
+
+void BM_OpenAndListAll(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QListWidget groups, list;
+    list.setItemDelegate(new MaterialItemDelegate(&list));
+    for (auto _ : state) {
+        TConfiguration config;
+        TMaterialList materials;
+        LoadDatabaseInto(f.databasePath, config, materials);
+        FillGroupListbox(&groups, config);
+        FillMaterialListbox(&list, MaterialsOfGroup(materials, 0));
+        benchmark::DoNotOptimize(list.count());
+    }
+}
+BENCHMARK(BM_OpenAndListAll)->Unit(benchmark::kMillisecond);
+
+struct Loaded
+{
+    TConfiguration config;
+    TMaterialList materials;
+};
+
+Loaded &loaded()
+{
+    static Loaded *l = [] {
+        auto *result = new Loaded;
+        LoadDatabaseInto(fixture().databasePath, result->config, result->materials);
+        return result;
+    }();
+    return *l;
+}
+
+void BM_ShowMaterialPage(benchmark::State &state)
+{
+    Loaded &db = loaded();
+    HtmlViewer viewer;
+    viewer.setImagesDir(fixture().imagesDir);
+    viewer.resize(800, 600);
+    QListWidget sizes;
+    int index = 0;
+    for (auto _ : state) {
+        const TXMaterial &material = *db.materials.Objects(index);
+        index = (index + 4099) % MaterialCount;
+        viewer.loadFromString(BuildInfoPage(material, db.config));
+        // Paint the page, which lays it out and loads its pictures.
+        benchmark::DoNotOptimize(viewer.grab());
+        FillSizeListbox(&sizes, StockSizeRows(material, db.config));
+        benchmark::DoNotOptimize(InfoLabelText(material, db.materials.Count()));
+    }
+}
+BENCHMARK(BM_ShowMaterialPage)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchGroup(benchmark::State &state)
+{
+    Loaded &db = loaded();
+    QListWidget list;
+    list.setItemDelegate(new MaterialItemDelegate(&list));
+    qint32 group = 0;
+    for (auto _ : state) {
+        FillMaterialListbox(&list, MaterialsOfGroup(db.materials, group));
+        group = group == 0 ? 3 : 0;   // alternate a small group and "All materials"
+        benchmark::DoNotOptimize(list.count());
+    }
+}
+BENCHMARK(BM_SwitchGroup)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
