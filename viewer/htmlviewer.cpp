@@ -153,18 +153,26 @@ QString HtmlViewer::pictureAt(const QPoint &viewportPos) const
     return document()->documentLayout()->imageAt(documentPos);
 }
 
+const QImage &HtmlViewer::noPicture()
+{
+    static const QImage none = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        image.setText(QStringLiteral("NoPicture"), QStringLiteral("1"));
+        return image;
+    }();
+    return none;
+}
+
 QImage HtmlViewer::pictureBitmap(const QString &source) const
 {
     if (source.isEmpty())
         return {};
     const QVariant resource = document()->resource(QTextDocument::ImageResource, QUrl(source));
-    if (resource.userType() == QMetaType::QImage)
-        return resource.value<QImage>();
-    if (resource.userType() == QMetaType::QPixmap)
-        return resource.value<QPixmap>().toImage();
-    if (resource.userType() == QMetaType::QByteArray)
-        return QImage::fromData(resource.toByteArray());
-    return {};
+    if (resource.userType() != QMetaType::QImage)
+        return {};
+    const QImage picture = resource.value<QImage>();
+    return picture.text(QStringLiteral("NoPicture")).isEmpty() ? picture : QImage();
 }
 
 bool HtmlViewer::preparePicturePopup(const QPoint &viewportPos)
@@ -178,13 +186,14 @@ QVariant HtmlViewer::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
         return {};    // pages take nothing else from the disk
-    if (!ViewerImageRequest(m_imagesDir, name.toString(), m_imageStream))
-        return {};
-    QImage picture = QImage::fromData(m_imageStream);
+    QImage picture;
+    if (ViewerImageRequest(m_imagesDir, name.toString(), m_imageStream))
+        picture = QImage::fromData(m_imageStream);
     m_imageStream.clear();
-    if (picture.isNull())
-        return {};
-    return picture;
+    // The text layout loads a picture that it was given nothing for straight from the
+    // reference (any file of the machine) or shows a stand-in icon: it gets an empty,
+    // transparent picture instead, so that the page shows no picture.
+    return picture.isNull() ? noPicture() : picture;
 }
 
 void HtmlViewer::mousePressEvent(QMouseEvent *event)

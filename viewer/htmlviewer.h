@@ -126,6 +126,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // What a page shows for a picture it cannot have: an empty, transparent picture.
+    static const QImage &noPicture();
     void copyImage();
 
     QString m_imagesDir;

@@ -22,6 +22,7 @@ private slots:
     void resolveImagePath();
     void imageRequestReusesOneBuffer();
     void pagePicturesComeOnlyFromTheImagesFolder();
+    void pageShowsNoPictureFromOutside();
     void startSettings();
     void leftClickOnPicture();
     void picturePopup();
@@ -45,7 +46,9 @@ void TestHtmlViewer::initTestCase()
     m_oak.fill(QColor(10, 120, 30));
     QVERIFY(m_oak.save(m_images + QStringLiteral("oak.png")));
     QVERIFY(m_oak.save(m_images + QStringLiteral("sub/Pic.png")));
-    QVERIFY(m_oak.save(root.filePath(QStringLiteral("secret.png"))));
+    QImage secret(40, 30, QImage::Format_RGB32);
+    secret.fill(QColor(255, 0, 255));
+    QVERIFY(secret.save(root.filePath(QStringLiteral("secret.png"))));
     QVERIFY(QFile::link(root.filePath(QStringLiteral("secret.png")), m_images + QStringLiteral("link.png")));
     QFile bad(m_images + QStringLiteral("bad.png"));
     QVERIFY(bad.open(QIODevice::WriteOnly));
@@ -111,6 +114,26 @@ void TestHtmlViewer::pagePicturesComeOnlyFromTheImagesFolder()
     QVERIFY(viewer.pictureBitmap(QStringLiteral("bad.png")).isNull());
     QVERIFY(!viewer.document()->resource(QTextDocument::StyleSheetResource,
                                          QUrl(QStringLiteral("style.css"))).isValid());
+}
+
+void TestHtmlViewer::pageShowsNoPictureFromOutside()
+{
+    // Neither as a picture nor as a background may a file outside the folder be shown,
+    // whatever the text layout does with a reference that the viewer refused.
+    const QString secret = QDir(m_root.path()).filePath(QStringLiteral("secret.png"));
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.resize(300, 200);
+    viewer.loadFromString(QStringLiteral(
+        "<html><body background=\"%1\"><img src=\"%1\" width=\"40\" height=\"30\">"
+        "<img src=\"file://%1\" width=\"40\" height=\"30\"><img src=\"missing.png\">"
+        "<table background=\"%1\"><tr><td>cell</td></tr></table></body></html>").arg(secret));
+    const QImage shot = viewer.grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            QVERIFY2(shot.pixelColor(x, y) != QColor(255, 0, 255), "a picture from outside is shown");
+    QVERIFY(viewer.pictureBitmap(secret).isNull());
+    QVERIFY(viewer.pictureBitmap(QStringLiteral("missing.png")).isNull());
 }
 
 void TestHtmlViewer::startSettings()
