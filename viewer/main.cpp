@@ -1,9 +1,29 @@
-#include <QCoreApplication>
-#include <cstdio>
+#include "errorguard.h"
+#include "mainfrm.h"
+#include "splashform.h"
+#include "viewerglobals.h"
+
+#include <QCursor>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    std::puts("Tarvo: the viewer is not built yet.");
-    return 0;
+    // The viewer's globals exist before the application and its windows.
+    CreateViewerGlobals();
+    int result = 0;
+    {
+        GuardedApplication app(argc, argv);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+
+        SplashFrm = new TSplashFrm;
+        SplashFrm->showAndPaint();
+
+        QCoreApplication::setApplicationName(QStringLiteral("Quarrix"));
+
+        // The main window frees the splash form when it is first shown.
+        TMainFrm mainFrm(app.arguments().value(1));
+        mainFrm.show();
+        result = app.exec();
+    }
+    FreeViewerGlobals();
+    return result;
 }

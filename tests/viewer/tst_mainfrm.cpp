@@ -1,0 +1,813 @@
+#include "alias.h"
+#include "configuration.h"
+#include "databasefile.h"
+#include "exception.h"
+#include "mainfrm.h"
+#include "material.h"
+#include "materiallist.h"
+#include "paths.h"
+#include "prefstore.h"
+#include "recordingprompter.h"
+#include "sharedsettings.h"
+#include "skins.h"
+#include "systeminfo.h"
+#include "viewerglobals.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QtEndian>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TMatSize> makeSize(qint32 id, const QString &name, qint32 costType)
+{
+    auto size = std::make_unique<TMatSize>();
+    size->ID = id;
+    size->Name = name;
+    size->CostType = costType;
+    return size;
+}
+
+// A database of count materials: the first group "Hardwoods" holds the even ones, the
+// second "Metals" the odd ones, which are not available in the workshop.
+QByteArray databaseBytes(int count, const QString &prefix)
+{
+    TConfiguration config;
+    config.AddProperty(1, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
+    config.AddSize(makeSize(10, QStringLiteral("Strip"), 1));
+    config.AddSize(makeSize(12, QStringLiteral("Block"), 3));
+    config.AddGroup(5, QStringLiteral("Hardwoods"));
+    config.AddGroup(7, QStringLiteral("Metals"));
+    config.AddGroup(9, QStringLiteral("Empty"));
+    TMaterialList materials;
+    for (int i = 0; i < count; ++i) {
+        auto m = std::make_unique<TXMaterial>();
+        m->Name = prefix + QString::number(i);
+        m->GroupID = i % 2 ? 7 : 5;
+        m->Available = i % 2 == 0;
+        m->InfoPage = QStringLiteral("<html><body><p>%1</p></body></html>").arg(m->Name);
+        m->AddProp(1, 0, 1);
+        m->AddSize(10, 0, 250);
+        m->AddSize(12, 1, 99);
+        const QString name = m->Name;
+        materials.Add(name, std::move(m));
+    }
+    return DatabaseFile::serialize(config, materials);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray rect16(qint32 l, qint32 t, qint32 r, qint32 b)
+{
+    QByteArray bytes(16, '\0');
+    qToLittleEndian(l, bytes.data());
+    qToLittleEndian(t, bytes.data() + 4);
+    qToLittleEndian(r, bytes.data() + 8);
+    qToLittleEndian(b, bytes.data() + 12);
+    return bytes;
+}
+
+// A main window whose project commands are answered by the test.
+class TestFrm : public TMainFrm
+{
+public:
+    using TMainFrm::TMainFrm;
+    std::function<bool()> onSave = [] { return false; };
+    std::function<bool()> onSaveAs = [] { return false; };
+    int saves = 0;
+    int savesAs = 0;
+    bool Save1Click() override
+    {
+        ++saves;
+        return onSave();
+    }
+    bool SaveAs1Click() override
+    {
+        ++savesAs;
+        return onSaveAs();
+    }
+};
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    return texts;
+}
+
+} // namespace
+
+class TestMainFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void startsWithSampleLayout();
+    void settingsFileKeys_data();
+    void settingsFileKeys();
+    void startupErrorsAreShownAndStartupGoesOn_data();
+    void startupErrorsAreShownAndStartupGoesOn();
+    void commandLineProject();
+    void windowPreferencesRoundTrip();
+    void badPreferencesAreIgnored_data();
+    void badPreferencesAreIgnored();
+    void maximisedStoresDefaultBounds();
+    void reopenList();
+    void recentFilesRule();
+    void confirmClose_data();
+    void confirmClose();
+    void refusedCloseKeepsWindowOpen();
+    void views_data();
+    void views();
+    void viewButtons();
+    void databaseMenu();
+    void failedDatabaseLoadChangesNothing();
+    void groupsAndSizeButtons();
+    void viewerOptionTicks();
+    void skins();
+
+private:
+    QString dataDir() const { return m_dir->path() + QStringLiteral("/data/"); }
+    void writeAliases(const QList<QPair<QString, QString>> &aliases);
+    void writeIni(const QString &text);
+    void writeStandardData();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+};
+
+void TestMainFrm::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    CreateViewerGlobals();
+}
+
+void TestMainFrm::cleanupTestCase()
+{
+    FreeViewerGlobals();
+    Paths::setProgramFolder(QString());
+}
+
+void TestMainFrm::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Paths::setProgramFolder(m_dir->path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
+    m_prompter = std::make_unique<RecordingPrompter>();
+    CurrencySymbol = SharedSettings::DefaultCurrencySymbol;
+    SubUnitSymbol = SharedSettings::DefaultSubUnitSymbol;
+    Skins::apply(QStringLiteral("Default"));
+    writeStandardData();
+}
+
+void TestMainFrm::cleanup()
+{
+    m_prompter.reset();
+    m_dir.reset();
+}
+
+void TestMainFrm::writeAliases(const QList<QPair<QString, QString>> &aliases)
+{
+    TAliasManager list;
+    for (const auto &alias : aliases)
+        list.Add(alias.first, alias.second);
+    writeFile(dataDir() + "DB.dfg", list.SaveToBytes());
+}
+
+void TestMainFrm::writeIni(const QString &text)
+{
+    writeFile(m_dir->path() + "/Tarvo.ini", text.toUtf8());
+}
+
+void TestMainFrm::writeStandardData()
+{
+    writeAliases({{"Master", "masterDB.mdx"}, {"Other", "other.mdx"}, {"Gone", "missing.mdx"}});
+    writeFile(dataDir() + "masterDB.mdx", databaseBytes(4, "M"));
+    writeFile(dataDir() + "other.mdx", databaseBytes(3, "O"));
+}
+
+void TestMainFrm::startsWithSampleLayout()
+{
+    TMainFrm frm;
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm.DataDir, dataDir());
+    QCOMPARE(frm.ImagesDir, dataDir() + "images/");
+    QCOMPARE(frm.FileName, QStringLiteral("untitled"));
+    QCOMPARE(frm.windowTitle(), QStringLiteral("Quarrix [untitled]"));
+    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.View, 0);
+    QCOMPARE(frm.UserName, SystemInfo::logonName());
+    QCOMPARE(frm.CurrentDatabase, 0);
+    QCOMPARE(frm.LoadedDatabase, 0);
+
+    QCOMPARE(actionTexts(frm.Databases1), QStringList({"Master", "Other", "Gone"}));
+    QCOMPARE(frm.GroupListbox->count(), 4);
+    QCOMPARE(frm.GroupListbox->item(0)->text(), QStringLiteral("All materials"));
+    QCOMPARE(frm.GroupListbox->currentRow(), 0);
+    QCOMPARE(frm.MatListbox->count(), 4);
+    QCOMPARE(frm.InfoLabel->text(), QStringLiteral("1 of 4"));
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M0"));
+    QCOMPARE(frm.SizeListbox->count(), 1); // the per-cubic-metre size is not listed
+    QVERIFY(frm.Viewer->toPlainText().contains("Properties"));
+
+    // The menus, the toolbar and its start states.
+    QCOMPARE(actionTexts(frm.File1),
+             QStringList({"&New", "&Open...", "Re-open", "&Save", "Save &As...", "&Print cutting list...",
+                          "P&rint  evaluation..", "Print information..", "Database...", "E&xit"}));
+    QCOMPARE(actionTexts(frm.Help1),
+             QStringList({"&Contents", "&Search for Help On...", "Contact us..", "&About..."}));
+    QCOMPARE(actionTexts(frm.Appearance1), Skins::names());
+    QCOMPARE(actionTexts(frm.InfoText1), QStringList({"white", "pale blue", "pale yellow"}));
+    QCOMPARE(actionTexts(frm.InformationTextSize1), QStringList({"10 point", "12 point", "14 point", "Other.."}));
+    QCOMPARE(actionTexts(frm.Add1), QStringList({"Add non-stock item to cutting list"}));
+    QVERIFY(!frm.NewBtn->isEnabled());
+    QVERIFY(frm.OpenFileBtn->isEnabled());
+    QVERIFY(!frm.SaveFileBtn->isEnabled());
+    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(frm.BrowseBtn->isChecked());
+    QCOMPARE(frm.RestoreBtn->toolTip(), QStringLiteral("List all materials"));
+    QCOMPARE(frm.AVLabel->text(), QStringLiteral("This material is not available in your workshop"));
+    QVERIFY(!frm.AVLabelAction->isVisible());
+    QCOMPARE(frm.GroupDP->windowTitle(), QStringLiteral("Groups"));
+    QVERIFY(!(frm.GroupDP->features() & QDockWidget::DockWidgetClosable));
+
+    // The hint of a toolbar button reaches the status bar.
+    QStatusTipEvent tip(frm.NewBtn->statusTip());
+    QCoreApplication::sendEvent(&frm, &tip);
+    QCOMPARE(frm.HintLabel->text(), QStringLiteral("Start a new blank file"));
+}
+
+void TestMainFrm::settingsFileKeys_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("user directory") << "[default user directory]\ndir=/home/x/projects\n" << "UserDir"
+                                    << "/home/x/projects";
+    QTest::newRow("currency") << "[currency]\nmoney1=EUR\nmoney2=c\n" << "currency" << "EUR c";
+    QTest::newRow("empty money1") << "[currency]\nmoney1=\n" << "currency" << " p";
+    QTest::newRow("prompt for user name") << "[prompt for username]\nprompt=1\n" << "UserName" << "";
+    QTest::newRow("prompt not a number") << "[prompt for username]\nprompt=yes\n" << "prompt" << "0";
+    QTest::newRow("data path without separator") << "[Data]\npath=%1/other\n" << "DataDir" << "%1/other/";
+    QTest::newRow("data path missing folder") << "[Data]\npath=%1/nowhere\n" << "DataDir" << "%1/data/";
+}
+
+void TestMainFrm::settingsFileKeys()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+    // A second data folder, named in the settings without its trailing separator.
+    TAliasManager aliases;
+    aliases.Add("Elsewhere", "masterDB.mdx");
+    writeFile(m_dir->path() + "/other/DB.dfg", aliases.SaveToBytes());
+    writeFile(m_dir->path() + "/other/masterDB.mdx", databaseBytes(2, "X"));
+    writeIni(ini.replace("%1", m_dir->path()));
+    expected.replace("%1", m_dir->path());
+
+    TMainFrm frm;
+    QVERIFY2(m_prompter->isEmpty(), qPrintable(m_prompter->texts().join('|')));
+    if (check == "UserDir")
+        QCOMPARE(frm.UserDir, expected);
+    else if (check == "currency")
+        QCOMPARE(CurrencySymbol + ' ' + SubUnitSymbol, expected);
+    else if (check == "UserName")
+        QCOMPARE(frm.UserName, expected);
+    else if (check == "prompt")
+        QCOMPARE(QString::number(frm.PromptForUserName), expected);
+    else if (check == "DataDir") {
+        QCOMPARE(frm.DataDir, expected);
+        QCOMPARE(frm.ImagesDir, expected + "images/");
+        // Its alias list and master database are found inside it.
+        QCOMPARE(frm.Databases1->actions().size(), expected.endsWith("other/") ? 1 : 3);
+    }
+}
+
+void TestMainFrm::startupErrorsAreShownAndStartupGoesOn_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("menuItems");
+
+    QTest::newRow("alias file missing") << "no alias file" << "Cannot open file" << 0;
+    QTest::newRow("alias file cut short") << "short alias file" << "" << 0;
+    QTest::newRow("master header wrong") << "bad header" << "This is not a valid *.mdx data file" << 3;
+    QTest::newRow("master cut short") << "short master" << "" << 3;
+}
+
+void TestMainFrm::startupErrorsAreShownAndStartupGoesOn()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    QFETCH(int, menuItems);
+    if (damage == "no alias file")
+        QFile::remove(dataDir() + "DB.dfg");
+    else if (damage == "short alias file")
+        writeFile(dataDir() + "DB.dfg", QByteArray::fromHex("460c000003000000050000004d61"));
+    else if (damage == "bad header")
+        writeFile(dataDir() + "masterDB.mdx", QByteArray::fromHex("0400000063647432") + QByteArray(16, '\0'));
+    else
+        writeFile(dataDir() + "masterDB.mdx", databaseBytes(4, "M").left(60));
+    {
+        QFile ini(m_dir->path() + "/Tarvo.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[default user directory]\ndir=/u\n");
+    }
+
+    TMainFrm frm;
+    QCOMPARE(m_prompter->count(), 1);
+    QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
+    QVERIFY2(m_prompter->last().text.contains(message), qPrintable(m_prompter->last().text));
+    QCOMPARE(frm.Databases1->actions().size(), menuItems);
+    // Nothing half-read is shown; the steps after the database load still ran.
+    QCOMPARE(frm.MatListbox->count(), 0);
+    QCOMPARE(frm.GroupListbox->count(), 0);
+    QCOMPARE(frm.windowTitle(), QStringLiteral("Quarrix [untitled]"));
+    QCOMPARE(frm.UserDir, QStringLiteral("/u"));
+    QCOMPARE(frm.View, 0);
+}
+
+void TestMainFrm::commandLineProject()
+{
+    const QString missing = m_dir->path() + "/nothere.pjx";
+    {
+        TMainFrm frm(missing);
+        QCOMPARE(m_prompter->count(), 1);
+        QVERIFY(m_prompter->last().text.contains(missing));
+        QCOMPARE(frm.FileName, missing);
+        QCOMPARE(frm.windowTitle(), "Quarrix [" + missing + "]");
+        QCOMPARE(frm.DocState, quint8(0));
+        QCOMPARE(frm.UserDir, QString());
+    }
+    m_prompter->clear();
+    const QString present = m_dir->path() + "/projects/work.pjx";
+    writeFile(present, QByteArray::fromHex("42520c00"));
+    TMainFrm frm(present);
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm.DocState, quint8(2));
+    QCOMPARE(frm.UserDir, m_dir->path() + "/projects");
+}
+
+void TestMainFrm::windowPreferencesRoundTrip()
+{
+    const QRect bounds(40, 50, 700, 500);
+    {
+        TMainFrm frm;
+        frm.Viewer->setDefaultFont("DejaVu Serif", 12);
+        frm.SetViewerBackground(2);
+        frm.SpTBXSkinGroupItem1SkinChange(frm.SpTBXSkinGroupItem1->actions().at(4));
+        frm.setGeometry(bounds);
+        frm.SaveWindowSettings();
+    }
+    Skins::apply("Default");
+    PrefStore key("Orvane", "Tarvo");
+    QCOMPARE(key.readString("Fontname"), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(key.readInt("FontSize"), 12);
+    QCOMPARE(key.readInt("HTMLColor"), 0xE1FFFF);
+    QCOMPARE(key.readString("skin"), QStringLiteral("Leopard"));
+    QCOMPARE(key.readInt("maximised"), 0);
+    QCOMPARE(key.readBinary("position", 16), rect16(40, 50, 740, 550));
+
+    TMainFrm frm;
+    QCOMPARE(frm.Viewer->defaultFontName(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(frm.Viewer->defaultFontSize(), 12);
+    QCOMPARE(frm.Viewer->defaultBackgroundValue(), 0xE1FFFFu);
+    QCOMPARE(Skins::current(), QStringLiteral("Leopard"));
+    QVERIFY(frm.SpTBXSkinGroupItem1->actions().at(4)->isChecked());
+    QCOMPARE(frm.geometry(), bounds);
+    QVERIFY(!frm.isMaximized());
+}
+
+void TestMainFrm::badPreferencesAreIgnored_data()
+{
+    QTest::addColumn<QVariant>("position");
+    QTest::newRow("15 bytes") << QVariant(rect16(10, 10, 500, 400).left(15));
+    QTest::newRow("17 bytes") << QVariant(rect16(10, 10, 500, 400) + "x");
+    QTest::newRow("text") << QVariant(QStringLiteral("10,10,500,400"));
+    QTest::newRow("empty rectangle") << QVariant(rect16(10, 10, 10, 400));
+}
+
+void TestMainFrm::badPreferencesAreIgnored()
+{
+    QFETCH(QVariant, position);
+    {
+        QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Tarvo");
+        raw.setValue("position", position);
+        raw.setValue("FontSize", "large");
+        raw.setValue("HTMLColor", QByteArray("xx"));
+        raw.setValue("skin", "No such skin");
+    }
+    TMainFrm frm;
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm.Viewer->defaultFontSize(), 14);
+    QCOMPARE(frm.Viewer->defaultFontName(), QStringLiteral("Comic Sans MS"));
+    QCOMPARE(frm.Viewer->defaultBackgroundValue(), 0xFFFFFFu);
+    QCOMPARE(Skins::current(), QStringLiteral("Default"));
+    // Placed by the default rule instead.
+    QScreen *screen = frm.screen();
+    const QRect area = screen->availableGeometry();
+    const auto expected = FitToWorkArea(WinRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1},
+                                        screen->geometry().width(), screen->geometry().height());
+    QVERIFY(expected.has_value());
+    QCOMPARE(frm.geometry(), QRect(expected->Left, expected->Top, expected->width(), expected->height()));
+}
+
+void TestMainFrm::maximisedStoresDefaultBounds()
+{
+    {
+        TMainFrm frm;
+        frm.setWindowState(Qt::WindowMaximized);
+        frm.SaveWindowSettings();
+        const WinRect r = frm.GetDefaultBounds();
+        PrefStore key("Orvane", "Tarvo");
+        QCOMPARE(key.readInt("maximised"), 1);
+        QCOMPARE(key.readBinary("position", 16), rect16(r.Left, r.Top, r.Right, r.Bottom));
+    }
+    TMainFrm frm;
+    QVERIFY(frm.isMaximized());
+}
+
+void TestMainFrm::reopenList()
+{
+    {
+        QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Orvane", "Tarvo");
+        for (int i = 1; i <= 5; ++i)
+            raw.setValue(QStringLiteral("MRU/%1").arg(i), QStringLiteral("/p/file%1.pjx").arg(i));
+    }
+    {
+        TMainFrm frm;
+        QCOMPARE(frm.MRUList.items(),
+                 QStringList({"/p/file1.pjx", "/p/file2.pjx", "/p/file3.pjx", "/p/file4.pjx"}));
+        QCOMPARE(actionTexts(frm.Reopen1),
+                 QStringList({"&1 file1.pjx", "&2 file2.pjx", "&3 file3.pjx", "&4 file4.pjx"}));
+        frm.MRUList.clear();
+        frm.AddToMRU("/p/b.pjx");
+        frm.AddToMRU("/p/a.pjx");
+        QCOMPARE(actionTexts(frm.Reopen1), QStringList({"&1 a.pjx", "&2 b.pjx"}));
+    }
+    // Destroying the window wrote two entries and deleted "3" and "4".
+    PrefStore mru = PrefStore("Orvane", "Tarvo").subKey("MRU");
+    QCOMPARE(mru.readString("1"), QStringLiteral("/p/a.pjx"));
+    QCOMPARE(mru.readString("2"), QStringLiteral("/p/b.pjx"));
+    QVERIFY(!mru.contains("3"));
+    QVERIFY(!mru.contains("4"));
+
+    TMainFrm frm;
+    QCOMPARE(frm.MRUList.items(), QStringList({"/p/a.pjx", "/p/b.pjx"}));
+    frm.File1Click();
+    QVERIFY(frm.Reopen1->isEnabled());
+}
+
+void TestMainFrm::recentFilesRule()
+{
+    RecentFiles list;
+    for (const char *path : {"/a.pjx", "/b.pjx", "/c.pjx", "/d.pjx", "/e.pjx"})
+        list.add(QString::fromLatin1(path));
+    QCOMPARE(list.items(), QStringList({"/e.pjx", "/d.pjx", "/c.pjx", "/b.pjx"}));
+    list.add("/C.PJX"); // already there, compared without regard to case
+    QCOMPARE(list.items(), QStringList({"/C.PJX", "/e.pjx", "/d.pjx", "/b.pjx"}));
+    list.add(QString());
+    QCOMPARE(list.count(), 4);
+    QCOMPARE(RecentFiles::menuCaption(2, "/home/x/my project.pjx"), QStringLiteral("&3 my project.pjx"));
+}
+
+void TestMainFrm::confirmClose_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveOutcome"); // "written", "not written", "error"
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("saves");
+    QTest::addColumn<int>("savesAs");
+
+    QTest::newRow("unchanged new, Yes") << 0 << int(Prompter::ResultYes) << "" << true << 0 << 0;
+    QTest::newRow("unchanged saved, No") << 2 << int(Prompter::ResultNo) << "" << false << 0 << 0;
+    QTest::newRow("changed new, Yes, saved as") << 1 << int(Prompter::ResultYes) << "written" << true << 0 << 1;
+    QTest::newRow("changed new, Yes, Save As cancelled")
+        << 1 << int(Prompter::ResultYes) << "not written" << false << 0 << 1;
+    QTest::newRow("changed saved, Yes, saved") << 3 << int(Prompter::ResultYes) << "written" << true << 1 << 0;
+    QTest::newRow("changed saved, Yes, save fails") << 3 << int(Prompter::ResultYes) << "error" << false << 1 << 0;
+    QTest::newRow("changed, No") << 1 << int(Prompter::ResultNo) << "" << true << 0 << 0;
+    QTest::newRow("changed, Cancel") << 3 << int(Prompter::ResultCancel) << "" << false << 0 << 0;
+    QTest::newRow("changed, box closed") << 3 << int(Prompter::None) << "" << false << 0 << 0;
+}
+
+void TestMainFrm::confirmClose()
+{
+    QFETCH(int, state);
+    QFETCH(int, answer);
+    QFETCH(QString, saveOutcome);
+    QFETCH(bool, closes);
+    QFETCH(int, saves);
+    QFETCH(int, savesAs);
+
+    TestFrm frm;
+    frm.DocState = quint8(state);
+    auto outcome = [saveOutcome]() -> bool {
+        if (saveOutcome == "error")
+            throw Exception(QStringLiteral("Cannot create file \"x\". Disk full"));
+        return saveOutcome == "written";
+    };
+    frm.onSave = outcome;
+    frm.onSaveAs = outcome;
+    if (answer == int(Prompter::None))
+        m_prompter->setFallback(Prompter::ResultCancel);
+    else
+        m_prompter->answer(Prompter::Result(answer));
+
+    QCOMPARE(frm.ConfirmClose(), closes);
+    QCOMPARE(frm.saves, saves);
+    QCOMPARE(frm.savesAs, savesAs);
+    const RecordingPrompter::Box &question = m_prompter->boxes().first();
+    if (state == 1 || state == 3) {
+        QCOMPARE(question.kind, Prompter::Kind::Information);
+        QCOMPARE(question.text,
+                 QStringLiteral("untitled has changed.\rDo you want to save the changes before closing?"));
+        QCOMPARE(question.buttons, Prompter::Buttons(Prompter::Yes | Prompter::No | Prompter::Cancel));
+    } else {
+        QCOMPARE(question.kind, Prompter::Kind::Confirmation);
+        QCOMPARE(question.text, QStringLiteral("Exit program"));
+        QCOMPARE(question.buttons, Prompter::Buttons(Prompter::Yes | Prompter::No));
+    }
+    if (saveOutcome == "error") {
+        QCOMPARE(m_prompter->count(), 2);
+        QCOMPARE(m_prompter->last().text, QStringLiteral("Cannot create file \"x\". Disk full"));
+    }
+}
+
+void TestMainFrm::refusedCloseKeepsWindowOpen()
+{
+    TestFrm frm;
+    frm.show();
+    frm.SetModified();
+    QCOMPARE(frm.DocState, quint8(1));
+    QVERIFY(frm.SaveFileBtn->isEnabled());
+    m_prompter->answer(Prompter::ResultYes); // then the Save As dialog is cancelled
+    QVERIFY(!frm.close());
+    QVERIFY(frm.isVisible());
+    QCOMPARE(frm.DocState, quint8(1));
+
+    // Preferences are written only by an accepted close.
+    QVERIFY(!PrefStore("Orvane", "Tarvo").contains("position"));
+    m_prompter->answer(Prompter::ResultNo);
+    QVERIFY(frm.close());
+    QVERIFY(PrefStore("Orvane", "Tarvo").contains("position"));
+}
+
+void TestMainFrm::views_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("searchResults");
+    // viewer, cut list, evaluation, groups, materials, sizes, eval toolbars, format/insert,
+    // options (browse), options (evaluation), add
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("browse") << 0 << false << "VgmsB";
+    QTest::newRow("browse showing search results") << 0 << true << "VmsB";
+    QTest::newRow("cutting list") << 1 << false << "CgmsA";
+    QTest::newRow("evaluation") << 2 << false << "ETFO";
+}
+
+void TestMainFrm::views()
+{
+    QFETCH(int, view);
+    QFETCH(bool, searchResults);
+    QFETCH(QString, shown);
+    TMainFrm frm;
+    frm.ShowingSearchResults = searchResults;
+    frm.SetView(view);
+    QCOMPARE(frm.View, view);
+    QCOMPARE(!frm.Viewer->isHidden(), shown.contains('V'));
+    QCOMPARE(!frm.CutListTW->isHidden(), shown.contains('C'));
+    QCOMPARE(!frm.EvalTW->isHidden(), shown.contains('E'));
+    QCOMPARE(!frm.GroupDP->isHidden(), shown.contains('g'));
+    QCOMPARE(!frm.MaterialsDP->isHidden(), shown.contains('m'));
+    QCOMPARE(!frm.SizeDP->isHidden(), shown.contains('s'));
+    QCOMPARE(!frm.FileTB->isHidden(), shown.contains('T'));
+    QCOMPARE(!frm.TableToolbar->isHidden(), shown.contains('T'));
+    QCOMPARE(frm.Format1->menuAction()->isVisible(), shown.contains('F'));
+    QCOMPARE(frm.Insert1->menuAction()->isVisible(), shown.contains('F'));
+    QCOMPARE(frm.View1->menuAction()->isVisible(), shown.contains('B'));
+    QCOMPARE(frm.View2->menuAction()->isVisible(), shown.contains('O'));
+    QCOMPARE(frm.Add1->menuAction()->isVisible(), shown.contains('A'));
+    for (QMenu *always : {frm.File1, frm.Appearance1, frm.Edit1, frm.Help1})
+        QVERIFY(always->menuAction()->isVisible());
+
+    // Another number changes nothing.
+    frm.SetView(7);
+    QCOMPARE(frm.View, view);
+    QCOMPARE(!frm.Viewer->isHidden(), shown.contains('V'));
+}
+
+void TestMainFrm::viewButtons()
+{
+    TMainFrm frm;
+    frm.CutListBtn->trigger();
+    QCOMPARE(frm.View, 1);
+    QVERIFY(frm.CutListBtn->isChecked());
+    QVERIFY(!frm.BrowseBtn->isChecked());
+    frm.CutListBtn->trigger(); // already down: nothing happens
+    QCOMPARE(frm.View, 1);
+    QVERIFY(frm.CutListBtn->isChecked());
+
+    frm.CheckViewButtons(2);
+    QVERIFY(frm.EvalBtn->isChecked());
+    QVERIFY(!frm.CutListBtn->isChecked());
+    frm.CheckViewButtons(5);
+    for (QAction *b : {frm.BrowseBtn, frm.CutListBtn, frm.EvalBtn})
+        QVERIFY(!b->isChecked());
+}
+
+void TestMainFrm::databaseMenu()
+{
+    TMainFrm frm;
+    QList<QAction *> items = frm.Databases1->actions();
+    QCOMPARE(items.size(), 3);
+
+    items[0]->trigger(); // the loaded one: nothing
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm.MatListbox->count(), 4);
+
+    items[1]->trigger();
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm.CurrentDatabase, 1);
+    QCOMPARE(frm.MatListbox->count(), 3);
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("O0"));
+    QCOMPARE(MaterialList->Count(), 3);
+    frm.Databases1Click();
+    QVERIFY(items[1]->isChecked());
+    QVERIFY(!items[0]->isChecked());
+
+    // A project named another alias: it is ticked, and a click on it loads nothing;
+    // the alias whose database is loaded is the one compared with.
+    frm.CurrentDatabase = 0;
+    frm.Databases1Click();
+    QVERIFY(items[0]->isChecked());
+    items[1]->trigger();
+    QCOMPARE(frm.MatListbox->count(), 3);
+    QCOMPARE(frm.CurrentDatabase, 0);
+    items[0]->trigger();
+    QCOMPARE(frm.MatListbox->count(), 4);
+    QCOMPARE(frm.CurrentDatabase, 0);
+    QCOMPARE(frm.LoadedDatabase, 0);
+
+    // A missing file: the error, and nothing changes.
+    items[2]->trigger();
+    QCOMPARE(m_prompter->count(), 1);
+    QVERIFY(m_prompter->last().text.contains("missing.mdx"));
+    QCOMPARE(frm.CurrentDatabase, 0);
+    QCOMPARE(frm.MatListbox->count(), 4);
+    frm.Databases1Click();
+    QVERIFY(items[0]->isChecked());
+    QVERIFY(!items[2]->isChecked());
+}
+
+void TestMainFrm::failedDatabaseLoadChangesNothing()
+{
+    writeFile(dataDir() + "other.mdx", databaseBytes(3, "O").chopped(7));
+    TMainFrm frm;
+    frm.SelectGroup(2); // "Metals"
+    frm.MatListbox->setCurrentRow(1);
+    frm.MatListboxClick();
+    const QString page = frm.Viewer->toHtml();
+    const QString info = frm.InfoLabel->text();
+    const QString name = frm.MatLabel->text();
+    QCOMPARE(name, QStringLiteral("M3"));
+
+    frm.Databases1->actions().at(1)->trigger();
+    QCOMPARE(m_prompter->count(), 1);
+    QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
+    QCOMPARE(frm.CurrentDatabase, 0);
+    QCOMPARE(frm.LoadedDatabase, 0);
+    QCOMPARE(frm.GroupListbox->count(), 4);
+    QCOMPARE(frm.GroupListbox->currentRow(), 2);
+    QCOMPARE(frm.MatListbox->count(), 2);
+    QCOMPARE(frm.SelectedMaterial()->Name, name);
+    QCOMPARE(frm.Viewer->toHtml(), page);
+    QCOMPARE(frm.InfoLabel->text(), info);
+    QCOMPARE(frm.MatLabel->text(), name);
+    QCOMPARE(MaterialList->Count(), 4);
+    QCOMPARE(Config->GroupCount(), 3);
+}
+
+void TestMainFrm::groupsAndSizeButtons()
+{
+    TMainFrm frm;
+    // The first material is available: "Custom size" follows its per-cubic-metre
+    // size; "Stock size" waits for a size to be clicked.
+    QVERIFY(!frm.AddStockBtn->isEnabled());
+    QVERIFY(frm.AddCustomBtn->isEnabled());
+    frm.SizeListbox->setCurrentRow(0);
+    frm.SizeListboxClick();
+    QVERIFY(frm.AddStockBtn->isEnabled());
+    QVERIFY(frm.SizeListbox->item(0)->text().contains(QStringLiteral("\u00A32.50")));
+
+    frm.SelectGroup(2); // "Metals": not available
+    QCOMPARE(frm.CurrentGroup, 7);
+    QCOMPARE(frm.MatListbox->count(), 2);
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M1"));
+    QCOMPARE(frm.InfoLabel->text(), QStringLiteral("2 of 4"));
+    QVERIFY(frm.AVLabelAction->isVisible());
+    QVERIFY(!frm.AddStockBtn->isEnabled());
+    QVERIFY(!frm.AddCustomBtn->isEnabled());
+
+    const QString page = frm.Viewer->toHtml();
+    frm.SelectGroup(3); // "Empty": the page and labels stay, both buttons off
+    QCOMPARE(frm.MatListbox->count(), 0);
+    QCOMPARE(frm.Viewer->toHtml(), page);
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M1"));
+    QVERIFY(!frm.AddStockBtn->isEnabled());
+    QVERIFY(!frm.AddCustomBtn->isEnabled());
+
+    frm.SelectGroup(0);
+    QCOMPARE(frm.MatListbox->count(), 4);
+    QVERIFY(!frm.AVLabelAction->isVisible());
+}
+
+void TestMainFrm::viewerOptionTicks()
+{
+    TMainFrm frm;
+    auto ticked = [](const QMenu *menu) {
+        QStringList names;
+        for (const QAction *a : menu->actions())
+            if (a->isChecked())
+                names << a->text();
+        return names;
+    };
+    frm.InfoText1Click();
+    QCOMPARE(ticked(frm.InfoText1), QStringList({"white"}));
+    frm.BlueBgn1->trigger();
+    QCOMPARE(frm.Viewer->defaultBackgroundValue(), 0xFFEAD9u);
+    QCOMPARE(ticked(frm.InfoText1), QStringList({"pale blue"}));
+    frm.SetViewerBackground(9); // no such item: nothing changes
+    QCOMPARE(frm.Viewer->defaultBackgroundValue(), 0xFFEAD9u);
+    frm.Viewer->setDefaultBackgroundValue(0x123456);
+    frm.InfoText1Click();
+    QCOMPARE(ticked(frm.InfoText1), QStringList());
+
+    frm.N12point1->trigger();
+    QCOMPARE(frm.Viewer->defaultFontSize(), 12);
+    QCOMPARE(ticked(frm.InformationTextSize1), QStringList({"12 point"}));
+    frm.setFontChooser([](const QFont &) { return std::optional<QFont>(); });
+    frm.UserSize->trigger(); // cancelled
+    QCOMPARE(frm.Viewer->defaultFontSize(), 12);
+    frm.setFontChooser([](const QFont &initial) {
+        QFont f = initial;
+        f.setPointSize(11);
+        return std::optional<QFont>(f);
+    });
+    frm.UserSize->trigger();
+    QCOMPARE(frm.Viewer->defaultFontSize(), 11);
+    QCOMPARE(ticked(frm.InformationTextSize1), QStringList({"Other.."}));
+}
+
+void TestMainFrm::skins()
+{
+    QCOMPARE(Skins::names(),
+             QStringList({"Default", "Dream", "Office 2003", "Office 2007 Blue", "Leopard"}));
+    QSet<QRgb> windows;
+    for (const QString &name : Skins::names())
+        windows.insert(Skins::palette(name).color(QPalette::Window).rgb());
+    QCOMPARE(windows.size(), 5);
+    QVERIFY(Skins::apply("office 2007 blue"));
+    QCOMPARE(Skins::current(), QStringLiteral("Office 2007 Blue"));
+    QCOMPARE(QApplication::palette().color(QPalette::Window),
+             Skins::palette("Office 2007 Blue").color(QPalette::Window));
+    QVERIFY(!Skins::apply("Aqua"));
+    QCOMPARE(Skins::current(), QStringLiteral("Office 2007 Blue"));
+}
+
+QTEST_MAIN(TestMainFrm)
+#include "tst_mainfrm.moc"
