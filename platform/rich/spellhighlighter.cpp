@@ -14,9 +14,15 @@ SpellHighlighter::SpellHighlighter(QTextDocument *document, SpellChecker *checke
     , m_checker(checker)
 {
     if (checker) {
-        connect(checker, &SpellChecker::wordAccepted, this, &SpellHighlighter::recheckBlocksWith);
-        connect(checker, &SpellChecker::dictionaryChanged, this, &SpellHighlighter::rehighlight);
+        connect(checker, &SpellChecker::wordAccepted, this, [this](const QString &word) { recheck(word); });
+        connect(checker, &SpellChecker::dictionaryChanged, this, [this] { recheck(); });
     }
+    // The base class would check the whole document again from the event loop, laying
+    // it out once per marked block; an empty pass now settles that, then one fast pass.
+    m_quiet = true;
+    rehighlight();
+    m_quiet = false;
+    recheck();
 }
 
 void SpellHighlighter::setLiveSpelling(bool on)
@@ -24,7 +30,7 @@ void SpellHighlighter::setLiveSpelling(bool on)
     if (on == m_live)
         return;
     m_live = on;
-    rehighlight();
+    recheck();
 }
 
 QTextCharFormat SpellHighlighter::misspeltFormat()
@@ -35,17 +41,58 @@ QTextCharFormat SpellHighlighter::misspeltFormat()
     return format;
 }
 
-void SpellHighlighter::highlightBlock(const QString &text)
+QList<QTextLayout::FormatRange> SpellHighlighter::misspeltRanges(const QString &text) const
 {
-    ++m_checkedBlocks;
+    QList<QTextLayout::FormatRange> ranges;
     if (!m_live || !m_checker || !m_checker->hasDictionary())
-        return;
+        return ranges;
     const QTextCharFormat format = misspeltFormat();
     const QList<SpellWord> words = SpellChecker::words(text);
     for (const SpellWord &word : words) {
         if (!m_checker->isCorrect(word.text))
-            setFormat(word.start, word.length, format);
+            ranges.append(QTextLayout::FormatRange{word.start, word.length, format});
     }
+    return ranges;
+}
+
+void SpellHighlighter::highlightBlock(const QString &text)
+{
+    if (m_quiet)
+        return;
+    ++m_checkedBlocks;
+    const QList<QTextLayout::FormatRange> ranges = misspeltRanges(text);
+    for (const QTextLayout::FormatRange &range : ranges)
+        setFormat(range.start, range.length, range.format);
+}
+
+void SpellHighlighter::recheck(const QString &word)
+{
+    QTextDocument *doc = document();
+    if (!doc)
+        return;
+    int dirtyFrom = -1;
+    int dirtyTo = -1;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QTextLayout *layout = block.layout();
+        if (!layout || !layout->preeditAreaText().isEmpty())
+            continue;
+        if (!word.isEmpty()) {
+            QString text = block.text();
+            text.replace(QChar(0x2019), QLatin1Char('\''));
+            if (!text.contains(word, Qt::CaseInsensitive))
+                continue;
+        }
+        ++m_checkedBlocks;
+        const QList<QTextLayout::FormatRange> ranges = misspeltRanges(block.text());
+        if (ranges == layout->formats())
+            continue;
+        layout->setFormats(ranges);
+        if (dirtyFrom < 0)
+            dirtyFrom = block.position();
+        dirtyTo = block.position() + block.length();
+    }
+    if (dirtyFrom >= 0)
+        doc->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
 }
 
 QTextCursor SpellHighlighter::misspeltWordAt(int position) const
@@ -166,17 +213,4 @@ void SpellHighlighter::replaceText(const QTextCursor &range, const QString &text
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.insertText(text, format);
     cursor.endEditBlock();
-}
-
-void SpellHighlighter::recheckBlocksWith(const QString &word)
-{
-    QTextDocument *doc = document();
-    if (!doc || !m_live)
-        return;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        QString text = block.text();
-        text.replace(QChar(0x2019), QLatin1Char('\''));
-        if (text.contains(word, Qt::CaseInsensitive))
-            rehighlightBlock(block);
-    }
 }

@@ -4,6 +4,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextLayout>
 
 class QMenu;
 class QTextEdit;
@@ -18,6 +19,7 @@ class SpellHighlighter : public QSyntaxHighlighter
 public:
     SpellHighlighter(QTextDocument *document, SpellChecker *checker);
 
+    // Switching live spelling re-checks the whole document at once.
     void setLiveSpelling(bool on);
     bool liveSpelling() const { return m_live; }
 
@@ -51,10 +53,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void recheckBlocksWith(const QString &word);
+    QList<QTextLayout::FormatRange> misspeltRanges(const QString &text) const;
+    // Re-checks the blocks that hold word (every block when word is empty) and lays the
+    // document out once, rather than once for each block as rehighlight() does.
+    void recheck(const QString &word = QString());
 
     QPointer<SpellChecker> m_checker;
     QPointer<QTextEdit> m_edit;
     bool m_live = true;
+    bool m_quiet = false;
     qint64 m_checkedBlocks = 0;
 };

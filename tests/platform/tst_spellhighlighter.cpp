@@ -62,7 +62,6 @@ private slots:
         QTextEdit edit;
         edit.setPlainText("The colour of teh oak.\nDon't flag 12mm or 4x4, but do flag adn.");
         SpellHighlighter highlighter(edit.document(), m_checker);
-        highlighter.rehighlight();
         QCOMPARE(marked(edit.document()), (QStringList{"teh", "adn"}));
 
         // Typing into the editor marks the new word as it appears.
@@ -88,7 +87,6 @@ private slots:
             lines << QStringLiteral("Paragraph %1 with a few words and teh odd typo.").arg(i);
         edit.setPlainText(lines.join('\n'));
         SpellHighlighter highlighter(edit.document(), m_checker);
-        highlighter.rehighlight();
         QCOMPARE(highlighter.checkedBlocks(), 200);
 
         edit.show();
@@ -106,7 +104,6 @@ private slots:
         QTextEdit edit;
         edit.setPlainText("We recieve quizmill and zorbex, and quizmill again.\nNo quizmill here? Yes: Quizmill.");
         SpellHighlighter highlighter(edit.document(), m_checker);
-        highlighter.rehighlight();
         QCOMPARE(marked(edit.document()),
                  (QStringList{"recieve", "quizmill", "zorbex", "quizmill", "quizmill", "Quizmill"}));
 
