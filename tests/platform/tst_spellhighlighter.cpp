@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -131,6 +133,43 @@ private slots:
         ignoreMenu.findChild<QAction *>("ignoreAction")->trigger();
         QCOMPARE(m_checker->ignoredWords(), QStringList{"zorbex"});
         QVERIFY(marked(edit.document()).isEmpty());
+    }
+
+    void rightClickShowsTheSpellingMenu()
+    {
+        QTextEdit edit;
+        edit.setPlainText("Good words, teh bad one.");
+        SpellHighlighter highlighter(edit.document(), m_checker);
+        highlighter.installContextMenu(&edit);
+        edit.resize(400, 200);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+        auto openMenuAt = [&edit](int position) -> QMenu * {
+            QTextCursor at(edit.document());
+            at.setPosition(position);
+            const QPoint pos = edit.cursorRect(at).center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos, edit.viewport()->mapToGlobal(pos));
+            QCoreApplication::sendEvent(edit.viewport(), &event);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+                    return menu;
+            }
+            return nullptr;
+        };
+        QMenu *menu = openMenuAt(positionOf(edit, "teh"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().constFirst()->text(), QStringLiteral("the"));
+        QVERIFY(menu->findChild<QAction *>("ignoreAction"));
+        menu->close();
+        QCoreApplication::processEvents();
+
+        // On a correct word the standard menu comes without spelling actions.
+        menu = openMenuAt(positionOf(edit, "Good"));
+        QVERIFY(menu);
+        QVERIFY(!menu->findChild<QAction *>("ignoreAction"));
+        QVERIFY(!menu->actions().isEmpty());
+        menu->close();
     }
 
     void replacingKeepsTheWordsFormat()
