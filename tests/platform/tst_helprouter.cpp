@@ -1,0 +1,123 @@
+#include <QtTest>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include "helprouter.h"
+#include "helpwindow.h"
+#include "paths.h"
+#include "recordingprompter.h"
+
+class TestHelpRouter : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_program;
+
+    void writePage(const QString &path, const QString &title, const QString &body)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<html><head><title>%1</title></head><body>%2</body></html>")
+                       .arg(title, body).toUtf8());
+    }
+    static QString shownFile(const HelpRouter &router)
+    {
+        return router.window() ? QFileInfo(router.window()->browser()->source().toLocalFile()).fileName() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_program = Paths::asFolder(m_dir.path());
+        QVERIFY(QDir().mkpath(m_program + "help/Viewer"));
+        writePage(m_program + "help/Viewer/index.html", "Contents", "<a href=\"cuttinglist.html\">Cutting list</a>");
+        writePage(m_program + "help/Viewer/CuttingList.html", "The cutting list", "Prices of oak boards");
+        writePage(m_program + "help/Viewer/browse.html", "Browsing", "Groups and materials");
+        writePage(m_program + "secret.html", "Secret", "outside");
+        Paths::setProgramFolder(m_program);
+    }
+    void cleanupTestCase() { Paths::setProgramFolder(QString()); }
+
+    void showsContextPages()
+    {
+        RecordingPrompter prompter;
+        HelpRouter router("viewer"); // found without regard to case
+        QVERIFY(router.isAvailable());
+        router.mapContext(1090, "cuttinglist.html");
+        router.mapContext(210, "browse.html#top");
+        QVERIFY(router.showContext(1090));
+        QCOMPARE(shownFile(router), QStringLiteral("CuttingList.html"));
+        QVERIFY(router.window()->isVisible());
+        QVERIFY(router.showContext(210));
+        QCOMPARE(shownFile(router), QStringLiteral("browse.html"));
+        QCOMPARE(router.window()->browser()->source().fragment(), QStringLiteral("top"));
+        QVERIFY(router.showContents());
+        QCOMPARE(shownFile(router), QStringLiteral("index.html"));
+        QVERIFY(prompter.isEmpty());
+    }
+
+    void saysWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("folder"); // under the program folder
+        QTest::addColumn<int>("context");    // 0: the contents
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no help folder") << "help/editor" << 0 << "The help folder \"";
+        QTest::newRow("unknown context") << "help/viewer" << 77 << "There is no help topic for context 77.";
+        QTest::newRow("missing page") << "help/viewer" << 5900 << "The help page \"";
+        QTest::newRow("page outside the folder") << "help/viewer" << 6000 << "The help page \"";
+    }
+    void saysWhatIsMissing()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, context);
+        QFETCH(QString, said);
+        RecordingPrompter prompter;
+        HelpRouter router("viewer");
+        router.setFolder(m_program + folder);
+        router.mapContext(5900, "contact.html");
+        router.mapContext(6000, "../../secret.html");
+        QVERIFY(!(context ? router.showContext(context) : router.showContents()));
+        QCOMPARE(prompter.count(), 1);
+        QCOMPARE(prompter.last().kind, Prompter::Kind::Information);
+        QVERIFY2(prompter.last().text.startsWith(said), qPrintable(prompter.last().text));
+        QVERIFY(!router.window());
+    }
+
+    void f1ShowsNearestContext()
+    {
+        RecordingPrompter prompter;
+        HelpRouter router("viewer");
+        router.mapContext(1090, "CuttingList.html");
+        HelpRouter::install(&router);
+        QWidget window;
+        auto *panel = new QWidget(&window);
+        auto *field = new QLineEdit(panel);
+        auto *plain = new QLineEdit(&window);
+        HelpRouter::setHelpContext(panel, 1090);
+        QTest::keyClick(field, Qt::Key_F1);
+        QCOMPARE(shownFile(router), QStringLiteral("CuttingList.html"));
+        QTest::keyClick(plain, Qt::Key_F1); // no context anywhere: the contents
+        QCOMPARE(shownFile(router), QStringLiteral("index.html"));
+        QTest::keyClick(field, Qt::Key_A);
+        QCOMPARE(field->text(), QStringLiteral("a"));
+        HelpRouter::install(nullptr);
+        QVERIFY(prompter.isEmpty());
+    }
+
+    void searchListsPagesHoldingWord()
+    {
+        HelpRouter router("viewer");
+        QVERIFY(router.showSearch("OAK"));
+        QListWidget *list = router.window()->resultList();
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("The cutting list"));
+        router.window()->search(QString());
+        QCOMPARE(list->count(), 3);
+    }
+};
+
+QTEST_MAIN(TestHelpRouter)
+#include "tst_helprouter.moc"

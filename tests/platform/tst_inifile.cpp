@@ -1,0 +1,225 @@
+#include <QtTest>
+#include <QTemporaryDir>
+
+#include "exception.h"
+#include "inifile.h"
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+
+    void writeBytes(const QByteArray &bytes)
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray fileBytes()
+    {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void init()
+    {
+        m_path = m_dir.filePath("Tarvo.ini");
+        QFile::remove(m_path);
+    }
+
+    void readsString_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // "<none>": no file
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QString def = QStringLiteral("<default>");
+        QTest::newRow("no file") << QByteArray("<none>") << "currency" << "money1" << def;
+        QTest::newRow("names without case") << QByteArray("[DATA]\nPath=/x/\n") << "data" << "PATH" << "/x/";
+        QTest::newRow("spaces in section") << QByteArray("[default user directory]\ndir=/home/u\n")
+                                           << "default user directory" << "dir" << "/home/u";
+        QTest::newRow("blanks around names and value") << QByteArray("[ currency ]\n  money1 =  $  \n")
+                                                       << "currency" << "money1" << "$";
+        QTest::newRow("present and empty") << QByteArray("[currency]\nmoney1=\n") << "currency" << "money1" << "";
+        QTest::newRow("missing key") << QByteArray("[currency]\nmoney2=p\n") << "currency" << "money1" << def;
+        QTest::newRow("missing section") << QByteArray("[Data]\npath=x\n") << "currency" << "money1" << def;
+        QTest::newRow("key of another section") << QByteArray("[Data]\nmoney1=x\n[currency]\n")
+                                                << "currency" << "money1" << def;
+        QTest::newRow("code page 1252") << QByteArray("[currency]\nmoney1=\xA3\n") << "currency" << "money1"
+                                        << QStringLiteral("\u00A3");
+        QTest::newRow("utf-8") << QByteArray("[currency]\nmoney1=\xC2\xA3\n") << "currency" << "money1"
+                               << QStringLiteral("\u00A3");
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF[currency]\nmoney1=\xE2\x82\xAC\n")
+                                         << "currency" << "money1" << QStringLiteral("\u20AC");
+        QTest::newRow("crlf") << QByteArray("[currency]\r\nmoney1=$\r\nmoney2=c\r\n") << "currency" << "money2" << "c";
+        QTest::newRow("quoted value") << QByteArray("[Data]\npath=\"/a b/\"\n") << "Data" << "path" << "/a b/";
+        QTest::newRow("first of two lines") << QByteArray("[currency]\nmoney1=A\nmoney1=B\n")
+                                            << "currency" << "money1" << "A";
+        QTest::newRow("comment line") << QByteArray("[currency]\n;money1=X\n") << "currency" << "money1" << def;
+        QTest::newRow("value holding =") << QByteArray("[Password]\nPW=a=b\n") << "Password" << "PW" << "a=b";
+    }
+    void readsString()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        if (file != "<none>")
+            writeBytes(file);
+        const IniFile ini(m_path);
+        QCOMPARE(ini.exists(), file != "<none>");
+        QCOMPARE(ini.readString(section, key, QStringLiteral("<default>")), expected);
+        QCOMPARE(ini.hasKey(section, key), expected != QStringLiteral("<default>"));
+    }
+
+    void readsIntegersAndBooleans_data()
+    {
+        QTest::addColumn<QByteArray>("value"); // "<none>": no such key
+        QTest::addColumn<int>("integer");      // read with default 0
+        QTest::addColumn<int>("withDefault9");
+        QTest::addColumn<bool>("boolean");     // read with default false
+        QTest::newRow("one") << QByteArray("1") << 1 << 1 << true;
+        QTest::newRow("zero") << QByteArray("0") << 0 << 0 << false;
+        QTest::newRow("two is true") << QByteArray("2") << 2 << 2 << true;
+        QTest::newRow("negative") << QByteArray("-3") << -3 << -3 << true;
+        QTest::newRow("blanks") << QByteArray("  7 ") << 7 << 7 << true;
+        QTest::newRow("not a number") << QByteArray("yes") << 0 << 9 << false;
+        QTest::newRow("number then text") << QByteArray("1x") << 0 << 9 << false;
+        QTest::newRow("empty") << QByteArray("") << 0 << 9 << false;
+        QTest::newRow("missing") << QByteArray("<none>") << 0 << 9 << false;
+    }
+    void readsIntegersAndBooleans()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, integer);
+        QFETCH(int, withDefault9);
+        QFETCH(bool, boolean);
+        writeBytes(value == "<none>" ? QByteArray("[use password]\n") : "[use password]\nUPW=" + value + "\n");
+        const IniFile ini(m_path);
+        QCOMPARE(ini.readInteger("use password", "upw", 0), integer);
+        QCOMPARE(ini.readInteger("use password", "upw", 9), withDefault9);
+        QCOMPARE(ini.readBool("use password", "upw", false), boolean);
+    }
+
+    void writesKeepingOtherLines_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // "<none>": no file
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("creates file and section") << QByteArray("<none>") << "use password" << "UPW" << "1"
+                                                  << QByteArray("[use password]\nUPW=1\n");
+        QTest::newRow("adds section after others")
+            << QByteArray("[Data]\npath=/d/\n") << "Password" << "PW" << "abc"
+            << QByteArray("[Data]\npath=/d/\n\n[Password]\nPW=abc\n");
+        QTest::newRow("replaces value, keeps every other line")
+            << QByteArray("; written by hand\n[currency]\nMONEY1=\xC2\xA3\nmoney2=p\nstray line\n\n[Data]\npath=x\n")
+            << "Currency" << "money1" << "$"
+            << QByteArray("; written by hand\n[currency]\nMONEY1=$\nmoney2=p\nstray line\n\n[Data]\npath=x\n");
+        QTest::newRow("adds key at end of its section")
+            << QByteArray("[currency]\nmoney1=$\n\n[Data]\npath=x\n") << "currency" << "money2" << "c"
+            << QByteArray("[currency]\nmoney1=$\nmoney2=c\n\n[Data]\npath=x\n");
+        QTest::newRow("keeps crlf") << QByteArray("[use password]\r\nUPW=0\r\n") << "use password" << "UPW" << "1"
+                                    << QByteArray("[use password]\r\nUPW=1\r\n");
+        QTest::newRow("code page 1252 file becomes utf-8")
+            << QByteArray("[currency]\nmoney1=\xA3\nmoney2=p\n") << "currency" << "money2" << "c"
+            << QByteArray("[currency]\nmoney1=\xC2\xA3\nmoney2=c\n");
+        QTest::newRow("empty value") << QByteArray("[currency]\nmoney1=$\n") << "currency" << "money1" << ""
+                                     << QByteArray("[currency]\nmoney1=\n");
+        QTest::newRow("commented key is not the key")
+            << QByteArray("[Password]\n;PW=old\n") << "Password" << "PW" << "new"
+            << QByteArray("[Password]\n;PW=old\nPW=new\n");
+    }
+    void writesKeepingOtherLines()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        if (before != "<none>")
+            writeBytes(before);
+        IniFile ini(m_path);
+        ini.writeString(section, key, value);
+        QCOMPARE(fileBytes(), after);
+        QCOMPARE(ini.readString(section, key, QStringLiteral("<default>")), value);
+    }
+
+    void writesIntegersAndBooleans()
+    {
+        IniFile ini(m_path);
+        ini.writeBool("use password", "UPW", true);
+        ini.writeInteger("prompt for username", "prompt", -4);
+        ini.writeBool("use password", "UPW", false);
+        QCOMPARE(fileBytes(), QByteArray("[use password]\nUPW=0\n\n[prompt for username]\nprompt=-4\n"));
+    }
+
+    void refusesLineBreakInValue()
+    {
+        writeBytes("[currency]\nmoney1=$\n");
+        IniFile ini(m_path);
+        QVERIFY_THROWS_EXCEPTION(Exception, ini.writeString("currency", "money1", "x\n[Password]\nPW="));
+        QCOMPARE(fileBytes(), QByteArray("[currency]\nmoney1=$\n"));
+    }
+
+    void failedWriteKeepsFileAndReports()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvo.ini");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[currency]\nmoney1=$\n");
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        IniFile ini(path);
+        bool raised = false;
+        try {
+            ini.writeString("currency", "money1", "E");
+        } catch (const Exception &e) {
+            raised = e.message().contains("Tarvo.ini");
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (::geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+        QVERIFY(raised);
+        QCOMPARE(ini.readString("currency", "money1", ""), QStringLiteral("$"));
+    }
+
+    void writeToUnwritablePathReports()
+    {
+        // A folder stands where the file would go: no write can succeed, even as root.
+        QVERIFY(QDir(m_dir.path()).mkpath("Tarvo.ini"));
+        IniFile ini(m_path);
+        QVERIFY(!ini.exists());
+        bool raised = false;
+        try {
+            ini.writeBool("use password", "UPW", true);
+        } catch (const Exception &e) {
+            raised = e.message().startsWith("Cannot create file") && e.message().contains("Tarvo.ini");
+        }
+        QVERIFY(raised);
+        QVERIFY(QFileInfo(m_path).isDir());
+        QVERIFY(QDir(m_dir.path()).rmdir("Tarvo.ini"));
+    }
+
+    void unreadableFileIsNeverReplaced()
+    {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+        writeBytes("[currency]\nmoney1=$\n");
+        QFile::setPermissions(m_path, QFileDevice::WriteOwner);
+        IniFile ini(m_path);
+        QCOMPARE(ini.readString("currency", "money1", "d"), QStringLiteral("d"));
+        QVERIFY_THROWS_EXCEPTION(Exception, ini.writeString("Password", "PW", "x"));
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(fileBytes(), QByteArray("[currency]\nmoney1=$\n"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
