@@ -17,10 +17,10 @@
 #include <QTextDocument>
 #include <QUrl>
 
-QString ResolveImagePath(const QString &imagesDir, const QString &source)
+namespace {
+
+QString resolveAsWritten(const QString &imagesDir, const QString &source)
 {
-    if (imagesDir.isEmpty() || source.isEmpty())
-        return {};
     QString name = source;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     // A scheme ("file:", "http:") or a drive ("C:") never names a file of the folder.
@@ -40,6 +40,18 @@ QString ResolveImagePath(const QString &imagesDir, const QString &source)
     if (realFolder.isEmpty() || !realFile.startsWith(realFolder + QLatin1Char('/')))
         return {};
     return file.filePath();
+}
+
+} // namespace
+
+QString ResolveImagePath(const QString &imagesDir, const QString &source)
+{
+    if (imagesDir.isEmpty() || source.isEmpty())
+        return {};
+    const QString path = resolveAsWritten(imagesDir, source);
+    if (!path.isEmpty() || !source.contains(QLatin1Char('%')))
+        return path;
+    return resolveAsWritten(imagesDir, QUrl::fromPercentEncoding(source.toUtf8()));
 }
 
 bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteArray &stream)

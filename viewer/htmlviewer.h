@@ -30,7 +30,8 @@ class QMenu;
 // The file that a picture reference of a page names inside imagesDir, or an empty string
 // when there is none: the reference must be a relative name ("\" counts as "/"), without
 // a scheme, drive or ".." component, and the file it names, after links are followed,
-// must lie inside the images folder.
+// must lie inside the images folder. A reference that names no file as written is tried
+// once more with its %XX escapes decoded ("my%20oak.png").
 QString ResolveImagePath(const QString &imagesDir, const QString &source);
 
 // Loads the picture that source names into stream, which is reused for every request.

@@ -46,6 +46,8 @@ void TestHtmlViewer::initTestCase()
     m_oak.fill(QColor(10, 120, 30));
     QVERIFY(m_oak.save(m_images + QStringLiteral("oak.png")));
     QVERIFY(m_oak.save(m_images + QStringLiteral("sub/Pic.png")));
+    QVERIFY(m_oak.save(m_images + QStringLiteral("my oak.png")));
+    QVERIFY(m_oak.save(m_images + QStringLiteral("100%.png")));
     QImage secret(40, 30, QImage::Format_RGB32);
     secret.fill(QColor(255, 0, 255));
     QVERIFY(secret.save(root.filePath(QStringLiteral("secret.png"))));
@@ -68,6 +70,10 @@ void TestHtmlViewer::resolveImagePath_data()
     QTest::newRow("other letter case") << "OAK.PNG" << "oak.png";
     QTest::newRow("backslash folder") << "sub\\pic.png" << "sub/Pic.png";
     QTest::newRow("dot folder") << "./oak.png" << "oak.png";
+    QTest::newRow("escaped blank") << "my%20oak.png" << "my oak.png";
+    QTest::newRow("percent sign as written") << "100%.png" << "100%.png";
+    QTest::newRow("escaped percent sign") << "100%25.png" << "100%.png";
+    QTest::newRow("escaped parent folder") << "%2e%2e/secret.png" << "";
     QTest::newRow("parent folder") << "../secret.png" << "";
     QTest::newRow("parent inside the path") << "sub/../../secret.png" << "";
     QTest::newRow("backslash parent") << "..\\secret.png" << "";
@@ -110,6 +116,8 @@ void TestHtmlViewer::pagePicturesComeOnlyFromTheImagesFolder()
         "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head><body>"
         "<img src=\"oak.png\"><img src=\"../secret.png\"><img src=\"bad.png\"></body></html>"));
     QCOMPARE(viewer.pictureBitmap(QStringLiteral("oak.png")).size(), QSize(40, 30));
+    QCOMPARE(viewer.pictureBitmap(QStringLiteral("my oak.png")).size(), QSize(40, 30));
+    QCOMPARE(viewer.pictureBitmap(QStringLiteral("100%.png")).size(), QSize(40, 30));
     QVERIFY(viewer.pictureBitmap(QStringLiteral("../secret.png")).isNull());
     QVERIFY(viewer.pictureBitmap(QStringLiteral("bad.png")).isNull());
     QVERIFY(!viewer.document()->resource(QTextDocument::StyleSheetResource,
