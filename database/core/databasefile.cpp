@@ -15,6 +15,10 @@ QByteArray serializeAll(const TConfiguration &config, const Materials &materials
 {
     QByteArray bytes;
     ByteWriter writer(bytes);
+    qint64 expected = 4096; // header and configuration, grown as needed
+    for (const auto &material : materials)
+        expected += material->RecordSize();
+    writer.reserve(expected);
     writer.writeInt32(4);
     writer.writeBytes(kHeader, 4);
     config.SaveToStream(writer);

@@ -205,6 +205,12 @@ void TXMaterial::Assign(const TXMaterial &Source)
     Selected = selected;
 }
 
+qint64 TXMaterial::RecordSize() const
+{
+    return MinRecordSize + Name.size() + Field1Value.size() + Field2Value.size() + Field1Name.size()
+           + Field2Name.size() + InfoPage.size() + 12 * (qint64(Props.size()) + Sizes.size());
+}
+
 int TXMaterial::InfoRowCount() const
 {
     return 1 + (Field1Value.isEmpty() ? 0 : 1) + (Field2Value.isEmpty() ? 0 : 1);
@@ -212,9 +218,6 @@ int TXMaterial::InfoRowCount() const
 
 void TXMaterial::SaveToStream(ByteWriter &Stream) const
 {
-    Stream.reserve(MinRecordSize + Name.size() + Field1Value.size() + Field2Value.size()
-                   + Field1Name.size() + Field2Name.size() + InfoPage.size()
-                   + 12 * (Props.size() + Sizes.size()));
     Stream.writeString(Name);
     Stream.writeString(Field1Value);
     Stream.writeString(Field2Value);

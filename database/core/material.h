@@ -81,6 +81,8 @@ public:
     void Assign(const TXMaterial &Source);
     int InfoRowCount() const;
     void SaveToStream(ByteWriter &Stream) const;
+    // Bytes that SaveToStream writes (every text held in code page 1252).
+    qint64 RecordSize() const;
     // Replaces every stored field; ListIndex and Selected stay. On an error the
     // material is left as it was.
     void LoadFromStream(ByteReader &Stream);
