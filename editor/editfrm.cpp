@@ -261,14 +261,15 @@ void TEditFrm::FormCreate()
 
 void TEditFrm::FormShow()
 {
+    if (m_formShown)
+        return;
+    m_formShown = true;
     delete SplashFrm;
     SplashFrm = nullptr;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    if (!m_fitted && isVisible()) {
-        m_fitted = true;
+    if (isVisible())
         FitToWorkArea(); // again, now that the window frame is known
-    }
     if (!PasswordRequired)
         return;
     TPWFrm dialog(this, false);

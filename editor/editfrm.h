@@ -100,6 +100,7 @@ public:
 
     // Start-up and shutdown.
     void FormCreate();
+    // Runs once, when the window is first shown.
     void FormShow();
     bool FormCloseQuery();
     void FormDestroy();
@@ -176,5 +177,5 @@ private:
 
     QString m_saveFilter;
     bool m_shown = false;
-    bool m_fitted = false;
+    bool m_formShown = false;
 };

@@ -1,0 +1,136 @@
+#include "editorfixture.h"
+
+#include "alias.h"
+#include "databasefile.h"
+#include "editorstate.h"
+#include "material.h"
+#include "paths.h"
+#include "sharedsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QtTest>
+
+EditorSandbox::EditorSandbox()
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+    Paths::setProgramFolder(programFolder());
+    if (!AliasManager)
+        AliasManager = new TAliasManager;
+    AliasManager->Clear();
+    DataDir.clear();
+    CurrencySymbol = SharedSettings::DefaultCurrencySymbol;
+    SubUnitSymbol = SharedSettings::DefaultSubUnitSymbol;
+}
+
+EditorSandbox::~EditorSandbox()
+{
+    Paths::setProgramFolder(QString());
+}
+
+QString EditorSandbox::programFolder() const
+{
+    return m_dir.path() + QStringLiteral("/");
+}
+
+QString EditorSandbox::dataFolder() const
+{
+    return programFolder() + QStringLiteral("data/");
+}
+
+void EditorSandbox::writeIni(const QByteArray &text) const
+{
+    writeFile(iniPath(), text);
+}
+
+QByteArray EditorSandbox::readIni() const
+{
+    return readFile(iniPath());
+}
+
+void EditorSandbox::writeFile(const QString &path, const QByteArray &bytes) const
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray EditorSandbox::readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void EditorSandbox::writeAliases(const QList<QPair<QString, QString>> &aliases) const
+{
+    TAliasManager list;
+    for (const auto &alias : aliases)
+        list.Add(alias.first, alias.second);
+    list.SaveToFile(dataPath(QStringLiteral("DB.dfg")));
+}
+
+SampleDatabase makeSampleDatabase(int groupCount, int materialCount)
+{
+    SampleDatabase db;
+    db.config = std::make_unique<TConfiguration>();
+    TConfiguration &config = *db.config;
+    config.AddProperty(0, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
+    config.AddProperty(1, QStringLiteral("Finish"), QStringLiteral("Smooth"), QStringLiteral("Rough"),
+                       QStringLiteral("Medium"));
+    auto perMetre = std::make_unique<TMatSize>();
+    perMetre->ID = 0;
+    perMetre->Name = QStringLiteral("25 x 50");
+    perMetre->CostType = 1;
+    perMetre->MaxLength = 2400;
+    config.AddSize(std::move(perMetre));
+    auto each = std::make_unique<TMatSize>();
+    each->ID = 1;
+    each->Name = QStringLiteral("Offcut");
+    each->CostType = 4;
+    config.AddSize(std::move(each));
+    for (int g = 1; g <= groupCount; ++g) {
+        config.AddGroup(g, QStringLiteral("Group %1").arg(g), {0, 1});
+        config.SetGroupSizeIDs(g - 1, {0, 1});
+    }
+    for (int i = 1; i <= materialCount; ++i) {
+        auto material = std::make_unique<TXMaterial>();
+        material->Name = QStringLiteral("M%1").arg(i);
+        material->GroupID = groupCount > 0 ? (i % groupCount) + 1 : 0;
+        material->OriginGroupID = material->GroupID;
+        material->InfoPage = QStringLiteral("<html><body><p>M%1</p></body></html>").arg(i);
+        material->Available = i % 2 == 0;
+        material->AddProp(0, 0, 1);
+        material->AddProp(1, 1, 3);
+        material->AddSize(0, 0, 100 * i);
+        material->ListIndex = i - 1;
+        const QString name = material->Name;
+        db.materials.Add(name, std::move(material));
+    }
+    return db;
+}
+
+QByteArray sampleDatabaseBytes(int groupCount, int materialCount)
+{
+    const SampleDatabase db = makeSampleDatabase(groupCount, materialCount);
+    return DatabaseFile::serialize(*db.config, db.materials);
+}
+
+void onNextModal(const char *className, std::function<void(QDialog *)> action)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [className, action, poll] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->inherits(className)) {
+            action(dialog);
+            *poll = nullptr; // break the cycle
+        } else {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}

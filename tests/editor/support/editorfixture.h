@@ -1,0 +1,54 @@
+#pragma once
+
+#include "configuration.h"
+#include "materiallist.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+// A program folder of its own for one test: "Tarvo.ini" and "data/" live in it, the
+// editor's globals point at it, and the message-box and file-dialog fakes are installed by
+// the test itself.
+class EditorSandbox
+{
+public:
+    EditorSandbox();
+    ~EditorSandbox();
+
+    QString programFolder() const; // with a trailing "/"
+    QString dataFolder() const;    // programFolder() + "data/"
+    QString dataPath(const QString &name) const { return dataFolder() + name; }
+    QString iniPath() const { return programFolder() + QStringLiteral("Tarvo.ini"); }
+
+    void writeIni(const QByteArray &text) const;
+    QByteArray readIni() const;
+    void writeFile(const QString &path, const QByteArray &bytes) const;
+    static QByteArray readFile(const QString &path);
+
+    // Writes "DB.dfg" with (alias, file) pairs.
+    void writeAliases(const QList<QPair<QString, QString>> &aliases) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A small database: properties 0 and 1, sizes 0 (per m) and 1 (each), groups 1 to
+// groupCount named "Group 1" ..., and materials "M1" ... "Mn" spread over the groups in
+// turn (material i in group (i % groupCount) + 1).
+struct SampleDatabase
+{
+    std::unique_ptr<TConfiguration> config;
+    TMaterialList materials;
+};
+SampleDatabase makeSampleDatabase(int groupCount, int materialCount);
+QByteArray sampleDatabaseBytes(int groupCount, int materialCount);
+
+// Runs action on the next modal dialog of class className once it is open (for code that
+// calls exec()). The action must close the dialog.
+void onNextModal(const char *className, std::function<void(QDialog *)> action);

@@ -1,0 +1,242 @@
+#include "alias.h"
+#include "editfrm.h"
+#include "editorfixture.h"
+#include "editorstate.h"
+#include "password.h"
+#include "passwordhash.h"
+#include "recordingprompter.h"
+#include "sharedsettings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TestEditFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void startWithoutSettings()
+    {
+        EditorSandbox sandbox;
+        CurrencySymbol = QStringLiteral("X");
+        RecordingPrompter prompter;
+        TEditFrm w;
+        // Without "Tarvo.ini" the units keep what they were set to at program start.
+        QCOMPARE(CurrencySymbol, QStringLiteral("X"));
+        QCOMPARE(DataDir, sandbox.dataFolder());
+        QCOMPARE(w.ImagesDir, sandbox.dataFolder() + QStringLiteral("images/"));
+        QCOMPARE(w.LastPictureDir, sandbox.dataFolder() + QStringLiteral("images"));
+        QVERIFY(w.CurrentFile.isEmpty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor []"));
+        QVERIFY(w.Unlocked);
+        QVERIFY(!w.PasswordRequired);
+        QVERIFY(!w.Modified);
+        QVERIFY(Config == nullptr);
+        // The missing alias file is reported; the window opens all the same.
+        QCOMPARE(prompter.count(), 1);
+        QCOMPARE(prompter.last().kind, Prompter::Kind::Error);
+        QVERIFY(prompter.last().text.startsWith(QStringLiteral("Cannot open file")));
+        w.Password1->aboutToShow();
+        QVERIFY(!w.Usepassword1->isChecked());
+        // No help folder beside the program: the two items that need it are disabled.
+        QVERIFY(!w.Contents1->isEnabled());
+        QVERIFY(!w.SearchforHelpOn1->isEnabled());
+        QVERIFY(w.Tutorial1->isEnabled());
+    }
+
+    void startWithSettings()
+    {
+        EditorSandbox sandbox;
+        sandbox.writeIni("[currency]\nmoney1=EUR\nmoney2=c\n");
+        sandbox.writeAliases({{QStringLiteral("Other"), QStringLiteral("other.mdx")},
+                              {QStringLiteral("Master"), QStringLiteral("masterdb.MDX")}});
+        // The master database as a Windows data folder may spell it.
+        sandbox.writeFile(sandbox.dataPath(QStringLiteral("MasterDB.mdx")), sampleDatabaseBytes(3, 5));
+        QDir(sandbox.programFolder()).mkpath(QStringLiteral("help/editor"));
+        sandbox.writeFile(sandbox.programFolder() + QStringLiteral("help/editor/index.html"), "<html></html>");
+        RecordingPrompter prompter;
+        TEditFrm w;
+        QVERIFY2(prompter.isEmpty(), qPrintable(prompter.texts().join(u'|')));
+        QCOMPARE(CurrencySymbol, QStringLiteral("EUR"));
+        QCOMPARE(SubUnitSymbol, QStringLiteral("c"));
+        // CurrentFile is the file actually loaded.
+        QCOMPARE(w.CurrentFile, sandbox.dataPath(QStringLiteral("MasterDB.mdx")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [MasterDB.mdx]"));
+        QCOMPARE(w.CurrentAlias, 1);
+        QCOMPARE(w.Databases1->actions().size(), 2);
+        QCOMPARE(w.MatListbox->count(), 5);
+        QCOMPARE(w.MatGroupListbox->count(), 4);
+        QCOMPARE(w.MatGroupListbox->item(0)->text(), QStringLiteral("All materials"));
+        QCOMPARE(w.MatGroupListbox->item(0)->data(Qt::UserRole).toInt(), 0);
+        QCOMPARE(w.MatGroupListbox->item(3)->text(), QStringLiteral("Group 3"));
+        QCOMPARE(w.MatGroupListbox->item(3)->data(Qt::UserRole).toInt(), 3);
+        QCOMPARE(w.StatusLabel->text(), QStringLiteral("Browsing records"));
+        QCOMPARE(w.InfoLabel->text(), QStringLiteral("1 of 5"));
+        QVERIFY(w.Contents1->isEnabled());
+        QVERIFY(w.SearchforHelpOn1->isEnabled());
+
+        // Saving writes the file that was loaded, byte for byte, and creates no other.
+        const QByteArray before = EditorSandbox::readFile(w.CurrentFile);
+        w.Modified = true;
+        prompter.answer(Prompter::ResultYes); // the master-file warning
+        w.Save1Click();
+        QCOMPARE(prompter.count(), 1);
+        QVERIFY(!w.Modified);
+        QCOMPARE(EditorSandbox::readFile(w.CurrentFile), before);
+        QCOMPARE(QDir(sandbox.dataFolder()).entryList({QStringLiteral("*.mdx")}, QDir::Files, QDir::IgnoreCase),
+                 QStringList{QStringLiteral("MasterDB.mdx")});
+    }
+
+    void badMasterIsReported()
+    {
+        EditorSandbox sandbox;
+        sandbox.writeAliases({});
+        sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")), QByteArray("\x04\0\0\0cdt2", 8));
+        RecordingPrompter prompter;
+        TEditFrm w;
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("This is not a valid *.mdx data file")});
+        QVERIFY(w.CurrentFile.isEmpty());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor []"));
+        QVERIFY(Config == nullptr);
+    }
+
+    void usePasswordTwice()
+    {
+        EditorSandbox sandbox;
+        sandbox.writeAliases({});
+        RecordingPrompter prompter;
+        TEditFrm w;
+        w.Password1->aboutToShow();
+        w.Usepassword1->trigger();
+        QVERIFY(w.PasswordRequired);
+        QVERIFY(w.Usepassword1->isChecked());
+        QVERIFY(w.Unlocked); // takes effect at the next start only
+        QVERIFY(sandbox.readIni().contains("UPW=1"));
+        w.Password1->aboutToShow();
+        w.Usepassword1->trigger();
+        QVERIFY(!w.PasswordRequired);
+        QVERIFY(!w.Usepassword1->isChecked());
+        QVERIFY(sandbox.readIni().contains("UPW=0"));
+        QVERIFY(prompter.isEmpty());
+    }
+
+    void passwordAtFirstShow_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: the dialog is cancelled
+        QTest::addColumn<bool>("unlocked");
+        QTest::newRow("right") << "Secret" << true;
+        QTest::newRow("cancelled") << "" << false;
+    }
+
+    void passwordAtFirstShow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, unlocked);
+        EditorSandbox sandbox;
+        sandbox.writeAliases({});
+        sandbox.writeIni("[use password]\nUPW=1\n");
+        SharedSettings::writePassword(PasswordHash::hashPassword(QStringLiteral("secret")));
+        RecordingPrompter prompter;
+        TEditFrm w;
+        QVERIFY(w.PasswordRequired);
+        QVERIFY(!w.Unlocked);
+        w.show();
+        onNextModal("TPWFrm", [typed](QDialog *dialog) {
+            auto *pw = static_cast<TPWFrm *>(dialog);
+            if (typed.isEmpty()) {
+                pw->Button2->click();
+                return;
+            }
+            QTest::keyClicks(pw->PWEdit, QStringLiteral("wrong"));
+            pw->OKBtn->click(); // refused, the dialog stays
+            pw->PWEdit->clear();
+            QTest::keyClicks(pw->PWEdit, typed);
+            pw->OKBtn->click();
+        });
+        w.FormShow();
+        QCOMPARE(w.Unlocked, unlocked);
+        QCOMPARE(w.isVisible(), unlocked);
+        // A refused password closes the window without any question.
+        QCOMPARE(prompter.texts(), unlocked ? QStringList{QStringLiteral("Incorrect password")} : QStringList{});
+    }
+
+    void closeQuestions_data()
+    {
+        QTest::addColumn<bool>("unlocked");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("saved");
+        const QString changed = QStringLiteral(
+            "masterDB.mdx has changed.\rDo you want to save the changes\rbefore closing the program?");
+        const QString editing = QStringLiteral("You are currently editing a record.\r"
+                                               "Please either update or cancel the edit\rbefore closing the program");
+        QTest::newRow("locked") << false << true << true << 0 << true << QString() << false;
+        QTest::newRow("editing") << true << true << true << 0 << false << editing << false;
+        QTest::newRow("modified, yes") << true << false << true << int(Prompter::ResultYes) << true << changed << true;
+        QTest::newRow("modified, no") << true << false << true << int(Prompter::ResultNo) << true << changed << false;
+        QTest::newRow("modified, cancel") << true << false << true << int(Prompter::ResultCancel) << false << changed << false;
+        QTest::newRow("unchanged, yes") << true << false << false << int(Prompter::ResultYes) << true
+                                        << QStringLiteral("Exit program?") << false;
+        QTest::newRow("unchanged, cancel") << true << false << false << int(Prompter::ResultCancel) << false
+                                           << QStringLiteral("Exit program?") << false;
+    }
+
+    void closeQuestions()
+    {
+        QFETCH(bool, unlocked);
+        QFETCH(bool, editing);
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, box);
+        QFETCH(bool, saved);
+        EditorSandbox sandbox;
+        sandbox.writeAliases({});
+        const QString master = sandbox.dataPath(QStringLiteral("masterDB.mdx"));
+        sandbox.writeFile(master, sampleDatabaseBytes(2, 3));
+        RecordingPrompter prompter;
+        TEditFrm w;
+        w.Unlocked = unlocked;
+        w.Editing = editing;
+        w.Modified = modified;
+        Config->SetGroupName(0, QStringLiteral("Renamed")); // visible only when saved
+        if (answer)
+            prompter.answer(Prompter::Result(answer));
+        QCOMPARE(w.FormCloseQuery(), closes);
+        // One box at most: saving at close gives no master-file warning.
+        QCOMPARE(prompter.texts(), box.isEmpty() ? QStringList{} : QStringList{box});
+        QCOMPARE(EditorSandbox::readFile(master).contains("Renamed"), saved);
+    }
+
+    void failedSaveAtCloseKeepsWindow()
+    {
+        EditorSandbox sandbox;
+        sandbox.writeAliases({});
+        sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")), sampleDatabaseBytes(2, 3));
+        RecordingPrompter prompter;
+        TEditFrm w;
+        QDir(sandbox.dataFolder()).mkdir(QStringLiteral("folder.mdx"));
+        w.CurrentFile = sandbox.dataPath(QStringLiteral("folder.mdx")); // cannot be written
+        w.Modified = true;
+        prompter.answer(Prompter::ResultYes);
+        QVERIFY(!w.FormCloseQuery());
+        QCOMPARE(prompter.count(), 2);
+        QCOMPARE(prompter.last().kind, Prompter::Kind::Error);
+        QVERIFY(w.Modified);
+    }
+};
+
+QTEST_MAIN(TestEditFrm)
+#include "tst_editfrm.moc"
