@@ -1,0 +1,76 @@
+#include "richtextblock.h"
+
+#include "codepage.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+
+#include <QTextDocument>
+
+namespace RichTextBlock {
+
+namespace {
+
+qsizetype firstNonBlank(const QByteArray &block)
+{
+    qsizetype i = 0;
+    if (block.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    while (i < block.size() && (block[i] == ' ' || block[i] == '\t' || block[i] == '\r' || block[i] == '\n'))
+        ++i;
+    return i;
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    if (Cp1252::isValidUtf8(bytes))
+        return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    return Cp1252::toUnicode(bytes);
+}
+
+} // namespace
+
+Format sniff(const QByteArray &block)
+{
+    const qsizetype start = firstNonBlank(block);
+    if (block.mid(start, 5) == "{\\rtf")
+        return Format::Rtf;
+    if (start < block.size() && block[start] == '<') {
+        const QByteArray head = block.mid(start, 1024).toLower();
+        static const char *const markers[] = {"<html", "<!doctype", "<body", "<head", "<p", "<div",
+                                              "<table", "<span", "<br", "<h1", "<h2", "<h3", "<b>",
+                                              "<i>", "<ul", "<ol", "<meta", "<!--", "<?xml"};
+        for (const char *marker : markers)
+            if (head.startsWith(marker) || (head.contains(marker) && head.contains('>')))
+                return Format::Html;
+    }
+    return Format::PlainText;
+}
+
+void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
+{
+    if (extras)
+        *extras = RichTextExtras();
+    switch (sniff(block)) {
+    case Format::Rtf:
+        Rtf::read(block, doc, extras);
+        return;
+    case Format::Html:
+        doc.setHtml(decodeText(block));
+        break;
+    case Format::PlainText: {
+        QString text = Cp1252::toUnicode(block);
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        doc.setPlainText(text);
+        break;
+    }
+    }
+    doc.setModified(false);
+}
+
+QByteArray save(const QTextDocument &doc, const RichTextExtras &extras)
+{
+    return Rtf::write(doc, extras);
+}
+
+} // namespace RichTextBlock

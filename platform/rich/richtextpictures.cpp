@@ -1,0 +1,160 @@
+#include "richtextpictures.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace RichTextPictures {
+
+namespace {
+
+const QString Prefix = QStringLiteral("rtfpic:");
+
+// QTextDocument keeps one resource per name whatever its type, so the bytes live
+// under a name of their own.
+QUrl dataUrl(const QString &name)
+{
+    return QUrl(QStringLiteral("rtfpicdata:") + name.mid(Prefix.size()));
+}
+
+QString encodedKind(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QStringLiteral("png");
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return QStringLiteral("jpeg");
+    return QString();
+}
+
+QString nameFor(const Stored &picture)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(picture.kind.toLatin1());
+    hash.addData(QByteArray::number(picture.kindParam));
+    hash.addData(picture.data);
+    return Prefix + QString::fromLatin1(hash.result().toHex().left(24));
+}
+
+void store(QTextDocument &doc, const QString &name, const Stored &picture)
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("kind"), picture.kind);
+    map.insert(QStringLiteral("param"), picture.kindParam);
+    map.insert(QStringLiteral("data"), picture.data);
+    map.insert(QStringLiteral("picture"), picture.pictureSize);
+    map.insert(QStringLiteral("goal"), picture.goalSize);
+    doc.addResource(QTextDocument::UserResource, dataUrl(name), map);
+}
+
+} // namespace
+
+QString addEncoded(QTextDocument &doc, const QByteArray &bytes, QSize *naturalSize)
+{
+    Stored picture;
+    picture.kind = encodedKind(bytes);
+    if (picture.kind.isEmpty() || bytes.size() > MaxPictureBytes)
+        return QString();
+    picture.data = bytes;
+    const QString name = nameFor(picture);
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        picture.pictureSize = reader.size();
+    }
+    if (naturalSize)
+        *naturalSize = picture.pictureSize;
+    if (!doc.resource(QTextDocument::UserResource, dataUrl(name)).isValid()) {
+        // The layout decodes the bytes the first time it draws the picture.
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), bytes);
+        store(doc, name, picture);
+    }
+    return name;
+}
+
+QString addRaw(QTextDocument &doc, const Stored &picture, QSize displaySize)
+{
+    const QString name = nameFor(picture);
+    if (!doc.resource(QTextDocument::UserResource, dataUrl(name)).isValid()) {
+        const QSize size(qBound(1, displaySize.width(), 4000), qBound(1, displaySize.height(), 4000));
+        QImage box(size, QImage::Format_RGB32);
+        box.fill(QColor(0xe0, 0xe0, 0xe0));
+        const QRgb edge = qRgb(0x80, 0x80, 0x80);
+        for (int x = 0; x < size.width(); ++x) {
+            box.setPixel(x, 0, edge);
+            box.setPixel(x, size.height() - 1, edge);
+        }
+        for (int y = 0; y < size.height(); ++y) {
+            box.setPixel(0, y, edge);
+            box.setPixel(size.width() - 1, y, edge);
+        }
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), box);
+        store(doc, name, picture);
+    }
+    return name;
+}
+
+QString addImage(QTextDocument &doc, const QImage &image)
+{
+    if (image.isNull())
+        return QString();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return QString();
+    return addEncoded(doc, png);
+}
+
+bool insertFile(QTextCursor &cursor, const QString &path)
+{
+    QFile file(path);
+    if (!cursor.document() || !file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes)
+        return false;
+    const QByteArray bytes = file.readAll();
+    QTextDocument &doc = *cursor.document();
+    QSize size;
+    QString name = addEncoded(doc, bytes, &size);
+    if (name.isEmpty() || !size.isValid()) {
+        QImage image;
+        if (!image.loadFromData(bytes))
+            return false;
+        size = image.size();
+        name = addImage(doc, image);
+    }
+    if (name.isEmpty())
+        return false;
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    cursor.insertImage(format);
+    return true;
+}
+
+Stored stored(const QTextDocument &doc, const QString &name)
+{
+    Stored picture;
+    if (!name.startsWith(Prefix))
+        return picture;
+    const QVariant value = doc.resource(QTextDocument::UserResource, dataUrl(name));
+    if (value.typeId() != QMetaType::QVariantMap)
+        return picture;
+    const QVariantMap map = value.toMap();
+    picture.kind = map.value(QStringLiteral("kind")).toString();
+    picture.kindParam = map.value(QStringLiteral("param")).toInt();
+    picture.data = map.value(QStringLiteral("data")).toByteArray();
+    picture.pictureSize = map.value(QStringLiteral("picture")).toSize();
+    picture.goalSize = map.value(QStringLiteral("goal")).toSize();
+    return picture;
+}
+
+} // namespace RichTextPictures

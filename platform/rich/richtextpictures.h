@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+class QImage;
+class QTextDocument;
+class QTextCursor;
+
+// Pictures embedded in a rich-text document. Each picture is a document resource
+// named "rtfpic:<hash>" whose image the text layout shows; the bytes it came from
+// are kept beside it (as a QTextDocument::UserResource "rtfpicdata:<hash>") so that a
+// PNG or JPEG is saved back exactly as it was read, and a metafile, which Qt cannot
+// draw, is shown as a grey box of its size and saved back unchanged.
+namespace RichTextPictures {
+
+struct Stored {
+    QString kind;        // "png", "jpeg" or a raw RTF picture type ("emfblip", "wmetafile")
+    int kindParam = 0;   // the type's parameter (the mapping mode of \wmetafileN)
+    QByteArray data;     // the picture bytes as read
+    QSize pictureSize;   // pixels for PNG and JPEG; \picw, \pich as read for raw kinds
+    QSize goalSize;      // \picwgoal, \pichgoal in twips (raw kinds only)
+    bool isValid() const { return !data.isEmpty(); }
+};
+
+// Upper bound for one picture's bytes; larger pictures are dropped on reading.
+constexpr qsizetype MaxPictureBytes = 64 * 1024 * 1024;
+
+// Registers PNG or JPEG bytes with doc and returns the resource name to use in a
+// QTextImageFormat, or an empty string when the bytes are neither. naturalSize
+// (when given) receives the picture's size in pixels, read from its header.
+QString addEncoded(QTextDocument &doc, const QByteArray &bytes, QSize *naturalSize = nullptr);
+
+// Registers a picture that Qt cannot draw, shown as a placeholder of displaySize
+// pixels; the bytes are written back unchanged.
+QString addRaw(QTextDocument &doc, const Stored &picture, QSize displaySize);
+
+// Registers an image (stored as PNG when saved).
+QString addImage(QTextDocument &doc, const QImage &image);
+
+// Inserts the picture file at path at the cursor at its natural size. PNG and JPEG
+// files are embedded as they are; other formats that Qt reads (GIF, BMP) are embedded
+// as PNG. Returns false (and inserts nothing) when the file cannot be read as a picture.
+bool insertFile(QTextCursor &cursor, const QString &path);
+
+// What is stored for a picture resource name; invalid when it is not ours.
+Stored stored(const QTextDocument &doc, const QString &name);
+
+} // namespace RichTextPictures

@@ -1,0 +1,647 @@
+#include "rtfwriter.h"
+
+#include "codepage.h"
+#include "richtextpictures.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Rtf {
+
+namespace {
+
+int twips(double pixels) { return int(std::lround(pixels * 15.0)); }
+
+struct CharOut {
+    int font = 0;
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int vertical = 0;
+    int foreground = 0;
+    int background = 0;
+};
+
+class Writer {
+public:
+    Writer(const QTextDocument &doc, const RichTextExtras &extras) : m_doc(doc), m_extras(extras) {}
+
+    QByteArray run();
+
+private:
+    // output primitives
+    void word(QByteArray &out, const char *w) { out += '\\'; out += w; m_delim = true; }
+    void word(QByteArray &out, const char *w, qint64 n)
+    {
+        out += '\\';
+        out += w;
+        out += QByteArray::number(n);
+        m_delim = true;
+    }
+    void text(QByteArray &out, const QString &s);
+
+    int fontIndex(const QString &family);
+    int colorIndex(const QColor &color);
+    CharOut effective(const QTextCharFormat &f);
+    void charDiff(QByteArray &out, const CharOut &want);
+
+    void writeFrame(QByteArray &out, const QTextFrame *frame);
+    void writeTable(QByteArray &out, const QTextTable *table);
+    void writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, bool endsCell);
+    void writePicture(QByteArray &out, const QTextImageFormat &format);
+    void hex(QByteArray &out, const QByteArray &data);
+    QByteArray listTables();
+
+    const QTextDocument &m_doc;
+    const RichTextExtras &m_extras;
+    bool m_delim = false;
+    CharOut m_state;
+    QStringList m_fonts;
+    QList<QRgb> m_colors;
+    QList<const QTextList *> m_lists;
+};
+
+void Writer::text(QByteArray &out, const QString &s)
+{
+    if (s.isEmpty())
+        return;
+    if (m_delim) {
+        out += ' ';
+        m_delim = false;
+    }
+    for (const QChar qc : s) {
+        const char16_t ch = qc.unicode();
+        switch (ch) {
+        case '\\': out += "\\\\"; continue;
+        case '{': out += "\\{"; continue;
+        case '}': out += "\\}"; continue;
+        case '\t': out += "\\tab "; continue;
+        case 0x00A0: out += "\\~"; continue;
+        case 0x00AD: out += "\\-"; continue;
+        case 0x2011: out += "\\_"; continue;
+        case 0x2028: case '\n': case '\r': out += "\\line "; continue;
+        default: break;
+        }
+        if (ch >= 0x20 && ch < 0x7F) {
+            out += char(ch);
+        } else if (ch < 0x20 || ch == QChar::ObjectReplacementCharacter || ch == 0x2029) {
+            continue;
+        } else if (const int b = Cp1252::fromUnicode(ch); b >= 0x80 && !(b >= 0x80 && b <= 0x9F && ch == b)) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\'";
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        } else {
+            out += "\\u";
+            out += QByteArray::number(qint16(ch));
+            out += '?';
+        }
+    }
+}
+
+int Writer::fontIndex(const QString &family)
+{
+    const QString name = family.isEmpty() ? QStringLiteral("Arial") : family;
+    qsizetype i = m_fonts.indexOf(name);
+    if (i < 0) {
+        m_fonts.append(name);
+        i = m_fonts.size() - 1;
+    }
+    return int(i);
+}
+
+int Writer::colorIndex(const QColor &color)
+{
+    const QRgb rgb = color.rgb() | 0xFF000000u;
+    qsizetype i = m_colors.indexOf(rgb);
+    if (i < 0) {
+        m_colors.append(rgb);
+        i = m_colors.size() - 1;
+    }
+    return int(i) + 1;
+}
+
+CharOut Writer::effective(const QTextCharFormat &f)
+{
+    const QFont def = m_doc.defaultFont();
+    CharOut c;
+    QString family;
+    const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
+    if (!families.isEmpty())
+        family = families.first();
+    if (family.isEmpty())
+        family = f.property(QTextFormat::FontFamily).toString();
+    if (family.isEmpty())
+        family = def.family();
+    c.font = fontIndex(family);
+    double points = 0;
+    if (f.hasProperty(QTextFormat::FontPointSize))
+        points = f.fontPointSize();
+    else if (f.hasProperty(QTextFormat::FontPixelSize))
+        points = f.intProperty(QTextFormat::FontPixelSize) * 0.75;
+    else if (def.pointSizeF() > 0)
+        points = def.pointSizeF();
+    else if (def.pixelSize() > 0)
+        points = def.pixelSize() * 0.75;
+    c.halfPoints = points > 0 ? std::clamp(int(std::lround(points * 2)), 2, 3276) : 24;
+    c.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : def.bold();
+    c.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : def.italic();
+    c.underline = f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
+                      ? f.fontUnderline()
+                      : def.underline();
+    c.strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : def.strikeOut();
+    if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        c.vertical = 1;
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        c.vertical = 2;
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        c.foreground = colorIndex(f.foreground().color());
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        c.background = colorIndex(f.background().color());
+    return c;
+}
+
+void Writer::charDiff(QByteArray &out, const CharOut &want)
+{
+    CharOut &s = m_state;
+    if (want.font != s.font)
+        word(out, "f", want.font);
+    if (want.halfPoints != s.halfPoints)
+        word(out, "fs", want.halfPoints);
+    if (want.bold != s.bold)
+        want.bold ? word(out, "b") : word(out, "b", 0);
+    if (want.italic != s.italic)
+        want.italic ? word(out, "i") : word(out, "i", 0);
+    if (want.underline != s.underline)
+        want.underline ? word(out, "ul") : word(out, "ulnone");
+    if (want.strike != s.strike)
+        want.strike ? word(out, "strike") : word(out, "strike", 0);
+    if (want.vertical != s.vertical)
+        word(out, want.vertical == 1 ? "sub" : want.vertical == 2 ? "super" : "nosupersub");
+    if (want.foreground != s.foreground)
+        word(out, "cf", want.foreground);
+    if (want.background != s.background)
+        word(out, "highlight", want.background);
+    s = want;
+}
+
+void Writer::hex(QByteArray &out, const QByteArray &data)
+{
+    static const char digits[] = "0123456789abcdef";
+    const qsizetype n = data.size();
+    const qsizetype start = out.size();
+    out.resize(start + n * 2 + n / 64 + 2);
+    char *p = out.data() + start;
+    *p++ = '\n';
+    const auto *src = reinterpret_cast<const uchar *>(data.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        *p++ = digits[src[i] >> 4];
+        *p++ = digits[src[i] & 15];
+        if ((i & 63) == 63)
+            *p++ = '\n';
+    }
+    out.resize(p - out.constData());
+    m_delim = false;
+}
+
+void Writer::writePicture(QByteArray &out, const QTextImageFormat &format)
+{
+    RichTextPictures::Stored stored = RichTextPictures::stored(m_doc, format.name());
+    if (!stored.isValid()) {
+        // A picture added by other means: its image as PNG.
+        const QVariant value = m_doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
+        QImage image;
+        if (value.typeId() == QMetaType::QImage)
+            image = value.value<QImage>();
+        else if (value.typeId() == QMetaType::QPixmap)
+            image = value.value<QPixmap>().toImage();
+        else if (value.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            if (bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.startsWith("\xFF\xD8\xFF")) {
+                stored.kind = bytes.startsWith("\x89PNG") ? QStringLiteral("png") : QStringLiteral("jpeg");
+                stored.data = bytes;
+                QBuffer buffer;
+                buffer.setData(bytes);
+                buffer.open(QIODevice::ReadOnly);
+                stored.pictureSize = QImageReader(&buffer).size();
+            } else {
+                image.loadFromData(bytes);
+            }
+        }
+        if (!stored.isValid()) {
+            if (image.isNull())
+                return;
+            QBuffer buffer(&stored.data);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            stored.kind = QStringLiteral("png");
+            stored.pictureSize = image.size();
+        }
+    }
+    const bool encoded = stored.kind == QLatin1String("png") || stored.kind == QLatin1String("jpeg");
+    QSizeF natural;
+    if (encoded)
+        natural = QSizeF(stored.pictureSize);
+    else if (stored.goalSize.width() > 0 && stored.goalSize.height() > 0)
+        natural = QSizeF(stored.goalSize) / 15.0;
+    else
+        natural = QSizeF(stored.pictureSize) * (96.0 / 2540.0);
+    double w = format.hasProperty(QTextFormat::ImageWidth) ? format.width() : natural.width();
+    double h = format.hasProperty(QTextFormat::ImageHeight) ? format.height() : natural.height();
+    if (!format.hasProperty(QTextFormat::ImageHeight) && natural.width() > 0)
+        h = natural.height() * w / natural.width();
+    if (!format.hasProperty(QTextFormat::ImageWidth) && natural.height() > 0)
+        w = natural.width() * h / natural.height();
+
+    out += "{";
+    word(out, "pict");
+    if (encoded) {
+        word(out, stored.kind == QLatin1String("png") ? "pngblip" : "jpegblip");
+        word(out, "picw", stored.pictureSize.width());
+        word(out, "pich", stored.pictureSize.height());
+        word(out, "picwgoal", std::max(1, twips(w)));
+        word(out, "pichgoal", std::max(1, twips(h)));
+    } else {
+        const QByteArray kind = stored.kind.toLatin1();
+        if (stored.kindParam != 0 || kind == "wmetafile")
+            word(out, kind.constData(), stored.kindParam);
+        else
+            word(out, kind.constData());
+        word(out, "picw", stored.pictureSize.width());
+        word(out, "pich", stored.pictureSize.height());
+        const int gw = stored.goalSize.width() > 0 ? stored.goalSize.width() : std::max(1, twips(w));
+        const int gh = stored.goalSize.height() > 0 ? stored.goalSize.height() : std::max(1, twips(h));
+        word(out, "picwgoal", gw);
+        word(out, "pichgoal", gh);
+        const int sx = int(std::lround(w * 1500.0 / gw));
+        const int sy = int(std::lround(h * 1500.0 / gh));
+        if (sx != 100)
+            word(out, "picscalex", sx);
+        if (sy != 100)
+            word(out, "picscaley", sy);
+    }
+    hex(out, stored.data);
+    out += "}";
+    m_delim = false;
+}
+
+void Writer::writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, bool endsCell)
+{
+    const QTextBlockFormat bf = block.blockFormat();
+    word(out, "pard");
+    word(out, "plain");
+    m_state = CharOut();
+    if (inTable)
+        word(out, "intbl");
+    if (const QTextList *list = block.textList()) {
+        qsizetype k = m_lists.indexOf(list);
+        if (k < 0) {
+            m_lists.append(list);
+            k = m_lists.size() - 1;
+        }
+        const int level = std::clamp(list->format().indent(), 1, 9) - 1;
+        word(out, "ls", k + 1);
+        word(out, "ilvl", level);
+        word(out, "fi", -360);
+        word(out, "li", 720 * (level + 1));
+    } else {
+        if (const int li = twips(bf.leftMargin()); li != 0)
+            word(out, "li", li);
+        if (const int fi = twips(bf.textIndent()); fi != 0)
+            word(out, "fi", fi);
+    }
+    const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignHCenter)
+        word(out, "qc");
+    else if (align & Qt::AlignJustify)
+        word(out, "qj");
+    else if (align & Qt::AlignRight)
+        word(out, "qr");
+    if (const int ri = twips(bf.rightMargin()); ri != 0)
+        word(out, "ri", ri);
+    if (const int sb = twips(bf.topMargin()); sb != 0)
+        word(out, "sb", sb);
+    if (const int sa = twips(bf.bottomMargin()); sa != 0)
+        word(out, "sa", sa);
+    switch (bf.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (const int sl = int(std::lround(bf.lineHeight() * 2.4)); sl > 0 && sl != 240) {
+            word(out, "sl", sl);
+            word(out, "slmult", 1);
+        }
+        break;
+    case QTextBlockFormat::FixedHeight:
+        if (const int sl = twips(bf.lineHeight()); sl > 0) {
+            word(out, "sl", -sl);
+            word(out, "slmult", 0);
+        }
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        if (const int sl = twips(bf.lineHeight()); sl > 0) {
+            word(out, "sl", sl);
+            word(out, "slmult", 0);
+        }
+        break;
+    default:
+        break;
+    }
+    for (const QTextOption::Tab &tab : bf.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            word(out, "tqr");
+        else if (tab.type == QTextOption::CenterTab)
+            word(out, "tqc");
+        else if (tab.type == QTextOption::DelimiterTab)
+            word(out, "tqdec");
+        word(out, "tx", std::max(0, twips(tab.position)));
+    }
+    if (bf.hasProperty(QTextFormat::BackgroundBrush) && bf.background().style() != Qt::NoBrush)
+        word(out, "cbpat", colorIndex(bf.background().color()));
+
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const QTextCharFormat cf = fragment.charFormat();
+        if (cf.isImageFormat()) {
+            const QTextImageFormat image = cf.toImageFormat();
+            const QString t = fragment.text();
+            for (const QChar ch : t) {
+                if (ch == QChar::ObjectReplacementCharacter)
+                    writePicture(out, image);
+            }
+            continue;
+        }
+        charDiff(out, effective(cf));
+        text(out, fragment.text());
+    }
+    QTextCharFormat mark = block.charFormat();
+    if (mark.isTableCellFormat()) {
+        // the cell's own background is written with the cell
+        mark.clearProperty(QTextFormat::BackgroundBrush);
+    }
+    charDiff(out, effective(mark));
+    word(out, endsCell ? "cell" : "par");
+    out += '\n';
+    m_delim = false;
+}
+
+void Writer::writeFrame(QByteArray &out, const QTextFrame *frame)
+{
+    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
+                writeTable(out, table);
+            else
+                writeFrame(out, child);
+        } else if (it.currentBlock().isValid()) {
+            writeBlock(out, it.currentBlock(), false, false);
+        }
+    }
+}
+
+// The blocks of a frame in document order, nested frames flattened.
+void collectBlocks(const QTextFrame::iterator &begin, QList<QTextBlock> &blocks)
+{
+    for (QTextFrame::iterator it = begin; !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame())
+            collectBlocks(child->begin(), blocks);
+        else if (it.currentBlock().isValid())
+            blocks.append(it.currentBlock());
+    }
+}
+
+void Writer::writeTable(QByteArray &out, const QTextTable *table)
+{
+    const QTextTableFormat tf = table->format();
+    const int rows = table->rows();
+    const int columns = table->columns();
+    if (rows < 1 || columns < 1)
+        return;
+    const PageSettings &page = m_extras.page;
+    const int textWidth = std::max(1440, page.paperWidth - page.marginLeft - page.marginRight);
+    int tableWidth = textWidth;
+    const QTextLength width = tf.width();
+    if (width.type() == QTextLength::FixedLength)
+        tableWidth = std::max(360, twips(width.rawValue()));
+    else if (width.type() == QTextLength::PercentageLength)
+        tableWidth = std::max(360, int(std::lround(textWidth * width.rawValue() / 100.0)));
+
+    const QList<QTextLength> constraints = tf.columnWidthConstraints();
+    QList<int> widths(columns, 0);
+    int used = 0;
+    int variable = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength l = c < constraints.size() ? constraints[c] : QTextLength();
+        if (l.type() == QTextLength::FixedLength)
+            widths[c] = std::max(15, twips(l.rawValue()));
+        else if (l.type() == QTextLength::PercentageLength)
+            widths[c] = std::max(15, int(std::lround(tableWidth * l.rawValue() / 100.0)));
+        else
+            ++variable;
+        used += widths[c];
+    }
+    if (variable > 0) {
+        const int share = std::max(360, (tableWidth - used) / variable);
+        for (int c = 0; c < columns; ++c)
+            if (widths[c] == 0)
+                widths[c] = share;
+    }
+    const int left = std::max(0, twips(tf.leftMargin()));
+    QList<int> rights(columns);
+    int x = left;
+    for (int c = 0; c < columns; ++c) {
+        x += widths[c];
+        rights[c] = x;
+    }
+    const double tableBorder = tf.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : tf.border();
+    const int gap = std::max(0, twips(tf.cellPadding()));
+
+    for (int r = 0; r < rows; ++r) {
+        word(out, "trowd");
+        word(out, "trgaph", gap);
+        word(out, "trleft", left);
+        QList<QTextTableCell> cells;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || cell.column() != c)
+                continue;
+            cells.append(cell);
+            const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            if (cell.row() != r)
+                word(out, "clvmrg");
+            else if (cell.rowSpan() > 1)
+                word(out, "clvmgf");
+            if (cf.verticalAlignment() == QTextCharFormat::AlignMiddle)
+                word(out, "clvertalc");
+            else if (cf.verticalAlignment() == QTextCharFormat::AlignBottom)
+                word(out, "clvertalb");
+            static const struct {
+                QTextFormat::Property property;
+                const char *word;
+            } sides[] = {{QTextFormat::TableCellTopBorder, "clbrdrt"},
+                         {QTextFormat::TableCellLeftBorder, "clbrdrl"},
+                         {QTextFormat::TableCellBottomBorder, "clbrdrb"},
+                         {QTextFormat::TableCellRightBorder, "clbrdrr"}};
+            for (const auto &side : sides) {
+                const double w = cf.hasProperty(side.property) ? cf.doubleProperty(side.property) : tableBorder;
+                if (const int t = twips(w); t > 0) {
+                    word(out, side.word);
+                    word(out, "brdrs");
+                    word(out, "brdrw", t);
+                }
+            }
+            if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
+                word(out, "clcbpat", colorIndex(cf.background().color()));
+            word(out, "cellx", rights[std::min(columns - 1, c + cell.columnSpan() - 1)]);
+        }
+        out += '\n';
+        for (const QTextTableCell &cell : std::as_const(cells)) {
+            QList<QTextBlock> blocks;
+            if (cell.row() == r)
+                collectBlocks(cell.begin(), blocks);
+            if (blocks.isEmpty()) {
+                word(out, "pard");
+                word(out, "plain");
+                m_state = CharOut();
+                word(out, "intbl");
+                word(out, "cell");
+                out += '\n';
+                continue;
+            }
+            for (qsizetype i = 0; i < blocks.size(); ++i)
+                writeBlock(out, blocks[i], true, i == blocks.size() - 1);
+        }
+        word(out, "row");
+        out += '\n';
+        m_delim = false;
+    }
+}
+
+QByteArray Writer::listTables()
+{
+    if (m_lists.isEmpty())
+        return QByteArray();
+    QByteArray out;
+    out += "{\\*\\listtable\n";
+    for (qsizetype k = 0; k < m_lists.size(); ++k) {
+        const QTextListFormat lf = m_lists[k]->format();
+        int nfc = 0;
+        QChar bullet;
+        switch (lf.style()) {
+        case QTextListFormat::ListDisc: nfc = 23; bullet = QChar(0x2022); break;
+        case QTextListFormat::ListCircle: nfc = 23; bullet = QChar(0x25E6); break;
+        case QTextListFormat::ListSquare: nfc = 23; bullet = QChar(0x25AA); break;
+        case QTextListFormat::ListUpperRoman: nfc = 1; break;
+        case QTextListFormat::ListLowerRoman: nfc = 2; break;
+        case QTextListFormat::ListUpperAlpha: nfc = 3; break;
+        case QTextListFormat::ListLowerAlpha: nfc = 4; break;
+        default: nfc = 0; break;
+        }
+        out += "{\\list\\listtemplateid" + QByteArray::number(k + 1) + "\n";
+        for (int level = 0; level < 9; ++level) {
+            out += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc)
+                   + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat"
+                   + "1";
+            if (nfc == 23)
+                out += "{\\leveltext\\'01\\u" + QByteArray::number(bullet.unicode()) + " ?;}{\\levelnumbers;}";
+            else
+                out += "{\\leveltext\\'02\\'0" + QByteArray::number(level) + ".;}{\\levelnumbers\\'01;}";
+            out += "\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "}\n";
+        }
+        out += "\\listid" + QByteArray::number(k + 1) + "}\n";
+    }
+    out += "}\n{\\*\\listoverridetable\n";
+    for (qsizetype k = 0; k < m_lists.size(); ++k)
+        out += "{\\listoverride\\listid" + QByteArray::number(k + 1) + "\\listoverridecount0\\ls"
+               + QByteArray::number(k + 1) + "}\n";
+    out += "}\n";
+    return out;
+}
+
+QByteArray Writer::run()
+{
+    QByteArray body;
+    body.reserve(1024 + m_doc.characterCount() * 2);
+    writeFrame(body, m_doc.rootFrame());
+
+    QByteArray footer;
+    if (!m_extras.footer.isEmpty()) {
+        footer += "{";
+        word(footer, "footer");
+        word(footer, "pard");
+        word(footer, "plain");
+        word(footer, "f", fontIndex(m_extras.footerFontFamily));
+        word(footer, "fs", std::clamp(int(std::lround(m_extras.footerPointSize * 2)), 2, 3276));
+        const QStringList lines = m_extras.footer.split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            text(footer, line);
+            word(footer, "par");
+        }
+        footer += "}\n";
+        m_delim = false;
+    }
+    if (m_fonts.isEmpty())
+        fontIndex(m_doc.defaultFont().family());
+
+    QByteArray out;
+    out.reserve(body.size() + 4096);
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\\deftab720\n{\\fonttbl";
+    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0";
+        m_delim = true;
+        text(out, m_fonts[i]);
+        out += ";}";
+    }
+    out += "}\n{\\colortbl;";
+    for (const QRgb rgb : std::as_const(m_colors))
+        out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
+               + QByteArray::number(qBlue(rgb)) + ";";
+    out += "}\n";
+    out += listTables();
+    for (const DocumentVariable &var : m_extras.variables) {
+        out += "{\\*\\docvar {";
+        m_delim = false;
+        text(out, var.name);
+        out += "}{";
+        text(out, var.value);
+        out += "}}\n";
+    }
+    const PageSettings &page = m_extras.page;
+    out += "\\paperw" + QByteArray::number(page.paperWidth) + "\\paperh" + QByteArray::number(page.paperHeight)
+           + "\\margl" + QByteArray::number(page.marginLeft) + "\\margr" + QByteArray::number(page.marginRight)
+           + "\\margt" + QByteArray::number(page.marginTop) + "\\margb" + QByteArray::number(page.marginBottom)
+           + "\\headery" + QByteArray::number(page.headerY) + "\\footery" + QByteArray::number(page.footerY);
+    if (page.landscape)
+        out += "\\landscape";
+    out += "\n\\sectd";
+    if (page.landscape)
+        out += "\\lndscpsxn";
+    out += "\n";
+    out += footer;
+    out += body;
+    out += "}\n";
+    return out;
+}
+
+} // namespace
+
+QByteArray write(const QTextDocument &doc, const RichTextExtras &extras)
+{
+    return Writer(doc, extras).run();
+}
+
+} // namespace Rtf
