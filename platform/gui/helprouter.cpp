@@ -103,8 +103,13 @@ bool HelpRouter::showFile(const QString &page, QWidget *parent, const QString &k
                                           .arg(QDir::toNativeSeparators(QDir::cleanPath(m_folder + name))));
         return false;
     }
+    // Under a modal dialog the help window belongs to that dialog, so that it takes input
+    // while the dialog is open (and closes with it).
+    QWidget *owner = QApplication::activeModalWidget();
+    if (m_window && m_window->parentWidget() != owner)
+        m_window->setParent(owner, Qt::Window);
     if (!m_window)
-        m_window = new HelpWindow;
+        m_window = new HelpWindow(owner);
     m_window->setFolder(m_folder, m_contentsPage);
     m_window->showFile(hash < 0 ? path : path + page.mid(hash));
     if (search) {

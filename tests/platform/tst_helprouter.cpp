@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -8,6 +9,16 @@
 #include "helpwindow.h"
 #include "paths.h"
 #include "recordingprompter.h"
+
+// A window is blocked by a modal dialog unless it lies inside that dialog.
+static bool blockedByModalDialog(QWidget *window)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    for (const QWidget *w = window; w; w = w->parentWidget())
+        if (w == modal)
+            return false;
+    return modal != nullptr;
+}
 
 class TestHelpRouter : public QObject
 {
@@ -105,6 +116,20 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("a"));
         HelpRouter::install(nullptr);
         QVERIFY(prompter.isEmpty());
+    }
+
+    void helpUnderModalDialogTakesInput()
+    {
+        HelpRouter router("viewer");
+        QDialog dialog;
+        bool blocked = true;
+        QTimer::singleShot(0, &dialog, [&] {
+            router.showContents();
+            blocked = blockedByModalDialog(router.window());
+            dialog.accept();
+        });
+        dialog.exec();
+        QVERIFY(!blocked);
     }
 
     void searchListsPagesHoldingWord()
