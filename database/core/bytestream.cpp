@@ -40,7 +40,7 @@ bool ByteReader::readBool()
     return m_data[m_pos++] != 0;
 }
 
-QByteArray ByteReader::readStringBytes()
+qint32 ByteReader::readLength()
 {
     const qint64 start = m_pos;
     const qint32 length = readInt32();
@@ -49,6 +49,12 @@ QByteArray ByteReader::readStringBytes()
         throw EReadError(damaged(QStringLiteral("a text at offset %1 claims %2 bytes, but only %3 remain")
                                      .arg(start).arg(length).arg(remaining() - 4)));
     }
+    return length;
+}
+
+QByteArray ByteReader::readStringBytes()
+{
+    const qint32 length = readLength();
     QByteArray bytes(m_data + m_pos, length);
     m_pos += length;
     return bytes;
@@ -56,13 +62,7 @@ QByteArray ByteReader::readStringBytes()
 
 QString ByteReader::readString()
 {
-    const qint64 start = m_pos;
-    const qint32 length = readInt32();
-    if (length < 0 || length > remaining()) {
-        m_pos = start;
-        throw EReadError(damaged(QStringLiteral("a text at offset %1 claims %2 bytes, but only %3 remain")
-                                     .arg(start).arg(length).arg(remaining() - 4)));
-    }
+    const qint32 length = readLength();
     QString text = Cp1252::toUnicode(m_data + m_pos, length);
     m_pos += length;
     return text;
@@ -70,12 +70,9 @@ QString ByteReader::readString()
 
 QByteArray ByteReader::readBytes(qint64 count)
 {
-    if (count < 0)
-        throw EReadError(damaged(QStringLiteral("a negative length (%1) at offset %2").arg(count).arg(m_pos)));
-    need(count);
-    QByteArray bytes(m_data + m_pos, count);
-    m_pos += count;
-    return bytes;
+    const qint64 start = m_pos;
+    skip(count);
+    return QByteArray(m_data + start, count);
 }
 
 void ByteReader::skip(qint64 count)
@@ -88,9 +85,14 @@ void ByteReader::skip(qint64 count)
 
 void ByteReader::checkCount(qint64 count, qint64 minRecordSize, const char *what) const
 {
-    if (count < 0 || (minRecordSize > 0 && count > remaining() / minRecordSize))
-        throw EReadError(damaged(QStringLiteral("the count of %1 before offset %2 is %3, which the %4 remaining bytes cannot hold")
-                                     .arg(QLatin1StringView(what)).arg(m_pos).arg(count).arg(remaining())));
+    // Called right after the count was read: it starts four bytes back.
+    const qint64 at = qMax<qint64>(0, m_pos - 4);
+    if (count < 0)
+        throw EReadError(damaged(QStringLiteral("the number of %1 at offset %2 is negative (%3)")
+                                     .arg(QLatin1StringView(what)).arg(at).arg(count)));
+    if (minRecordSize > 0 && count > remaining() / minRecordSize)
+        throw EReadError(damaged(QStringLiteral("the number of %1 at offset %2 is %3, more than the %4 bytes left can hold")
+                                     .arg(QLatin1StringView(what)).arg(at).arg(count).arg(remaining())));
 }
 
 qint32 ByteReader::readCount(qint64 minRecordSize, const char *what)

@@ -36,6 +36,8 @@ public:
 
 private:
     void need(qint64 count) const;
+    // Reads and checks a Stream string's byte count.
+    qint32 readLength();
 
     const char *m_data;
     qint64 m_size;
