@@ -10,6 +10,7 @@
 #include "viewerdatabase.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QImage>
 #include <QListWidget>
 #include <QLocale>
@@ -102,6 +103,7 @@ private slots:
     void materialItemLook();
     void unavailableItemIsPaintedRed();
 
+    void handWrittenFileShowsItsTextsAndPrices();
     void loadReplacesOnSuccess();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
@@ -438,6 +440,95 @@ QString writeDatabase(const QTemporaryDir &dir, const QString &name, const TConf
 }
 
 } // namespace
+
+namespace {
+
+// A database file laid out byte by byte, independently of the program's own writer.
+class FileBytes
+{
+public:
+    FileBytes &i32(qint32 value)
+    {
+        char raw[4];
+        qToLittleEndian(value, raw);
+        bytes.append(raw, 4);
+        return *this;
+    }
+    FileBytes &u8(char value)
+    {
+        bytes.append(value);
+        return *this;
+    }
+    // A stream string of code page 1252 bytes.
+    FileBytes &str(const QByteArray &text)
+    {
+        i32(qint32(text.size()));
+        bytes.append(text);
+        return *this;
+    }
+    QByteArray bytes;
+};
+
+} // namespace
+
+void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
+{
+    FileBytes f;
+    f.i32(4).bytes.append("CDT2");
+    f.i32(2);                                                    // properties
+    f.i32(1).u8(0).str("Hardness").str("Hard").str("Soft").str("").str("");
+    f.i32(2).u8(0).str("Colour").str("Dark").str("Light").str("Mid").str("");
+    f.i32(3);                                                    // sizes
+    f.i32(0).i32(1).i32(0).i32(3000).str("25 x 50");
+    f.i32(1).i32(3).i32(500).i32(2000).str("Block");
+    f.i32(2).i32(4).i32(0).i32(0).str("Knob");
+    f.i32(1).str("Hardwoods").i32(1).i32(2).i32(1).i32(2).i32(3).i32(0).i32(1).i32(2);
+    f.i32(2);                                                    // materials
+    f.str("Beech \x96 steamed").str("Europe").str("").str("Origin").str("")
+        .str("<html><body><p>Beech</p></body></html>").i32(1).i32(1).u8(1);
+    f.i32(2).i32(1).i32(3).i32(0).i32(2).i32(3).i32(1);
+    f.i32(3).i32(0).i32(250).i32(0).i32(1).i32(12000).i32(1).i32(2).i32(99).i32(2);
+    f.str("Oak").str("").str("").str("").str("").str("<p>Oak</p>").i32(1).i32(1).u8(0);
+    f.i32(0).i32(1).i32(2).i32(100).i32(0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("independent.mdx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(f.bytes);
+    file.close();
+
+    TConfiguration config;
+    TMaterialList materials;
+    LoadDatabaseInto(path, config, materials);
+    QCOMPARE(materials.Count(), 2);
+    const TXMaterial &beech = *materials.Objects(0);
+    const TXMaterial &oak = *materials.Objects(1);
+    QCOMPARE(beech.Name, QStringLiteral("Beech \u2013 steamed"));
+
+    QCOMPARE(BuildInfoPage(beech, config), QStringLiteral(
+        "<html><body><p>Beech</p>"
+        "<p><font color=\"#800000\"><b>Properties</b></font></p>"
+        "<table border=\"0\" width=\"100%\"><tr><td width=\"50%\">Name</td>"
+        "<td width=\"50%\">Beech \u2013 steamed</td></tr>"
+        "<tr><td width=\"40%\">Origin</td><td width=\"60%\">Europe</td></tr>"
+        "<tr><td width=\"40%\">Hardness</td><td width=\"60%\">Hard</td></tr>"
+        "<tr><td width=\"40%\">Colour</td><td width=\"60%\">Mid</td></tr>"
+        "</table></body></html>"));
+    QCOMPARE(BuildInfoPage(oak, config), QStringLiteral("<p>Oak</p>"));
+
+    const QList<StockSizeRow> rows = StockSizeRows(beech, config);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].Text, QStringLiteral("25 x 50 : \u00A3" "2.50  per m"));
+    QCOMPARE(rows[1].Text, QStringLiteral("Knob : 99p  each"));
+    TSizeInfo info;
+    QCOMPARE(FindCustomSize(beech, config, info), 1);
+    QCOMPARE(info, (TSizeInfo{3, 500, 2000}));
+    QCOMPARE(StockSizeRows(oak, config)[0].Text, QStringLiteral("Knob : \u00A3" "1.00  each"));
+    const SizeButtonsState oakButtons = SizeButtonsFor(&oak, true, config);
+    QVERIFY(!oakButtons.StockEnabled && !oakButtons.CustomEnabled);
+    QCOMPARE(InfoLabelText(oak, materials.Count()), QStringLiteral("2 of 2"));
+}
 
 void TestBrowse::loadReplacesOnSuccess()
 {
