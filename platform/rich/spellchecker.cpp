@@ -1,6 +1,7 @@
 #include "spellchecker.h"
 
 #include "exception.h"
+#include "paths.h"
 #include "savefile.h"
 
 #include <hunspell/hunspell.hxx>
@@ -29,15 +30,8 @@ bool isApostrophe(QChar c)
 // as written; empty when there is none.
 QString findFile(const QString &folder, const QString &name)
 {
-    const QDir dir(folder);
-    if (dir.exists(name))
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files);
-    for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    }
-    return {};
+    const QString path = Paths::resolveIn(folder, name);
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 } // namespace

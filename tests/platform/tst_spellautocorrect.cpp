@@ -4,6 +4,7 @@
 
 #include "autocorrect.h"
 #include "spellchecker.h"
+#include "spelltestsupport.h"
 
 // The list of common typing errors and its live use while typing.
 class TestSpellAutoCorrect : public QObject
@@ -12,21 +13,13 @@ class TestSpellAutoCorrect : public QObject
 
     QTemporaryDir m_dir;
 
-    bool configure(SpellChecker &checker)
-    {
-        SpellSettings s;
-        s.dictionaryFolders = SpellChecker::systemDictionaryFolders();
-        s.customListPath = m_dir.filePath("custom.txt");
-        QFile::remove(s.customListPath);
-        return checker.configure(s) || checker.hasDictionary();
-    }
-
 private slots:
     void listReplacesOnlyMisspellingsWithGoodWords()
     {
-        SpellChecker checker;
-        if (!configure(checker))
+        const std::unique_ptr<SpellChecker> owner = makeBritishSpellChecker(m_dir.path());
+        if (!owner)
             QSKIP("the en_GB hunspell dictionary is not installed");
+        SpellChecker &checker = *owner;
         const auto &entries = AutoCorrectList::common().entries();
         QVERIFY(entries.size() >= 50);
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
@@ -101,9 +94,10 @@ private slots:
 
     void userWordsAreNotCorrected()
     {
-        SpellChecker checker;
-        if (!configure(checker))
+        const std::unique_ptr<SpellChecker> owner = makeBritishSpellChecker(m_dir.path());
+        if (!owner)
             QSKIP("the en_GB hunspell dictionary is not installed");
+        SpellChecker &checker = *owner;
         checker.addToDictionary("adn");
         QTextEdit edit;
         LiveCorrection live(&edit, &checker);

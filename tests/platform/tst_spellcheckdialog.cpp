@@ -6,6 +6,7 @@
 
 #include "spellcheckdialog.h"
 #include "spellchecker.h"
+#include "spelltestsupport.h"
 
 // The on-demand check that walks the misspelt words of an editor.
 class TestSpellCheckDialog : public QObject
@@ -13,6 +14,7 @@ class TestSpellCheckDialog : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::unique_ptr<SpellChecker> m_owner;
     SpellChecker *m_checker = nullptr;
 
     static QPushButton *button(SpellCheckDialog &d, const char *name)
@@ -23,19 +25,14 @@ class TestSpellCheckDialog : public QObject
 private slots:
     void init()
     {
-        m_checker = new SpellChecker(this);
-        SpellSettings s;
-        s.dictionaryFolders = SpellChecker::systemDictionaryFolders();
-        s.customListPath = m_dir.filePath("custom.txt");
-        s.ignoreListPath = m_dir.filePath("ignore.txt");
-        QFile::remove(s.customListPath);
-        QFile::remove(s.ignoreListPath);
-        if (!m_checker->configure(s) && !m_checker->hasDictionary())
+        m_owner = makeBritishSpellChecker(m_dir.path());
+        m_checker = m_owner.get();
+        if (!m_checker)
             QSKIP("the en_GB hunspell dictionary is not installed");
     }
     void cleanup()
     {
-        delete m_checker;
+        m_owner.reset();
         m_checker = nullptr;
     }
 

@@ -2,22 +2,12 @@
 #include <QTemporaryDir>
 
 #include "spellchecker.h"
+#include "spelltestsupport.h"
 
 // Word splitting, checking, dictionary look-up and the user's word lists.
 class TestSpellChecker : public QObject
 {
     Q_OBJECT
-
-    static SpellSettings systemSettings(const QString &userDir = {})
-    {
-        SpellSettings s;
-        s.dictionaryFolders = SpellChecker::systemDictionaryFolders();
-        if (!userDir.isEmpty()) {
-            s.customListPath = userDir + "/lists/custom.txt";
-            s.ignoreListPath = userDir + "/lists/ignore.txt";
-        }
-        return s;
-    }
 
     static void requireBritish(SpellChecker &checker, const SpellSettings &settings)
     {
@@ -84,7 +74,7 @@ private slots:
         QFETCH(QString, word);
         QFETCH(bool, correct);
         SpellChecker checker;
-        requireBritish(checker, systemSettings());
+        requireBritish(checker, britishSpellSettings());
         QCOMPARE(checker.isCorrect(word), correct);
         QCOMPARE(checker.isCorrect(word), correct); // second answer comes from the cache
     }
@@ -92,7 +82,7 @@ private slots:
     void suggestsCorrections()
     {
         SpellChecker checker;
-        requireBritish(checker, systemSettings());
+        requireBritish(checker, britishSpellSettings());
         QVERIFY(checker.suggestions("recieve").contains("receive"));
         QCOMPARE(checker.suggestions("recieve", 1).size(), 1);
         QVERIFY(checker.suggestions("").isEmpty());
@@ -102,7 +92,7 @@ private slots:
     {
         // The fixture holds en_gb.aff/.dic in lower case with only a few words.
         SpellChecker checker;
-        SpellSettings s = systemSettings();
+        SpellSettings s = britishSpellSettings();
         s.dictionaryFolders.prepend(QStringLiteral(TEST_DATA_DIR "/spell"));
         QVERIFY2(checker.configure(s), qPrintable(checker.errorString()));
         QVERIFY(checker.dictionaryPath().startsWith(QStringLiteral(TEST_DATA_DIR)));
@@ -127,7 +117,7 @@ private slots:
     {
         QTemporaryDir dir;
         SpellChecker checker;
-        requireBritish(checker, systemSettings(dir.path()));
+        requireBritish(checker, britishSpellSettings(dir.path()));
         QSignalSpy accepted(&checker, &SpellChecker::wordAccepted);
         QVERIFY(!checker.isCorrect("quizmill"));
         QVERIFY(checker.addToDictionary("quizmill"));
@@ -140,7 +130,7 @@ private slots:
         QVERIFY(!checker.isCorrect("orvane's")); // an ignored capitalised word stays exact
 
         SpellChecker later;
-        QVERIFY(later.configure(systemSettings(dir.path())));
+        QVERIFY(later.configure(britishSpellSettings(dir.path())));
         QCOMPARE(later.customWords(), QStringList{"quizmill"});
         QCOMPARE(later.ignoredWords(), QStringList{"Orvane's"});
         QVERIFY(later.isCorrect("quizmill"));
@@ -155,7 +145,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the list folder should be
         blocker.close();
         SpellChecker checker;
-        requireBritish(checker, systemSettings(dir.path()));
+        requireBritish(checker, britishSpellSettings(dir.path()));
         QSignalSpy failed(&checker, &SpellChecker::errorOccurred);
         QVERIFY(!checker.addToDictionary("quizmill"));
         QCOMPARE(failed.count(), 1);

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include "spellchecker.h"
+#include "spelltestsupport.h"
 #include "spellhighlighter.h"
 
 // Live marking of misspelt words in an editor and the word menu.
@@ -16,6 +17,7 @@ class TestSpellHighlighter : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::unique_ptr<SpellChecker> m_owner;
     SpellChecker *m_checker = nullptr;
 
     // The words of the block that carry the spell-check underline.
@@ -43,19 +45,14 @@ class TestSpellHighlighter : public QObject
 private slots:
     void init()
     {
-        m_checker = new SpellChecker(this);
-        SpellSettings s;
-        s.dictionaryFolders = SpellChecker::systemDictionaryFolders();
-        s.customListPath = m_dir.filePath("custom.txt");
-        s.ignoreListPath = m_dir.filePath("ignore.txt");
-        QFile::remove(s.customListPath);
-        QFile::remove(s.ignoreListPath);
-        if (!m_checker->configure(s) && !m_checker->hasDictionary())
+        m_owner = makeBritishSpellChecker(m_dir.path());
+        m_checker = m_owner.get();
+        if (!m_checker)
             QSKIP("the en_GB hunspell dictionary is not installed");
     }
     void cleanup()
     {
-        delete m_checker;
+        m_owner.reset();
         m_checker = nullptr;
     }
 
