@@ -65,9 +65,12 @@ void BigPicImage::paintEvent(QPaintEvent *)
     const QRect target = pictureRect();
     if (target.isEmpty())
         return;
-    if (m_scaled.size() != target.size()) {
-        m_scaled = m_picture.scaled(target.size(), Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation);
+    // Resample once per size, in device pixels, so that the painter only copies.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
+    if (m_scaled.size() != pixels || m_scaled.devicePixelRatio() != ratio) {
+        m_scaled = m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
     }
     painter.drawImage(target.topLeft(), m_scaled);
 }
