@@ -14,8 +14,7 @@ class TestSpellCheckDialog : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<SpellChecker> m_owner;
-    SpellChecker *m_checker = nullptr;
+    std::unique_ptr<SpellChecker> m_checker;
 
     static QPushButton *button(SpellCheckDialog &d, const char *name)
     {
@@ -25,22 +24,16 @@ class TestSpellCheckDialog : public QObject
 private slots:
     void init()
     {
-        m_owner = makeBritishSpellChecker(m_dir.path());
-        m_checker = m_owner.get();
+        m_checker = makeBritishSpellChecker(m_dir.path());
         if (!m_checker)
             QSKIP("the en_GB hunspell dictionary is not installed");
-    }
-    void cleanup()
-    {
-        m_owner.reset();
-        m_checker = nullptr;
     }
 
     void walksAndCorrectsTheText()
     {
         QTextEdit edit;
         edit.setPlainText("Teh cat adn the dgo.\n\nA zorbex | zorbex.");
-        SpellCheckDialog dialog(&edit, m_checker);
+        SpellCheckDialog dialog(&edit, m_checker.get());
         QCOMPARE(dialog.currentWord(), QStringLiteral("Teh"));
         QCOMPARE(edit.textCursor().selectedText(), QStringLiteral("Teh")); // shown in the editor
         QCOMPARE(dialog.findChild<QLineEdit *>("ChangeToEdit")->text(), QStringLiteral("The"));
@@ -63,7 +56,7 @@ private slots:
     {
         QTextEdit edit;
         edit.setPlainText("recieve one, recieve two; recieved\nrecieve");
-        SpellCheckDialog dialog(&edit, m_checker);
+        SpellCheckDialog dialog(&edit, m_checker.get());
         QCOMPARE(dialog.currentWord(), QStringLiteral("recieve"));
         dialog.findChild<QLineEdit *>("ChangeToEdit")->setText("receive");
         button(dialog, "ChangeAllBtn")->click();
@@ -83,7 +76,7 @@ private slots:
         selection.setPosition(10); // inside "Wrod"
         selection.setPosition(21, QTextCursor::KeepAnchor);
         edit.setTextCursor(selection);
-        SpellCheckDialog dialog(&edit, m_checker);
+        SpellCheckDialog dialog(&edit, m_checker.get());
         QCOMPARE(dialog.currentWord(), QStringLiteral("Wrod"));
         dialog.findChild<QLineEdit *>("ChangeToEdit")->setText("Word");
         button(dialog, "ChangeBtn")->click();
@@ -104,14 +97,14 @@ private slots:
     {
         QTextEdit clean;
         clean.setPlainText("Nothing wrong here.");
-        SpellCheckDialog done(&clean, m_checker);
+        SpellCheckDialog done(&clean, m_checker.get());
         QVERIFY(done.isFinished());
         QVERIFY(done.currentWord().isEmpty());
 
         QTextEdit readOnly;
         readOnly.setPlainText("teh");
         readOnly.setReadOnly(true);
-        SpellCheckDialog dialog(&readOnly, m_checker);
+        SpellCheckDialog dialog(&readOnly, m_checker.get());
         QCOMPARE(dialog.currentWord(), QStringLiteral("teh"));
         QVERIFY(!button(dialog, "ChangeBtn")->isEnabled());
         dialog.change();

@@ -17,8 +17,7 @@ class TestSpellHighlighter : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<SpellChecker> m_owner;
-    SpellChecker *m_checker = nullptr;
+    std::unique_ptr<SpellChecker> m_checker;
 
     // The words of the block that carry the spell-check underline.
     static QStringList marked(const QTextBlock &block)
@@ -45,22 +44,16 @@ class TestSpellHighlighter : public QObject
 private slots:
     void init()
     {
-        m_owner = makeBritishSpellChecker(m_dir.path());
-        m_checker = m_owner.get();
+        m_checker = makeBritishSpellChecker(m_dir.path());
         if (!m_checker)
             QSKIP("the en_GB hunspell dictionary is not installed");
-    }
-    void cleanup()
-    {
-        m_owner.reset();
-        m_checker = nullptr;
     }
 
     void marksMisspeltWordsLive()
     {
         QTextEdit edit;
         edit.setPlainText("The colour of teh oak.\nDon't flag 12mm or 4x4, but do flag adn.");
-        SpellHighlighter highlighter(edit.document(), m_checker);
+        SpellHighlighter highlighter(edit.document(), m_checker.get());
         QCOMPARE(marked(edit.document()), (QStringList{"teh", "adn"}));
 
         // Typing into the editor marks the new word as it appears.
@@ -85,7 +78,7 @@ private slots:
         for (int i = 0; i < 200; ++i)
             lines << QStringLiteral("Paragraph %1 with a few words and teh odd typo.").arg(i);
         edit.setPlainText(lines.join('\n'));
-        SpellHighlighter highlighter(edit.document(), m_checker);
+        SpellHighlighter highlighter(edit.document(), m_checker.get());
         QCOMPARE(highlighter.checkedBlocks(), 200);
 
         edit.show();
@@ -102,7 +95,7 @@ private slots:
     {
         QTextEdit edit;
         edit.setPlainText("We recieve quizmill and zorbex, and quizmill again.\nNo quizmill here? Yes: Quizmill.");
-        SpellHighlighter highlighter(edit.document(), m_checker);
+        SpellHighlighter highlighter(edit.document(), m_checker.get());
         QCOMPARE(marked(edit.document()),
                  (QStringList{"recieve", "quizmill", "zorbex", "quizmill", "quizmill", "Quizmill"}));
 
@@ -136,7 +129,7 @@ private slots:
     {
         QTextEdit edit;
         edit.setPlainText("Good words, teh bad one.");
-        SpellHighlighter highlighter(edit.document(), m_checker);
+        SpellHighlighter highlighter(edit.document(), m_checker.get());
         highlighter.installContextMenu(&edit);
         edit.resize(400, 200);
         edit.show();
@@ -173,7 +166,7 @@ private slots:
     {
         QTextEdit edit;
         edit.setHtml("<p>plain <b>teh</b> plain</p>");
-        QTextCursor word = SpellHighlighter(edit.document(), m_checker).misspeltWordAt(8);
+        QTextCursor word = SpellHighlighter(edit.document(), m_checker.get()).misspeltWordAt(8);
         QCOMPARE(word.selectedText(), QStringLiteral("teh"));
         SpellHighlighter::replaceText(word, "the");
         QCOMPARE(edit.toPlainText(), QStringLiteral("plain the plain"));
