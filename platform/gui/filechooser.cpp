@@ -97,15 +97,26 @@ FileChooser *FileChooser::install(FileChooser *chooser)
     return previous;
 }
 
-QString FileChooser::openFile(QWidget *parent, const QString &caption, const QString &folder,
-                              const QString &filter, const QString &fileName)
+namespace {
+
+FileChooser::Request makeRequest(FileChooser::Kind kind, QWidget *parent, const QString &caption,
+                                 const QString &folder, const QString &filter = {})
 {
-    Request request;
-    request.kind = Kind::OpenFile;
+    FileChooser::Request request;
+    request.kind = kind;
     request.parent = parent;
     request.caption = caption;
     request.folder = folder;
     request.filter = filter;
+    return request;
+}
+
+} // namespace
+
+QString FileChooser::openFile(QWidget *parent, const QString &caption, const QString &folder,
+                              const QString &filter, const QString &fileName)
+{
+    Request request = makeRequest(Kind::OpenFile, parent, caption, folder, filter);
     request.fileName = fileName;
     return current().choose(request).path;
 }
@@ -113,12 +124,7 @@ QString FileChooser::openFile(QWidget *parent, const QString &caption, const QSt
 QString FileChooser::saveFile(QWidget *parent, const QString &caption, const QString &folder,
                               const QString &filter, const QString &fileName, const QString &defaultSuffix)
 {
-    Request request;
-    request.kind = Kind::SaveFile;
-    request.parent = parent;
-    request.caption = caption;
-    request.folder = folder;
-    request.filter = filter;
+    Request request = makeRequest(Kind::SaveFile, parent, caption, folder, filter);
     request.fileName = fileName;
     request.defaultSuffix = defaultSuffix;
     return current().choose(request).path;
@@ -126,24 +132,15 @@ QString FileChooser::saveFile(QWidget *parent, const QString &caption, const QSt
 
 QString FileChooser::folder(QWidget *parent, const QString &caption, const QString &startFolder)
 {
-    Request request;
-    request.kind = Kind::Folder;
-    request.parent = parent;
-    request.caption = caption;
-    request.folder = startFolder;
-    return current().choose(request).path;
+    return current().choose(makeRequest(Kind::Folder, parent, caption, startFolder)).path;
 }
 
 QString FileChooser::openPicture(QWidget *parent, const QString &caption, const QString &folder,
                                  const QString &filter)
 {
-    Request request;
-    request.kind = Kind::OpenPicture;
-    request.parent = parent;
-    request.caption = caption;
-    request.folder = folder;
-    request.filter = filter.isEmpty() ? pictureFilter() : filter;
-    return current().choose(request).path;
+    return current()
+        .choose(makeRequest(Kind::OpenPicture, parent, caption, folder, filter.isEmpty() ? pictureFilter() : filter))
+        .path;
 }
 
 QString FileChooser::pictureFilter()
