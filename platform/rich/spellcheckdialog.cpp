@@ -1,5 +1,6 @@
 #include "spellcheckdialog.h"
 
+#include "prompter.h"
 #include "spellchecker.h"
 #include "spellhighlighter.h"
 
@@ -234,7 +235,8 @@ void SpellCheckDialog::ignoreAll()
 {
     if (currentWord().isEmpty())
         return;
-    m_checker->ignoreWord(currentWord());
+    if (!m_checker->ignoreWord(currentWord()))
+        Prompter::error(this, m_checker->errorString());
     ignoreOnce();
 }
 
@@ -242,7 +244,8 @@ void SpellCheckDialog::addWord()
 {
     if (currentWord().isEmpty())
         return;
-    m_checker->addToDictionary(currentWord());
+    if (!m_checker->addToDictionary(currentWord()))
+        Prompter::error(this, m_checker->errorString());
     ignoreOnce();
 }
 

@@ -68,7 +68,8 @@ public:
 
     // Add a word to the custom list or the ignore list and save that list. The word
     // counts as correct from now on even when saving fails; then errorOccurred() is
-    // emitted and false returned.
+    // emitted, errorString() holds the message and false is returned. (The spelling
+    // menu and the check dialog show that message in an error box themselves.)
     bool addToDictionary(const QString &word);
     bool ignoreWord(const QString &word);
 

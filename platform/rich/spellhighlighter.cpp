@@ -1,5 +1,6 @@
 #include "spellhighlighter.h"
 
+#include "prompter.h"
 #include "spellchecker.h"
 
 #include <QAction>
@@ -149,17 +150,18 @@ bool SpellHighlighter::addSpellingActions(QMenu *menu, int position)
     actions << separator;
 
     QPointer<SpellChecker> checker = m_checker;
+    QPointer<QTextEdit> edit = m_edit;
     auto *add = new QAction(QStringLiteral("Add to dictionary"), menu);
     add->setObjectName(QStringLiteral("addToDictionaryAction"));
-    connect(add, &QAction::triggered, this, [checker, text] {
-        if (checker)
-            checker->addToDictionary(text);
+    connect(add, &QAction::triggered, this, [checker, edit, text] {
+        if (checker && !checker->addToDictionary(text))
+            Prompter::error(edit, checker->errorString());
     });
     auto *ignore = new QAction(QStringLiteral("Ignore"), menu);
     ignore->setObjectName(QStringLiteral("ignoreAction"));
-    connect(ignore, &QAction::triggered, this, [checker, text] {
-        if (checker)
-            checker->ignoreWord(text);
+    connect(ignore, &QAction::triggered, this, [checker, edit, text] {
+        if (checker && !checker->ignoreWord(text))
+            Prompter::error(edit, checker->errorString());
     });
     actions << add << ignore;
     if (before) {

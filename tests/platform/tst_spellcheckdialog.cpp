@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include "recordingprompter.h"
 #include "spellcheckdialog.h"
 #include "spellchecker.h"
 #include "spelltestsupport.h"
@@ -91,6 +92,24 @@ private slots:
         button(dialog, "IgnoreBtn")->click();
         QVERIFY(dialog.isFinished());
         QVERIFY(edit.toPlainText().startsWith("teh one. Word adn two."));
+    }
+
+    void failedSaveIsShownAndTheCheckGoesOn()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("lists")); // a file where the list folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const std::unique_ptr<SpellChecker> checker = makeBritishSpellChecker(dir.path());
+        RecordingPrompter prompter;
+        QTextEdit edit;
+        edit.setPlainText("zorbex and zorbex");
+        SpellCheckDialog dialog(&edit, checker.get());
+        button(dialog, "AddBtn")->click();
+        QCOMPARE(prompter.count(), 1);
+        QCOMPARE(prompter.last().kind, Prompter::Kind::Error);
+        QVERIFY(prompter.last().text.contains("lists"));
+        QVERIFY(dialog.isFinished()); // the word still counts as correct in this session
     }
 
     void cleanOrReadOnlyText()
