@@ -1,0 +1,176 @@
+#include <QtTest>
+
+#include "richtextblock.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+// Malformed RTF: every input must read in bounded time into a bounded document, and
+// whatever was read must write and read again.
+class TestRtfRobustness : public QObject
+{
+    Q_OBJECT
+private slots:
+    void truncatedFixturesRead_data();
+    void truncatedFixturesRead();
+    void mutatedFixturesRead_data();
+    void mutatedFixturesRead();
+    void hostileInputsStayBounded_data();
+    void hostileInputsStayBounded();
+
+private:
+    static QByteArray fixture(const QString &name)
+    {
+        QFile file(QStringLiteral(TEST_DATA_DIR "/rtf/") + name);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("missing fixture %s", qPrintable(name));
+        return file.readAll();
+    }
+
+    // Reads data (and writes and rereads the result); fails when any step is slow.
+    static void readAndRewrite(const QByteArray &data)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QTextDocument doc;
+        RichTextExtras extras;
+        RichTextBlock::load(data, doc, &extras);
+        const QByteArray written = Rtf::write(doc, extras);
+        QTextDocument again;
+        Rtf::read(written, again);
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
+        QVERIFY(written.startsWith("{\\rtf1"));
+    }
+};
+
+void TestRtfRobustness::truncatedFixturesRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("LibreOffice") << QStringLiteral("libreoffice.rtf");
+    QTest::newRow("older word processor") << QStringLiteral("wordstyle.rtf");
+}
+
+void TestRtfRobustness::truncatedFixturesRead()
+{
+    QFETCH(QString, name);
+    const QByteArray data = fixture(name);
+    // every cut inside the header and the tables, then every 37th byte
+    for (qsizetype cut = 0; cut < data.size(); cut += cut < 4000 ? 7 : 37) {
+        readAndRewrite(data.left(cut));
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("at cut %1").arg(cut)));
+    }
+}
+
+void TestRtfRobustness::mutatedFixturesRead_data()
+{
+    truncatedFixturesRead_data();
+}
+
+void TestRtfRobustness::mutatedFixturesRead()
+{
+    QFETCH(QString, name);
+    const QByteArray data = fixture(name);
+    static const char alphabet[] = "{}\\'*0123456789- ;abcdefuxblipcellrowpardtrowd\x00\xff";
+    QRandomGenerator random(20261212);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray mutated = data;
+        const int changes = 1 + random.bounded(20);
+        for (int i = 0; i < changes; ++i) {
+            const qsizetype at = random.bounded(int(mutated.size()));
+            switch (random.bounded(3)) {
+            case 0:
+                mutated[at] = alphabet[random.bounded(int(sizeof alphabet - 1))];
+                break;
+            case 1:
+                mutated.insert(at, alphabet[random.bounded(int(sizeof alphabet - 1))]);
+                break;
+            default:
+                mutated.remove(at, random.bounded(1, 40));
+                break;
+            }
+        }
+        readAndRewrite(mutated);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("in round %1").arg(round)));
+    }
+}
+
+void TestRtfRobustness::hostileInputsStayBounded_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QByteArray manyColumns = "{\\rtf1\\trowd";
+    for (int i = 1; i <= 5000; ++i)
+        manyColumns += "\\cellx" + QByteArray::number(i * 10);
+    manyColumns += "\\intbl a\\cell\\row}";
+    QTest::newRow("one row of 5000 cells") << manyColumns;
+
+    QByteArray shiftingRows = "{\\rtf1";
+    for (int r = 0; r < 400; ++r) {
+        shiftingRows += "\\trowd";
+        for (int c = 1; c <= 40; ++c)
+            shiftingRows += "\\cellx" + QByteArray::number(c * 100 + r);
+        shiftingRows += "\\intbl x\\cell\\row";
+    }
+    shiftingRows += "}";
+    QTest::newRow("400 rows with their own columns") << shiftingRows;
+
+    QTest::newRow("giant picture sizes")
+        << QByteArray("{\\rtf1{\\pict\\emfblip\\picw2147483647\\pich2147483647\\picwgoal2147483647"
+                      "\\pichgoal2147483647\\picscalex2147483647 0102}}");
+    QTest::newRow("bitmap claiming more than its data")
+        << QByteArray("{\\rtf1{\\pict\\wbitmap0\\picw30000\\pich30000\\wbmbitspixel24\\wbmwidthbytes90000 00ff}}");
+    QTest::newRow("dib claiming a huge size")
+        << QByteArray("{\\rtf1{\\pict\\dibitmap0 28000000ffffff7fffffff7f01001800000000000000000000000000000000000000"
+                      "0000}}");
+    QTest::newRow("png that is not") << QByteArray("{\\rtf1{\\pict\\pngblip 89504e470d0a1a0a0000}}");
+    QTest::newRow("binary picture past the end") << QByteArray("{\\rtf1{\\pict\\pngblip\\bin2147483647 abc");
+    QTest::newRow("lists with wild numbers")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext}}\\listid-5}}"
+                      "\\ls2147483647\\ilvl-9 a\\par\\ls-1\\ilvl99 b\\par{\\*\\pn\\pnlvl2147483647 c}\\par}");
+    QTest::newRow("vertical merge without a start") << QByteArray("{\\rtf1\\trowd\\clvmrg\\cellx100\\clmrg\\cellx200"
+                                                                  "\\intbl a\\cell b\\cell\\row}");
+    QTest::newRow("cell boundaries going backwards")
+        << QByteArray("{\\rtf1\\trowd\\trleft500\\cellx400\\cellx-100\\cellx300\\intbl a\\cell b\\cell c\\cell d\\cell\\row}");
+    QTest::newRow("cells without a row") << QByteArray("{\\rtf1 a\\cell b\\cell\\intbl c}");
+    QTest::newRow("many fonts and colours")
+        << QByteArray("{\\rtf1{\\fonttbl") + QByteArray("{\\f99999999 x;}").repeated(2000) + "}{\\colortbl"
+               + QByteArray("\\red999\\green-5\\blue77;").repeated(2000) + "}\\f99999999\\cf1999 text}";
+    QTest::newRow("footers and variables nested")
+        << QByteArray("{\\rtf1{\\footer{\\footer{\\*\\docvar{a}{b}{c}}x}}{\\*\\docvar{{{n}}}{v}}}");
+}
+
+void TestRtfRobustness::hostileInputsStayBounded()
+{
+    QFETCH(QByteArray, rtf);
+    readAndRewrite(rtf);
+    QTextDocument doc;
+    Rtf::read(rtf, doc);
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            QVERIFY(table->columns() <= Rtf::MaxTableColumns);
+            QVERIFY(qint64(table->rows()) * table->columns() <= Rtf::MaxTableCells + Rtf::MaxTableColumns);
+        }
+    }
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QTextImageFormat image = f.toImageFormat();
+            QVERIFY(image.width() >= 1 && image.width() <= 20000);
+            QVERIFY(image.height() >= 1 && image.height() <= 20000);
+            const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+            QVERIFY(shown.width() <= 4000 && shown.height() <= 4000);
+        }
+    }
+}
+
+QTEST_MAIN(TestRtfRobustness)
+#include "tst_rtfrobustness.moc"
