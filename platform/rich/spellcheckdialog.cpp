@@ -162,7 +162,7 @@ bool SpellCheckDialog::nextMisspelling(Range &range)
                 continue;
             if (end > to)
                 return false;
-            if (!m_checker->isCorrect(w.text)) {
+            if (!m_checker->isCorrect(w)) {
                 m_word = QTextCursor(doc);
                 m_word.setPosition(start);
                 m_word.setPosition(end, QTextCursor::KeepAnchor);

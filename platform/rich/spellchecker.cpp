@@ -134,7 +134,8 @@ QList<SpellWord> SpellChecker::words(const QString &text)
             else
                 break;
         }
-        result.append(SpellWord{start, i - start, text.mid(start, i - start)});
+        const bool dot = i < size && text.at(i) == QLatin1Char('.');
+        result.append(SpellWord{start, i - start, text.mid(start, i - start), dot});
     }
     return result;
 }
@@ -170,6 +171,11 @@ bool SpellChecker::isCorrect(const QString &word) const
     const bool good = m_hunspell->spell(encode(w));
     m_cache.insert(w, good);
     return good || isUserWord(w);
+}
+
+bool SpellChecker::isCorrect(const SpellWord &word) const
+{
+    return isCorrect(word.text) || (word.beforeDot && isCorrect(word.text + QLatin1Char('.')));
 }
 
 QStringList SpellChecker::suggestions(const QString &word, int maximum) const

@@ -30,6 +30,7 @@ struct SpellWord
     int start = 0;
     int length = 0;
     QString text;
+    bool beforeDot = false; // a "." follows: the word may be an abbreviation ("etc.")
 };
 
 // Spell checking over hunspell, with a custom word list and an ignore list.
@@ -62,6 +63,8 @@ public:
     // True when the word is spelt correctly, is in the custom or ignore list, holds a
     // digit, or when no dictionary is loaded.
     bool isCorrect(const QString &word) const;
+    // The same for a word of a text; a word before a dot is also taken as an abbreviation.
+    bool isCorrect(const SpellWord &word) const;
     // True when the word is in the custom or the ignore list.
     bool isUserWord(const QString &word) const;
     QStringList suggestions(const QString &word, int maximum = 8) const;

@@ -50,7 +50,7 @@ QList<QTextLayout::FormatRange> SpellHighlighter::misspeltRanges(const QString &
     const QTextCharFormat format = misspeltFormat();
     const QList<SpellWord> words = SpellChecker::words(text);
     for (const SpellWord &word : words) {
-        if (!m_checker->isCorrect(word.text))
+        if (!m_checker->isCorrect(word))
             ranges.append(QTextLayout::FormatRange{word.start, word.length, format});
     }
     return ranges;
@@ -109,7 +109,7 @@ QTextCursor SpellHighlighter::misspeltWordAt(int position) const
     for (const SpellWord &word : words) {
         if (offset < word.start || offset > word.start + word.length)
             continue;
-        if (m_checker->isCorrect(word.text))
+        if (m_checker->isCorrect(word))
             return {};
         QTextCursor cursor(doc);
         cursor.setPosition(block.position() + word.start);

@@ -79,6 +79,30 @@ private slots:
         QCOMPARE(checker.isCorrect(word), correct); // second answer comes from the cache
     }
 
+    void flagsWordsOfAText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("flagged");
+        QTest::newRow("abbreviations with their dot") << "Oak, ash etc. at approx. 3 m." << QStringList{};
+        QTest::newRow("abbreviation without its dot") << "oak etc and teh." << QStringList{"etc", "teh"};
+        QTest::newRow("contractions and sizes") << u"Don't cut 12mm or 4x4 boards; it’s fine."_qs
+                                                << QStringList{};
+        QTest::newRow("american spelling") << "The color is gray." << QStringList{"color"};
+    }
+    void flagsWordsOfAText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, flagged);
+        SpellChecker checker;
+        requireBritish(checker, britishSpellSettings());
+        QStringList got;
+        for (const SpellWord &w : SpellChecker::words(text)) {
+            if (!checker.isCorrect(w))
+                got << w.text;
+        }
+        QCOMPARE(got, flagged);
+    }
+
     void suggestsCorrections()
     {
         SpellChecker checker;
