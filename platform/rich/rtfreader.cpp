@@ -188,7 +188,8 @@ struct CellDef {
 
 struct RowDef {
     int left = 0;
-    int gap = 0;
+    int gap = -1;        // \trgaph, -1 when not given
+    int cellPadding = -1; // the first \clpadl, used without \trgaph
     QList<CellDef> cells;
 };
 
@@ -244,7 +245,7 @@ enum Kw {
     // tables
     K_Trowd, K_TrGaph, K_TrLeft, K_Cellx, K_ClMgf, K_ClMrg, K_ClVmgf, K_ClVmrg,
     K_ClBrdrT, K_ClBrdrL, K_ClBrdrB, K_ClBrdrR, K_ParaBorder, K_BrdrOn, K_BrdrNone, K_BrdrW,
-    K_ClCbPat, K_ClVertAlT, K_ClVertAlC, K_ClVertAlB, K_InTbl, K_Cell, K_Row, K_NestCell,
+    K_ClPadL, K_ClCbPat, K_ClVertAlT, K_ClVertAlC, K_ClVertAlB, K_InTbl, K_Cell, K_Row, K_NestCell,
     K_NestRow,
     // pictures
     K_PngBlip, K_JpegBlip, K_EmfBlip, K_WMetafile, K_DiBitmap, K_WBitmap, K_OtherPict,
@@ -317,7 +318,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         {"brdrs", K_BrdrOn}, {"brdrth", K_BrdrOn}, {"brdrdb", K_BrdrOn}, {"brdrsh", K_BrdrOn},
         {"brdrdot", K_BrdrOn}, {"brdrdash", K_BrdrOn}, {"brdrhair", K_BrdrOn},
         {"brdrnone", K_BrdrNone}, {"brdrnil", K_BrdrNone}, {"brdrw", K_BrdrW},
-        {"clcbpat", K_ClCbPat}, {"clvertalt", K_ClVertAlT}, {"clvertalc", K_ClVertAlC},
+        {"clpadl", K_ClPadL}, {"clcbpat", K_ClCbPat}, {"clvertalt", K_ClVertAlT}, {"clvertalc", K_ClVertAlC},
         {"clvertalb", K_ClVertAlB}, {"intbl", K_InTbl}, {"cell", K_Cell}, {"row", K_Row},
         {"nestcell", K_NestCell}, {"nestrow", K_NestRow},
         {"pngblip", K_PngBlip}, {"jpegblip", K_JpegBlip}, {"emfblip", K_EmfBlip},
@@ -457,8 +458,9 @@ void Reader::run()
 {
     const qsizetype n = m_data.size();
     const char *d = m_data.constData();
+    const bool undo = m_doc.isUndoRedoEnabled();
     m_doc.clear();
-    m_doc.setUndoRedoEnabled(false);
+    m_doc.setUndoRedoEnabled(false); // also forgets what could be undone before the load
     m_cursor = QTextCursor(&m_doc);
     // Content before the first "{" is ignored, as is anything after the outer group.
     while (m_pos < n && d[m_pos] != '{')
@@ -519,7 +521,7 @@ void Reader::run()
     m_overflow = 0;
     while (!m_stack.empty() && !m_done)
         closeGroup();
-    m_doc.setUndoRedoEnabled(true);
+    m_doc.setUndoRedoEnabled(undo);
     m_doc.setModified(false);
 }
 
@@ -1177,6 +1179,10 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
         break;
     case K_BrdrNone: if (m_borderTarget) *m_borderTarget = Border(); break;
     case K_BrdrW: if (m_borderTarget) m_borderTarget->width = std::clamp(param, 0, 1440); break;
+    case K_ClPadL:
+        if (m_rowDef.cellPadding < 0)
+            m_rowDef.cellPadding = std::clamp(param, 0, 1440);
+        break;
     case K_ClCbPat: m_cellDef.shading = std::max(0, param); break;
     case K_ClVertAlT: m_cellDef.valign = 0; break;
     case K_ClVertAlC: m_cellDef.valign = 1; break;
@@ -1376,7 +1382,8 @@ void Reader::flushTable()
         widths.append(QTextLength(QTextLength::FixedLength, px(grid[c + 1] - grid[c])));
     format.setColumnWidthConstraints(widths);
     format.setCellSpacing(0);
-    format.setCellPadding(px(m_table.first().def.gap));
+    const RowDef &firstRow = m_table.first().def;
+    format.setCellPadding(px(firstRow.gap >= 0 ? firstRow.gap : std::max(0, firstRow.cellPadding)));
     format.setBorder(borderWidth);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderBrush(Qt::black);
@@ -1478,7 +1485,9 @@ QTextBlockFormat Reader::blockFormat(const ParaState &p) const
     if (p.spaceAfter)
         f.setBottomMargin(px(p.spaceAfter));
     if (p.lineSpacing != 0) {
-        if (p.lineMultiple && p.lineSpacing > 0)
+        if (p.lineMultiple && p.lineSpacing == 240)
+            ; // single spacing is the default
+        else if (p.lineMultiple && p.lineSpacing > 0)
             f.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
         else if (p.lineSpacing > 0)
             f.setLineHeight(px(p.lineSpacing), QTextBlockFormat::MinimumHeight);

@@ -603,7 +603,9 @@ QByteArray Writer::run()
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0";
         m_delim = true;
-        text(out, m_fonts[i]);
+        QByteArray name;
+        text(name, m_fonts[i]);
+        out += name.replace(";", "\\'3b");
         out += ";}";
     }
     out += "}\n{\\colortbl;";

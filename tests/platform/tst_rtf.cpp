@@ -115,6 +115,8 @@ void buildRichDocument(QTextDocument &doc)
     f.setForeground(QColor(10, 20, 30));
     f.setBackground(QColor(255, 255, 0));
     c.insertText(QStringLiteral(" mono {braces} \\ back"), f);
+    f.setFontFamilies({QStringLiteral("Odd; {Font}")});
+    c.insertText(QStringLiteral(" odd font"), f);
     f = QTextCharFormat();
     f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     c.insertText(QStringLiteral("2"), f);
@@ -650,7 +652,7 @@ void TestRtf::libreOfficeOpensWhatWeWrite()
     QFile text(dir.filePath(QStringLiteral("ours.txt")));
     QVERIFY2(text.open(QIODevice::ReadOnly), process.readAllStandardError().constData());
     const QString converted = QString::fromUtf8(text.readAll());
-    for (const QString &expected : {QStringLiteral("Plain bold all three mono {braces} \\ back"),
+    for (const QString &expected : {QStringLiteral("Plain bold all three mono {braces} \\ back odd font"),
                                     QStringLiteral("£ € é – Ωμέγα ✓ \U0001F600 tab\there"),
                                     QStringLiteral("Centred, one and a half lines"), QStringLiteral("bullet two"),
                                     QStringLiteral("number two"), QStringLiteral("Wide header"),
