@@ -139,15 +139,7 @@ CharOut Writer::effective(const QTextCharFormat &f)
 {
     const QFont def = m_doc.defaultFont();
     CharOut c;
-    QString family;
-    const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
-    if (!families.isEmpty())
-        family = families.first();
-    if (family.isEmpty())
-        family = f.property(QTextFormat::FontFamily).toString();
-    if (family.isEmpty())
-        family = def.family();
-    c.font = fontIndex(family);
+    c.font = fontIndex(fontFamily(f, def));
     double points = 0;
     if (f.hasProperty(QTextFormat::FontPointSize))
         points = f.fontPointSize();
@@ -640,6 +632,15 @@ QByteArray Writer::run()
 }
 
 } // namespace
+
+QString fontFamily(const QTextCharFormat &format, const QFont &defaultFont)
+{
+    const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty())
+        return families.first();
+    const QString family = format.property(QTextFormat::FontFamily).toString();
+    return family.isEmpty() ? defaultFont.family() : family;
+}
 
 QByteArray write(const QTextDocument &doc, const RichTextExtras &extras)
 {

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+class QFont;
+class QTextCharFormat;
 class QTextDocument;
 
 namespace Rtf {
@@ -14,5 +16,9 @@ namespace Rtf {
 // when they came from RTF), metafiles unchanged. The output depends only on what the
 // document shows, so writing a document read from our own output gives the same bytes.
 QByteArray write(const QTextDocument &doc, const RichTextExtras &extras = RichTextExtras());
+
+// The font family a character format shows: its own (QTextCharFormat keeps it in one
+// of two properties), else the document's default font's.
+QString fontFamily(const QTextCharFormat &format, const QFont &defaultFont);
 
 } // namespace Rtf

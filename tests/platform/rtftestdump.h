@@ -4,6 +4,7 @@
 // pictures), so that two documents can be compared in tests.
 
 #include "richtextpictures.h"
+#include "rtfwriter.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -26,14 +27,7 @@ inline QString colour(const QBrush &brush, bool set)
 inline QString charText(const QTextDocument &doc, const QTextCharFormat &f)
 {
     const QFont def = doc.defaultFont();
-    QString family;
-    const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
-    if (!families.isEmpty())
-        family = families.first();
-    if (family.isEmpty())
-        family = f.property(QTextFormat::FontFamily).toString();
-    if (family.isEmpty())
-        family = def.family();
+    const QString family = Rtf::fontFamily(f, def);
     const double size = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : def.pointSizeF();
     const bool bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : def.bold();
     return QStringLiteral("{%1 %2%3%4%5%6 v%7 fg%8 bg%9}")
