@@ -86,6 +86,14 @@ void TestRecords::propertyWithoutPictureEndsAfterSpareText()
     QVERIFY(read.IntermediateValue.isEmpty());
     QVERIFY(!read.HasPicture);
     QVERIFY(!read.Picture);
+
+    // A record without a picture block leaves a picture the property already had.
+    TMatProp holder;
+    holder.SetPicture(DbFixture::picture(4));
+    ByteReader again(bytes);
+    holder.LoadFromStream(again);
+    QVERIFY(!holder.HasPicture);
+    QVERIFY(holder.Picture);
 }
 
 void TestRecords::propertyPictureRoundTrip()
