@@ -18,9 +18,18 @@ SpellHighlighter::SpellHighlighter(QTextDocument *document, SpellChecker *checke
         connect(checker, &SpellChecker::wordAccepted, this, [this](const QString &word) { recheck(word); });
         connect(checker, &SpellChecker::dictionaryChanged, this, [this] { recheck(); });
     }
+    attach(document);
+}
+
+void SpellHighlighter::attach(QTextDocument *document)
+{
+    if (document)
+        setParent(document);
     // The base class would check the whole document again from the event loop, laying
     // it out once per marked block; an empty pass now settles that, then one fast pass.
     m_quiet = true;
+    if (document != this->document())
+        setDocument(document);
     rehighlight();
     m_quiet = false;
     recheck();

@@ -17,7 +17,14 @@ class SpellHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
 public:
+    // Checks document at once; the highlighter is a child of the document.
     SpellHighlighter(QTextDocument *document, SpellChecker *checker);
+
+    // Moves the highlighter to another document (use this, not setDocument()): the old
+    // document loses its marks, the new one is checked at once, and the highlighter
+    // becomes a child of the new document. Call it before the old document is deleted
+    // (QTextEdit::setDocument deletes a document that the edit owns).
+    void attach(QTextDocument *document);
 
     // Switching live spelling re-checks the whole document at once.
     void setLiveSpelling(bool on);

@@ -125,6 +125,23 @@ private slots:
         QVERIFY(marked(edit.document()).isEmpty());
     }
 
+    void movesToAnotherDocument()
+    {
+        QTextEdit edit;
+        edit.setPlainText("teh first");
+        QPointer<SpellHighlighter> highlighter = new SpellHighlighter(edit.document(), m_checker.get());
+        auto *second = new QTextDocument(&edit);
+        second->setPlainText("the sceond");
+        highlighter->attach(second);
+        QVERIFY(marked(edit.document()).isEmpty());
+        edit.setDocument(second); // deletes the first document
+        QVERIFY(highlighter);
+        QCOMPARE(marked(second), QStringList{"sceond"});
+        edit.show();
+        QTest::keyClicks(&edit, "adn ");
+        QCOMPARE(marked(second), (QStringList{"adn", "sceond"}));
+    }
+
     void rightClickShowsTheSpellingMenu()
     {
         QTextEdit edit;
