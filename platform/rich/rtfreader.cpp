@@ -143,6 +143,7 @@ struct ParaState {
     int oldListStyle = 0; // \pn lists: a QTextListFormat::Style, 0 none
     int oldListLevel = 0;
     int shading = 0;      // \cbpat
+    bool pageBreakBefore = false;
 };
 
 enum class Dest {
@@ -188,6 +189,7 @@ struct CellDef {
 
 struct RowDef {
     int left = 0;
+    int align = 0; // 0 left, 1 centre, 2 right
     int gap = -1;        // \trgaph, -1 when not given
     int cellPadding = -1; // the first \clpadl, used without \trgaph
     QList<CellDef> cells;
@@ -235,7 +237,7 @@ enum Kw {
     K_Cb, K_Highlight,
     // paragraphs
     K_Pard, K_Ql, K_Qc, K_Qr, K_Qj, K_Li, K_Ri, K_Fi, K_Sb, K_Sa, K_Sl, K_SlMult, K_Tx,
-    K_Tqr, K_Tqc, K_Tqdec, K_CbPat, K_Ls, K_Ilvl,
+    K_Tqr, K_Tqc, K_Tqdec, K_CbPat, K_Ls, K_Ilvl, K_PageBB, K_Page,
     K_PnLvlBlt, K_PnLvlBody, K_PnLvl, K_PnDec, K_PnUcRm, K_PnLcRm, K_PnUcLtr, K_PnLcLtr,
     // text
     K_Par, K_Line, K_Tab, K_Bullet, K_LQuote, K_RQuote, K_LDblQuote,
@@ -243,7 +245,7 @@ enum Kw {
     // lists
     K_ListId, K_LevelNfc, K_LevelStartAt,
     // tables
-    K_Trowd, K_TrGaph, K_TrLeft, K_Cellx, K_ClMgf, K_ClMrg, K_ClVmgf, K_ClVmrg,
+    K_Trowd, K_TrGaph, K_TrLeft, K_TrQl, K_TrQc, K_TrQr, K_Cellx, K_ClMgf, K_ClMrg, K_ClVmgf, K_ClVmrg,
     K_ClBrdrT, K_ClBrdrL, K_ClBrdrB, K_ClBrdrR, K_ParaBorder, K_BrdrOn, K_BrdrNone, K_BrdrW,
     K_ClPadL, K_ClCbPat, K_ClVertAlT, K_ClVertAlC, K_ClVertAlB, K_InTbl, K_Cell, K_Row, K_NestCell,
     K_NestRow,
@@ -298,7 +300,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         {"pard", K_Pard}, {"ql", K_Ql}, {"qc", K_Qc}, {"qr", K_Qr}, {"qj", K_Qj},
         {"li", K_Li}, {"ri", K_Ri}, {"fi", K_Fi}, {"sb", K_Sb}, {"sa", K_Sa}, {"sl", K_Sl},
         {"slmult", K_SlMult}, {"tx", K_Tx}, {"tqr", K_Tqr}, {"tqc", K_Tqc}, {"tqdec", K_Tqdec},
-        {"cbpat", K_CbPat}, {"ls", K_Ls}, {"ilvl", K_Ilvl},
+        {"cbpat", K_CbPat}, {"ls", K_Ls}, {"ilvl", K_Ilvl}, {"pagebb", K_PageBB}, {"page", K_Page},
         {"pnlvlblt", K_PnLvlBlt}, {"pnlvlbody", K_PnLvlBody}, {"pnlvl", K_PnLvl},
         {"pndec", K_PnDec}, {"pnucrm", K_PnUcRm}, {"pnlcrm", K_PnLcRm}, {"pnucltr", K_PnUcLtr},
         {"pnlcltr", K_PnLcLtr},
@@ -308,7 +310,8 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         {"endash", K_EnDash}, {"emspace", K_EmSpace}, {"enspace", K_EnSpace},
         {"listid", K_ListId}, {"levelnfc", K_LevelNfc}, {"levelnfcn", K_LevelNfc},
         {"levelstartat", K_LevelStartAt},
-        {"trowd", K_Trowd}, {"trgaph", K_TrGaph}, {"trleft", K_TrLeft}, {"cellx", K_Cellx},
+        {"trowd", K_Trowd}, {"trgaph", K_TrGaph}, {"trleft", K_TrLeft}, {"trql", K_TrQl},
+        {"trqc", K_TrQc}, {"trqr", K_TrQr}, {"cellx", K_Cellx},
         {"clmgf", K_ClMgf}, {"clmrg", K_ClMrg}, {"clvmgf", K_ClVmgf}, {"clvmrg", K_ClVmrg},
         {"clbrdrt", K_ClBrdrT}, {"clbrdrl", K_ClBrdrL}, {"clbrdrb", K_ClBrdrB},
         {"clbrdrr", K_ClBrdrR}, {"brdrt", K_ParaBorder}, {"brdrl", K_ParaBorder},
@@ -317,7 +320,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         {"trbrdrr", K_ParaBorder}, {"trbrdrh", K_ParaBorder}, {"trbrdrv", K_ParaBorder},
         {"brdrs", K_BrdrOn}, {"brdrth", K_BrdrOn}, {"brdrdb", K_BrdrOn}, {"brdrsh", K_BrdrOn},
         {"brdrdot", K_BrdrOn}, {"brdrdash", K_BrdrOn}, {"brdrhair", K_BrdrOn},
-        {"brdrnone", K_BrdrNone}, {"brdrnil", K_BrdrNone}, {"brdrw", K_BrdrW},
+        {"brdrnone", K_BrdrNone}, {"brdrnil", K_BrdrNone}, {"brdrtbl", K_BrdrNone}, {"brdrw", K_BrdrW},
         {"clpadl", K_ClPadL}, {"clcbpat", K_ClCbPat}, {"clvertalt", K_ClVertAlT}, {"clvertalc", K_ClVertAlC},
         {"clvertalb", K_ClVertAlB}, {"intbl", K_InTbl}, {"cell", K_Cell}, {"row", K_Row},
         {"nestcell", K_NestCell}, {"nestrow", K_NestRow},
@@ -420,6 +423,7 @@ private:
     Para m_para;
     QList<QTextImageFormat> m_images;
     bool m_freshBlock = true; // the cursor's block is empty and not yet used
+    bool m_pageBreak = false; // \page seen: the next paragraph starts a page
 
     RowDef m_rowDef;
     Border *m_borderTarget = nullptr;
@@ -1131,6 +1135,16 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
         break;
     case K_CbPat: p.shading = std::max(0, param); break;
     case K_Ls: p.listOverride = param; break;
+    case K_PageBB: p.pageBreakBefore = on != 0; break;
+    case K_Page:
+        // a page break: the text after it starts a paragraph on a new page
+        if (g.dest == Dest::Text) {
+            flushBytes();
+            if (!m_para.runs.isEmpty())
+                endParagraph();
+            m_pageBreak = true;
+        }
+        break;
     case K_Ilvl: p.listLevel = std::clamp(param, 0, 8); break;
 
     case K_Par: endParagraph(); break;
@@ -1153,6 +1167,9 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
         break;
     case K_TrGaph: m_rowDef.gap = std::clamp(param, 0, 1440); break;
     case K_TrLeft: m_rowDef.left = twips(); break;
+    case K_TrQl: m_rowDef.align = 0; break;
+    case K_TrQc: m_rowDef.align = 1; break;
+    case K_TrQr: m_rowDef.align = 2; break;
     case K_Cellx:
         if (m_rowDef.cells.size() < 256) {
             m_cellDef.right = twips();
@@ -1213,6 +1230,10 @@ void Reader::endParagraph(bool forceTable)
         return;
     m_para.props = g.para;
     m_para.mark = g.chr;
+    if (m_pageBreak) {
+        m_para.props.pageBreakBefore = true;
+        m_pageBreak = false;
+    }
     if (forceTable)
         m_para.props.inTable = true;
     if (m_para.props.inTable) {
@@ -1388,7 +1409,8 @@ void Reader::flushTable()
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderBrush(Qt::black);
     format.setBorderCollapse(true);
-    format.setAlignment(Qt::AlignLeft);
+    static const Qt::Alignment tableAligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    format.setAlignment(tableAligns[firstRow.align]);
     if (grid.first() > 0)
         format.setLeftMargin(px(grid.first()));
 
@@ -1498,6 +1520,8 @@ QTextBlockFormat Reader::blockFormat(const ParaState &p) const
         f.setTabPositions(p.tabs);
     if (p.shading > 0 && p.shading < m_colors.size() && m_colors[p.shading].isValid())
         f.setBackground(m_colors[p.shading]);
+    if (p.pageBreakBefore)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     return f;
 }
 

@@ -59,7 +59,7 @@ private:
     CharOut effective(const QTextCharFormat &f);
     void charDiff(QByteArray &out, const CharOut &want);
 
-    void writeFrame(QByteArray &out, const QTextFrame *frame);
+    void writeFrame(QByteArray &out, const QTextFrame *frame, int depth = 0);
     void writeTable(QByteArray &out, const QTextTable *table);
     void writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, bool endsCell);
     void writePicture(QByteArray &out, const QTextImageFormat &format);
@@ -362,6 +362,8 @@ void Writer::writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, 
     }
     if (bf.hasProperty(QTextFormat::BackgroundBrush) && bf.background().style() != Qt::NoBrush)
         word(out, "cbpat", colorIndex(bf.background().color()));
+    if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        word(out, "pagebb");
 
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -391,28 +393,31 @@ void Writer::writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, 
     m_delim = false;
 }
 
-void Writer::writeFrame(QByteArray &out, const QTextFrame *frame)
+// The blocks from position first to last, whatever frames they are in.
+QList<QTextBlock> blocksBetween(const QTextDocument &doc, int first, int last)
+{
+    QList<QTextBlock> blocks;
+    for (QTextBlock b = doc.findBlock(first); b.isValid() && b.position() <= last; b = b.next())
+        blocks.append(b);
+    return blocks;
+}
+
+void Writer::writeFrame(QByteArray &out, const QTextFrame *frame, int depth)
 {
     for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
         if (const QTextFrame *child = it.currentFrame()) {
-            if (const auto *table = qobject_cast<const QTextTable *>(child))
+            if (const auto *table = qobject_cast<const QTextTable *>(child)) {
                 writeTable(out, table);
-            else
-                writeFrame(out, child);
+            } else if (depth < 8) {
+                writeFrame(out, child, depth + 1);
+            } else {
+                // frames nested this deep (only HTML makes them) become plain paragraphs
+                for (const QTextBlock &b : blocksBetween(m_doc, child->firstPosition(), child->lastPosition()))
+                    writeBlock(out, b, false, false);
+            }
         } else if (it.currentBlock().isValid()) {
             writeBlock(out, it.currentBlock(), false, false);
         }
-    }
-}
-
-// The blocks of a frame in document order, nested frames flattened.
-void collectBlocks(const QTextFrame::iterator &begin, QList<QTextBlock> &blocks)
-{
-    for (QTextFrame::iterator it = begin; !it.atEnd(); ++it) {
-        if (const QTextFrame *child = it.currentFrame())
-            collectBlocks(child->begin(), blocks);
-        else if (it.currentBlock().isValid())
-            blocks.append(it.currentBlock());
     }
 }
 
@@ -466,6 +471,10 @@ void Writer::writeTable(QByteArray &out, const QTextTable *table)
         word(out, "trowd");
         word(out, "trgaph", gap);
         word(out, "trleft", left);
+        if (tf.alignment() & Qt::AlignHCenter)
+            word(out, "trqc");
+        else if (tf.alignment() & Qt::AlignRight)
+            word(out, "trqr");
         QList<QTextTableCell> cells;
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
@@ -502,9 +511,10 @@ void Writer::writeTable(QByteArray &out, const QTextTable *table)
         }
         out += '\n';
         for (const QTextTableCell &cell : std::as_const(cells)) {
+            // a table inside a cell is written as the paragraphs of its cells
             QList<QTextBlock> blocks;
             if (cell.row() == r)
-                collectBlocks(cell.begin(), blocks);
+                blocks = blocksBetween(m_doc, cell.firstPosition(), cell.lastPosition());
             if (blocks.isEmpty()) {
                 word(out, "pard");
                 word(out, "plain");

@@ -79,7 +79,7 @@ inline QString imageText(const QTextDocument &doc, const QTextImageFormat &f)
 inline QString blockText(const QTextDocument &doc, const QTextBlock &block, QList<const QTextList *> &lists)
 {
     const QTextBlockFormat bf = block.blockFormat();
-    QString out = QStringLiteral("P a%1 l%2 r%3 i%4 t%5 b%6 h%7/%8 bg%9")
+    QString out = QStringLiteral("P%10 a%1 l%2 r%3 i%4 t%5 b%6 h%7/%8 bg%9")
                       .arg(int(bf.alignment() & Qt::AlignHorizontal_Mask))
                       .arg(block.textList() ? 0.0 : bf.leftMargin())
                       .arg(bf.rightMargin())
@@ -88,7 +88,8 @@ inline QString blockText(const QTextDocument &doc, const QTextBlock &block, QLis
                       .arg(bf.bottomMargin())
                       .arg(bf.lineHeight())
                       .arg(bf.lineHeightType())
-                      .arg(colour(bf.background(), bf.hasProperty(QTextFormat::BackgroundBrush)));
+                      .arg(colour(bf.background(), bf.hasProperty(QTextFormat::BackgroundBrush)))
+                      .arg(bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? QStringLiteral(" page") : QString());
     for (const QTextOption::Tab &tab : bf.tabPositions())
         out += QStringLiteral(" tab%1/%2").arg(tab.position).arg(int(tab.type));
     if (const QTextList *list = block.textList()) {
@@ -118,10 +119,10 @@ inline void frameText(const QTextDocument &doc, const QTextFrame *frame, QString
     for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
         if (const auto *table = qobject_cast<const QTextTable *>(it.currentFrame())) {
             const QTextTableFormat tf = table->format();
-            out += QStringLiteral("TABLE %1x%2 border%3 pad%4 left%5 widths")
+            out += QStringLiteral("TABLE %1x%2 align%3 pad%4 left%5 widths")
                        .arg(table->rows())
                        .arg(table->columns())
-                       .arg(tf.border())
+                       .arg(int(tf.alignment() & Qt::AlignHorizontal_Mask))
                        .arg(tf.cellPadding())
                        .arg(tf.leftMargin());
             for (const QTextLength &l : tf.columnWidthConstraints())

@@ -145,6 +145,7 @@ void buildRichDocument(QTextDocument &doc)
     bf = QTextBlockFormat();
     bf.setAlignment(Qt::AlignRight);
     bf.setLineHeight(20, QTextBlockFormat::FixedHeight);
+    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     c.insertBlock(bf);
     c.insertText(QStringLiteral("Right"));
 
@@ -179,6 +180,7 @@ void buildRichDocument(QTextDocument &doc)
     tf.setBorder(1);
     tf.setCellPadding(4);
     tf.setCellSpacing(0);
+    tf.setAlignment(Qt::AlignHCenter);
     tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 150),
                                   QTextLength(QTextLength::FixedLength, 80)});
     QTextTable *table = c.insertTable(3, 3, tf);
@@ -454,6 +456,7 @@ void TestRtf::controlWords_data()
                                                          << QStringLiteral("ok");
     QTest::newRow("field result") << QByteArray("{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} of 9")
                                   << QStringLiteral("7 of 9");
+    QTest::newRow("page break splits the paragraph") << QByteArray("a\\page b") << QStringLiteral("a\nb");
     QTest::newRow("line and tab") << QByteArray("a\\line b\\tab c")
                                   << QStringLiteral("a") + QChar::LineSeparator + QStringLiteral("b\tc");
     QTest::newRow("paragraphs") << QByteArray("one\\par two\\par\\par") << QStringLiteral("one\ntwo\n");

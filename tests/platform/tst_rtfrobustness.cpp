@@ -142,6 +142,9 @@ void TestRtfRobustness::hostileInputsStayBounded_data()
     QTest::newRow("many fonts and colours")
         << QByteArray("{\\rtf1{\\fonttbl") + QByteArray("{\\f99999999 x;}").repeated(2000) + "}{\\colortbl"
                + QByteArray("\\red999\\green-5\\blue77;").repeated(2000) + "}\\f99999999\\cf1999 text}";
+    QTest::newRow("HTML tables nested deep")
+        << QByteArray("<html><body>") + QByteArray("<table><tr><td>x").repeated(60) + "inner"
+               + QByteArray("</td></tr></table>").repeated(60) + "</body></html>";
     QTest::newRow("footers and variables nested")
         << QByteArray("{\\rtf1{\\footer{\\footer{\\*\\docvar{a}{b}{c}}x}}{\\*\\docvar{{{n}}}{v}}}");
 }
