@@ -7,6 +7,9 @@
 
 namespace {
 
+// Texts are narrowed in blocks of this many characters.
+constexpr int kBlock = 8;
+
 QString damaged(const QString &detail)
 {
     return QStringLiteral("The file is damaged or incomplete: %1.").arg(detail);
@@ -120,6 +123,20 @@ void ByteWriter::writeBool(bool value)
     m_out.append(value ? '\1' : '\0');
 }
 
+namespace {
+
+QString unencodable(const QString &text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    const char32_t code = pair ? QChar::surrogateToUcs4(c, text.at(i + 1).unicode()) : char32_t(c);
+    const QString shown = text.size() > 80 ? text.left(77) + QStringLiteral("...") : text;
+    return QStringLiteral("The text \"%1\" holds the character \"%2\" (U+%3), which cannot be stored in code page 1252.")
+        .arg(shown, text.mid(i, pair ? 2 : 1), QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
+}
+
+} // namespace
+
 void ByteWriter::writeString(const QString &text)
 {
     const qsizetype n = text.size();
@@ -129,23 +146,29 @@ void ByteWriter::writeString(const QString &text)
     m_out.resize(start + 4 + n);
     char *dst = m_out.data() + start + 4;
     const char16_t *src = reinterpret_cast<const char16_t *>(text.utf16());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = src[i];
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            dst[i] = char(c);
-            continue;
+    // Narrow whole blocks of ASCII characters at once; look up the others one by one.
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype end = qMin(n, i + kBlock);
+        if (end - i == kBlock) {
+            char16_t any = 0;
+            for (int k = 0; k < kBlock; ++k)
+                any |= src[i + k];
+            if (any < 0x80) {
+                for (int k = 0; k < kBlock; ++k)
+                    dst[i + k] = char(src[i + k]);
+                i = end;
+                continue;
+            }
         }
-        const int b = Cp1252::fromUnicode(c);
-        if (b < 0) {
-            m_out.truncate(start);
-            const bool pair = QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1]);
-            const char32_t code = pair ? QChar::surrogateToUcs4(c, src[i + 1]) : char32_t(c);
-            const QString shown = n > 80 ? text.left(77) + QStringLiteral("...") : text;
-            throw EWriteError(QStringLiteral("The text \"%1\" holds the character \"%2\" (U+%3), which cannot be stored in code page 1252.")
-                                  .arg(shown, text.mid(i, pair ? 2 : 1),
-                                       QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper()));
+        for (; i < end; ++i) {
+            const char16_t c = src[i];
+            const int b = (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? int(c) : Cp1252::fromUnicode(c);
+            if (b < 0) {
+                m_out.truncate(start);
+                throw EWriteError(unencodable(text, i));
+            }
+            dst[i] = char(b);
         }
-        dst[i] = char(b);
     }
     const quint32 v = quint32(n);
     char *len = m_out.data() + start;
