@@ -127,6 +127,8 @@ void onNextModal(const char *className, std::function<void(QDialog *)> action)
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (dialog && dialog->inherits(className)) {
             action(dialog);
+            if (dialog->isVisible()) // a failed check inside action left it open
+                dialog->reject();
             *poll = nullptr; // break the cycle
         } else {
             QTimer::singleShot(10, *poll);

@@ -50,5 +50,5 @@ SampleDatabase makeSampleDatabase(int groupCount, int materialCount);
 QByteArray sampleDatabaseBytes(int groupCount, int materialCount);
 
 // Runs action on the next modal dialog of class className once it is open (for code that
-// calls exec()). The action must close the dialog.
+// calls exec()). The action should close the dialog; one left open is rejected.
 void onNextModal(const char *className, std::function<void(QDialog *)> action);

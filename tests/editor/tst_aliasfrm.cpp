@@ -1,0 +1,249 @@
+#include "alias.h"
+#include "aliasfrm.h"
+#include "editfrm.h"
+#include "editorfixture.h"
+#include "editorstate.h"
+#include "newdb.h"
+#include "recordingprompter.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TestAliasFrm : public QObject
+{
+    Q_OBJECT
+
+    static QStringList rows(const QListWidget *list)
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    static QStringList menuTexts(const QMenu *menu)
+    {
+        QStringList texts;
+        for (const QAction *a : menu->actions())
+            texts << a->text();
+        return texts;
+    }
+
+    // A data folder with a.mdx and b.mdx, aliases "Alpha" (a.mdx) and "Beta" (b.mdx).
+    struct Setup
+    {
+        EditorSandbox sandbox;
+        RecordingPrompter prompter;
+        Setup()
+        {
+            sandbox.writeFile(sandbox.dataPath(QStringLiteral("a.mdx")), sampleDatabaseBytes(1, 1));
+            sandbox.writeFile(sandbox.dataPath(QStringLiteral("b.mdx")), sampleDatabaseBytes(1, 1));
+            sandbox.writeFile(sandbox.dataPath(QStringLiteral("notes.txt")), "x");
+            sandbox.writeAliases({{QStringLiteral("Alpha"), QStringLiteral("a.mdx")},
+                                  {QStringLiteral("Beta"), QStringLiteral("b.mdx")}});
+        }
+        QString dfg() const { return sandbox.dataPath(QStringLiteral("DB.dfg")); }
+    };
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void opensWithAliases()
+    {
+        Setup s;
+        TEditFrm w;
+        TAliasFrm dialog(&w);
+        QCOMPARE(dialog.DataDirLabel->text(), QStringLiteral("Data directory: ") + s.sandbox.dataFolder().chopped(1));
+        QCOMPARE(rows(dialog.Filelist), (QStringList{QStringLiteral("a.mdx"), QStringLiteral("b.mdx")}));
+        QCOMPARE(rows(dialog.AliasList), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+        QCOMPARE(dialog.Filelist->currentRow(), 0);
+        QCOMPARE(dialog.AliasList->currentRow(), 0);
+        QVERIFY(dialog.DeleteBtn->isEnabled());
+        QVERIFY(!dialog.SaveBtn->isEnabled());
+    }
+
+    void deleteAsksWithAliasInCapitals()
+    {
+        Setup s;
+        TEditFrm w;
+        TAliasFrm dialog(&w);
+        dialog.Filelist->setCurrentRow(1);
+        s.prompter.answer(Prompter::ResultCancel);
+        dialog.DeleteBtn->click();
+        QCOMPARE(s.prompter.last().text, QStringLiteral("Delete alias\r\"BETA\""));
+        QCOMPARE(s.prompter.last().buttons, Prompter::Buttons(Prompter::Yes | Prompter::Cancel));
+        QCOMPARE(dialog.Filelist->count(), 2);
+        QVERIFY(!dialog.SaveBtn->isEnabled());
+
+        s.prompter.answer(Prompter::ResultYes);
+        dialog.DeleteBtn->click();
+        QCOMPARE(rows(dialog.Filelist), QStringList{QStringLiteral("a.mdx")});
+        QCOMPARE(rows(dialog.AliasList), QStringList{QStringLiteral("Alpha")});
+        QCOMPARE(dialog.Filelist->currentRow(), 0);
+        QVERIFY(!dialog.DeleteBtn->isEnabled()); // the last alias stays
+        QVERIFY(dialog.SaveBtn->isEnabled());
+        dialog.SaveBtn->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(AliasManager->Count(), 1);
+        QCOMPARE(AliasManager->AliasName(0), QStringLiteral("Alpha"));
+    }
+
+    void cancelLeavesEverything()
+    {
+        Setup s;
+        TEditFrm w;
+        const QByteArray before = EditorSandbox::readFile(s.dfg());
+        onNextModal("TAliasFrm", [](QDialog *d) {
+            auto *dialog = static_cast<TAliasFrm *>(d);
+            dialog->Filelist->setCurrentRow(0);
+            dialog->DeleteBtn->click();
+            dialog->CancelBtn->click();
+        });
+        s.prompter.answer(Prompter::ResultYes);
+        w.Databasealiases1Click();
+        QCOMPARE(s.prompter.count(), 1);
+        QCOMPARE(EditorSandbox::readFile(s.dfg()), before);
+        QCOMPARE(AliasManager->Count(), 2);
+        QCOMPARE(menuTexts(w.Databases1), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    }
+
+    // New and edited aliases are written to "DB.dfg"; the rebuilt menu lists only
+    // aliases whose file exists.
+    void applyWritesAliases()
+    {
+        Setup s;
+        s.sandbox.writeFile(s.sandbox.dataPath(QStringLiteral("C.MDX")), sampleDatabaseBytes(1, 1));
+        TEditFrm w;
+        onNextModal("TAliasFrm", [](QDialog *d) {
+            auto *dialog = static_cast<TAliasFrm *>(d);
+            onNextModal("TNewDBFrm", [](QDialog *n) {
+                auto *newDB = static_cast<TNewDBFrm *>(n);
+                QCOMPARE(newDB->windowTitle(), QStringLiteral("Add new database file and alias"));
+                QCOMPARE(rows(newDB->DBFilesBox),
+                         (QStringList{QStringLiteral("a.mdx"), QStringLiteral("b.mdx"), QStringLiteral("C.MDX")}));
+                QVERIFY(!newDB->ApplyBtn->isEnabled());
+                newDB->DBFilesBox->setCurrentRow(2);
+                QTest::keyClicks(newDB->AliasEdit, QStringLiteral("Gamma"));
+                newDB->ApplyBtn->click();
+            });
+            dialog->NewFileBtn->click();
+            QCOMPARE(dialog->Filelist->currentRow(), 2);
+
+            // A new alias without a file gets an empty file name.
+            onNextModal("TNewDBFrm", [](QDialog *n) {
+                auto *newDB = static_cast<TNewDBFrm *>(n);
+                QTest::keyClicks(newDB->AliasEdit, QStringLiteral("Nothing"));
+                newDB->ApplyBtn->click();
+            });
+            dialog->NewFileBtn->click();
+
+            // Edit the alias of a.mdx: its file is selected and cannot be changed.
+            dialog->Filelist->setCurrentRow(0);
+            onNextModal("TNewDBFrm", [](QDialog *n) {
+                auto *newDB = static_cast<TNewDBFrm *>(n);
+                QCOMPARE(newDB->windowTitle(), QStringLiteral("New alias for a.mdx"));
+                QVERIFY(!newDB->DBFilesBox->isEnabled());
+                QCOMPARE(newDB->selectedFileName(), QStringLiteral("a.mdx"));
+                QCOMPARE(newDB->AliasEdit->text(), QStringLiteral("Alpha"));
+                newDB->AliasEdit->setText(QStringLiteral("First"));
+                newDB->ApplyBtn->click();
+            });
+            dialog->NewAliasBtn->click();
+            dialog->SaveBtn->click();
+        });
+        w.Databasealiases1Click();
+        QVERIFY2(s.prompter.isEmpty(), qPrintable(s.prompter.texts().join(u'|')));
+
+        TAliasManager stored;
+        stored.LoadFromFile(s.dfg());
+        QCOMPARE(stored.Count(), 4);
+        QCOMPARE(stored.AliasName(0), QStringLiteral("First"));
+        QCOMPARE(stored.AliasName(2), QStringLiteral("Gamma"));
+        QCOMPARE(stored.FileName(2), QStringLiteral("C.MDX"));
+        QCOMPARE(stored.AliasName(3), QStringLiteral("Nothing"));
+        QCOMPARE(stored.FileName(3), QString());
+        QCOMPARE(menuTexts(w.Databases1),
+                 (QStringList{QStringLiteral("First"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+        QCOMPARE(w.Databases1->actions().at(2)->data().toInt(), 2);
+    }
+
+    void withoutAliasFile()
+    {
+        EditorSandbox sandbox;
+        sandbox.writeFile(sandbox.dataPath(QStringLiteral("a.mdx")), sampleDatabaseBytes(1, 1));
+        RecordingPrompter prompter;
+        TEditFrm w;
+        prompter.clear(); // the missing alias file at start-up
+        TAliasFrm dialog(&w);
+        QCOMPARE(dialog.Filelist->count(), 0);
+        QCOMPARE(dialog.AliasList->count(), 0);
+        QVERIFY(!dialog.DeleteBtn->isEnabled());
+        dialog.NewAliasBtn->click(); // nothing selected: nothing happens
+        dialog.DeleteBtn->click();
+        QVERIFY(prompter.isEmpty());
+
+        onNextModal("TAliasFrm", [](QDialog *d) {
+            auto *dialog = static_cast<TAliasFrm *>(d);
+            onNextModal("TNewDBFrm", [](QDialog *n) {
+                auto *newDB = static_cast<TNewDBFrm *>(n);
+                newDB->DBFilesBox->setCurrentRow(0);
+                QTest::keyClicks(newDB->AliasEdit, QStringLiteral("Alpha"));
+                newDB->ApplyBtn->click();
+            });
+            dialog->NewFileBtn->click();
+            dialog->SaveBtn->click();
+        });
+        w.Databasealiases1Click();
+        QCOMPARE(menuTexts(w.Databases1), QStringList{QStringLiteral("Alpha")});
+        TAliasManager stored;
+        stored.LoadFromFile(sandbox.dataPath(QStringLiteral("DB.dfg")));
+        QCOMPARE(stored.Count(), 1);
+    }
+
+    void newAliasNeedsName_data()
+    {
+        QTest::addColumn<bool>("fileListEnabled");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new") << true << "Please supply an alias name\r\nfor the new database file.";
+        QTest::newRow("edit") << false << "Please supply an alias name\r\nfor the database file.";
+    }
+
+    void newAliasNeedsName()
+    {
+        QFETCH(bool, fileListEnabled);
+        QFETCH(QString, message);
+        RecordingPrompter prompter;
+        TNewDBFrm dialog;
+        dialog.DBFilesBox->setEnabled(fileListEnabled);
+        dialog.ApplyBtnClick();
+        QCOMPARE(prompter.texts(), QStringList{message});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        dialog.AliasEdit->setText(QStringLiteral("x"));
+        QVERIFY(dialog.ApplyBtn->isEnabled());
+        dialog.AliasEdit->clear();
+        QVERIFY(!dialog.ApplyBtn->isEnabled());
+    }
+
+    void unevenListsAreRefused()
+    {
+        Setup s;
+        TEditFrm w;
+        TAliasFrm dialog(&w);
+        dialog.AliasList->addItem(QStringLiteral("Extra"));
+        dialog.SaveBtnClick();
+        QCOMPARE(s.prompter.texts(), QStringList{QStringLiteral("Missing filename or alias")});
+        QCOMPARE(s.prompter.last().kind, Prompter::Kind::Error);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(AliasManager->Count(), 2);
+        QCOMPARE(dialog.AliasList->count(), 3);
+    }
+};
+
+QTEST_MAIN(TestAliasFrm)
+#include "tst_aliasfrm.moc"

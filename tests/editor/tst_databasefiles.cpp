@@ -1,0 +1,341 @@
+#include "alias.h"
+#include "configuration.h"
+#include "databasefile.h"
+#include "editfrm.h"
+#include "editorfixture.h"
+#include "editorstate.h"
+#include "material.h"
+#include "mdxfilename.h"
+#include "recordingfilechooser.h"
+#include "recordingprompter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TestDatabaseFiles : public QObject
+{
+    Q_OBJECT
+
+    // A sandbox with "DB.dfg" and a master database of 5 groups and 10 materials.
+    struct Setup
+    {
+        EditorSandbox sandbox;
+        RecordingPrompter prompter;
+        RecordingFileChooser chooser;
+        QString master;
+        Setup(const QList<QPair<QString, QString>> &aliases = {})
+        {
+            sandbox.writeAliases(aliases);
+            master = sandbox.dataPath(QStringLiteral("masterDB.mdx"));
+            sandbox.writeFile(master, sampleDatabaseBytes(5, 10));
+        }
+    };
+
+    static void tick(TEditFrm &w, const QStringList &names)
+    {
+        for (int i = 0; i < w.MatListbox->count(); ++i) {
+            if (names.contains(w.MatListbox->item(i)->text()))
+                w.MatListbox->item(i)->setCheckState(Qt::Checked);
+        }
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void extensionRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("other extension") << "/d/copy.txt" << "/d/copy.mdx";
+        QTest::newRow("no extension") << "/d/copy" << "/d/copy.mdx";
+        QTest::newRow("mixed case kept") << "/d/copy.MdX" << "/d/copy.MdX";
+        QTest::newRow("last extension only") << "/d/copy.tar.gz" << "/d/copy.tar.mdx";
+        QTest::newRow("dot in folder") << "/d.v2/copy" << "/d.v2/copy.mdx";
+        QTest::newRow("trailing dot") << "/d/copy." << "/d/copy.mdx";
+    }
+
+    void extensionRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QCOMPARE(WithMdxExtension(typed), written);
+    }
+
+    void fileMenuEnabling()
+    {
+        EditorSandbox sandbox;
+        sandbox.writeAliases({{QStringLiteral("A"), QStringLiteral("a.mdx")}});
+        RecordingPrompter prompter;
+        TEditFrm w;
+        w.File1->aboutToShow();
+        QVERIFY(w.Open1->isEnabled());
+        QVERIFY(!w.Save1->isEnabled());
+        QVERIFY(!w.SaveAs1->isEnabled());
+        QVERIFY(!w.Savecopyas1->isEnabled()); // nothing loaded, nothing to copy
+        QVERIFY(!w.Exportselected1->isEnabled());
+        QVERIFY(w.Databases1->isEnabled());
+
+        sandbox.writeFile(sandbox.dataPath(QStringLiteral("a.mdx")), sampleDatabaseBytes(2, 4));
+        w.LoadNewDatabase(w.Databases1->actions().at(0));
+        w.File1->aboutToShow();
+        QVERIFY(w.Save1->isEnabled());
+        QVERIFY(w.Savecopyas1->isEnabled());
+        QVERIFY(!w.Exportselected1->isEnabled());
+        QVERIFY(w.Databases1->actions().at(0)->isChecked());
+        tick(w, {QStringLiteral("M2")});
+        w.File1->aboutToShow();
+        QVERIFY(w.Exportselected1->isEnabled());
+
+        w.Editing = true;
+        w.File1->aboutToShow();
+        for (QAction *a : {w.Open1, w.Save1, w.SaveAs1, w.Savecopyas1, w.Exportselected1})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(!w.Databases1->isEnabled());
+        w.Alias1->aboutToShow();
+        QVERIFY(!w.Databasealiases1->isEnabled());
+    }
+
+    void masterWarningOnSaveOnly_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("masterDB.mdx") << "masterDB.mdx" << true;
+        QTest::newRow("MASTERDB.MDX") << "MASTERDB.MDX" << true;
+        QTest::newRow("masterdb.mdx.bak") << "masterdb.mdx.bak" << false;
+        QTest::newRow("other.mdx") << "other.mdx" << false;
+    }
+
+    void masterWarningOnSaveOnly()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, asks);
+        Setup s;
+        TEditFrm w;
+        const QString path = s.sandbox.dataPath(fileName);
+        w.CurrentFile = path;
+        w.Modified = true;
+        s.prompter.answer(Prompter::ResultCancel);
+        w.Save1Click();
+        if (asks) {
+            QCOMPARE(s.prompter.count(), 1);
+            QCOMPARE(s.prompter.last().kind, Prompter::Kind::Warning);
+            QCOMPARE(s.prompter.last().text, QStringLiteral("This will overwrite the master database file.\r"
+                                                            "Are you sure you want to do this?"));
+            QCOMPARE(s.prompter.last().buttons, Prompter::Buttons(Prompter::Yes | Prompter::Cancel));
+            QVERIFY(w.Modified);
+        } else {
+            QVERIFY(s.prompter.isEmpty());
+            QVERIFY(!w.Modified);
+            QVERIFY(QFileInfo::exists(path));
+        }
+
+        // Save As and Save copy as to that name never ask.
+        s.prompter.clear();
+        const QString other = s.sandbox.dataPath(QStringLiteral("x") + fileName);
+        s.chooser.answer(other);
+        w.Savecopyas1Click();
+        s.chooser.answer(s.master);
+        w.SaveAs1Click();
+        QVERIFY(s.prompter.isEmpty());
+        QCOMPARE(w.CurrentFile, s.master);
+    }
+
+    // Save As applies the ".mdx" rule first and then asks about the name it will write.
+    void saveAsAsksAboutFinalName()
+    {
+        Setup s;
+        TEditFrm w;
+        const QString copy = s.sandbox.dataPath(QStringLiteral("copy.mdx"));
+        s.sandbox.writeFile(copy, "old");
+        w.Modified = true;
+
+        s.chooser.answer(s.sandbox.dataPath(QStringLiteral("copy.txt")));
+        s.prompter.answer(Prompter::ResultNo);
+        w.SaveAs1Click();
+        QCOMPARE(s.chooser.last().caption, QStringLiteral("Save database as"));
+        QCOMPARE(s.chooser.last().folder, s.sandbox.dataFolder().chopped(1));
+        QCOMPARE(s.chooser.last().filter, QStringLiteral("New database files (*.mdx)"));
+        QCOMPARE(s.prompter.count(), 1);
+        QVERIFY(s.prompter.last().text.startsWith(copy + QStringLiteral(" already exists.")));
+        QCOMPARE(EditorSandbox::readFile(copy), QByteArray("old"));
+        QCOMPARE(w.CurrentFile, s.master);
+        QVERIFY(w.Modified);
+        QVERIFY(!QFileInfo::exists(s.sandbox.dataPath(QStringLiteral("copy.txt"))));
+
+        s.chooser.answer(s.sandbox.dataPath(QStringLiteral("copy.txt")));
+        s.prompter.answer(Prompter::ResultYes);
+        w.SaveAs1Click();
+        QCOMPARE(EditorSandbox::readFile(copy), EditorSandbox::readFile(s.master));
+        QCOMPARE(w.CurrentFile, copy);
+        QVERIFY(!w.Modified);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [copy.mdx]"));
+    }
+
+    void saveCopyLeavesStateAlone()
+    {
+        Setup s({{QStringLiteral("Master"), QStringLiteral("masterDB.mdx")}});
+        TEditFrm w;
+        w.Modified = true;
+        s.chooser.answer(s.sandbox.dataPath(QStringLiteral("backup")));
+        w.Savecopyas1Click();
+        QCOMPARE(s.chooser.last().caption, QStringLiteral("Save backup copy as"));
+        QCOMPARE(EditorSandbox::readFile(s.sandbox.dataPath(QStringLiteral("backup.mdx"))),
+                 EditorSandbox::readFile(s.master));
+        QCOMPARE(w.CurrentFile, s.master);
+        QCOMPARE(w.CurrentAlias, 0);
+        QVERIFY(w.Modified);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [masterDB.mdx]"));
+    }
+
+    void failedSaveKeepsOldFile()
+    {
+        Setup s;
+        TEditFrm w;
+        QDir(s.sandbox.dataFolder()).mkdir(QStringLiteral("blocked.mdx"));
+        w.CurrentFile = s.sandbox.dataPath(QStringLiteral("blocked.mdx"));
+        w.Modified = true;
+        w.Save1Click();
+        QCOMPARE(s.prompter.count(), 1);
+        QCOMPARE(s.prompter.last().kind, Prompter::Kind::Error);
+        QVERIFY(w.Modified);
+        QVERIFY(QFileInfo(w.CurrentFile).isDir());
+    }
+
+    void exportSelected()
+    {
+        Setup s;
+        TEditFrm w;
+        // Materials Mi sit in group (i % 5) + 1: M2 and M7 in group 3, M4 in group 5.
+        tick(w, {QStringLiteral("M7"), QStringLiteral("M4"), QStringLiteral("M2")});
+        w.Modified = true;
+        s.chooser.answer(s.sandbox.dataPath(QStringLiteral("export.txt")));
+        w.Exportselected1Click();
+        QVERIFY2(s.prompter.isEmpty(), qPrintable(s.prompter.texts().join(u'|')));
+        QCOMPARE(s.chooser.last().caption, QStringLiteral("Export selected materials to a new database file"));
+        QCOMPARE(s.chooser.last().filter, QStringLiteral("Material database files (*.mdx)"));
+
+        const TLoadedDatabase out = DatabaseFile::load(s.sandbox.dataPath(QStringLiteral("export.mdx")));
+        QCOMPARE(out.Config->GroupCount(), 2);
+        QCOMPARE(out.Config->GroupID(0), 3);
+        QCOMPARE(out.Config->GroupID(1), 5);
+        QCOMPARE(out.Config->PropertyCount(), Config->PropertyCount());
+        QCOMPARE(out.Config->SizeCount(), Config->SizeCount());
+        QStringList names;
+        for (const auto &entry : *out.Materials)
+            names << entry.Text;
+        QCOMPARE(names, (QStringList{QStringLiteral("M2"), QStringLiteral("M4"), QStringLiteral("M7")}));
+        QCOMPARE(w.CurrentFile, s.master);
+        QVERIFY(w.Modified);
+        QCOMPARE(Config->GroupCount(), 5);
+
+        // The filter set by Export stays for the other save dialogs.
+        s.chooser.answer(QString());
+        w.Savecopyas1Click();
+        QCOMPARE(s.chooser.last().filter, QStringLiteral("Material database files (*.mdx)"));
+    }
+
+    void openErrorsKeepDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = sampleDatabaseBytes(2, 4);
+        QTest::newRow("lower-case header") << QByteArray("\x04\0\0\0cdt2", 8) + good.mid(8)
+                                           << "This is not a valid *.mdx data file";
+        QTest::newRow("empty") << QByteArray() << "This is not a valid *.mdx data file";
+        QTest::newRow("truncated") << good.left(good.size() - 7) << "";
+        QTest::newRow("cut in the configuration") << good.left(30) << "";
+    }
+
+    void openErrorsKeepDatabase()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        Setup s;
+        TEditFrm w;
+        w.Modified = true;
+        const TConfiguration *config = Config;
+        const QString bad = s.sandbox.dataPath(QStringLiteral("bad.mdx"));
+        s.sandbox.writeFile(bad, bytes);
+        s.chooser.answer(bad);
+        w.Open1Click();
+        QCOMPARE(s.chooser.last().caption, QStringLiteral("Open a materials database file"));
+        QCOMPARE(s.prompter.count(), 1);
+        QCOMPARE(s.prompter.last().kind, Prompter::Kind::Error);
+        if (!message.isEmpty())
+            QCOMPARE(s.prompter.last().text, message);
+        QCOMPARE(Config, config);
+        QCOMPARE(Config->GroupCount(), 5);
+        QCOMPARE(w.Materials.Count(), 10);
+        QCOMPARE(w.MatListbox->count(), 10);
+        QCOMPARE(w.MatGroupListbox->count(), 6);
+        QCOMPARE(w.CurrentFile, s.master);
+        QVERIFY(w.Modified);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [masterDB.mdx]"));
+    }
+
+    void openEmptyDatabase()
+    {
+        Setup s;
+        TEditFrm w;
+        const QString empty = s.sandbox.dataPath(QStringLiteral("empty.mdx"));
+        s.sandbox.writeFile(empty, sampleDatabaseBytes(2, 0));
+        s.chooser.answer(empty);
+        w.Modified = true;
+        w.Open1Click();
+        QVERIFY(s.prompter.isEmpty());
+        QCOMPARE(w.MatListbox->count(), 0);
+        QCOMPARE(w.MatGroupListbox->count(), 3);
+        QVERIFY(!w.Modified);
+        QCOMPARE(w.CurrentFile, empty);
+        w.File1->aboutToShow();
+        QVERIFY(!w.Save1->isEnabled()); // nothing to save
+        QVERIFY(w.Savecopyas1->isEnabled());
+    }
+
+    // The current alias follows the loaded file: Open, Save As and the Databases menu.
+    void currentAlias()
+    {
+        Setup s({{QStringLiteral("Other"), QStringLiteral("other.mdx")},
+                 {QStringLiteral("Master"), QStringLiteral("masterDB.mdx")},
+                 {QStringLiteral("Missing"), QStringLiteral("missing.mdx")}});
+        const QString other = s.sandbox.dataPath(QStringLiteral("other.mdx"));
+        s.sandbox.writeFile(other, sampleDatabaseBytes(1, 2));
+        TEditFrm w;
+        QCOMPARE(w.CurrentAlias, 1);
+        // Every alias is listed at start, even one whose file is missing.
+        QCOMPARE(w.Databases1->actions().size(), 3);
+
+        s.chooser.answer(other);
+        w.Open1Click();
+        QCOMPARE(w.CurrentAlias, 0);
+        s.chooser.answer(s.sandbox.dataPath(QStringLiteral("loose.mdx")));
+        w.SaveAs1Click();
+        QCOMPARE(w.CurrentAlias, -1);
+
+        // The Databases item of the current file only says so.
+        w.LoadNewDatabase(w.Databases1->actions().at(1));
+        QCOMPARE(w.CurrentAlias, 1);
+        QCOMPARE(w.CurrentFile, s.master);
+        QVERIFY(s.prompter.isEmpty());
+        w.Modified = true;
+        w.LoadNewDatabase(w.Databases1->actions().at(1));
+        QCOMPARE(s.prompter.texts(), QStringList{s.master + QStringLiteral("\r is the current file")});
+        QVERIFY(w.Modified);
+
+        // A Databases item whose file is missing reports the error and changes nothing.
+        s.prompter.clear();
+        w.LoadNewDatabase(w.Databases1->actions().at(2));
+        QCOMPARE(s.prompter.count(), 1);
+        QVERIFY(s.prompter.last().text.startsWith(QStringLiteral("Cannot open file")));
+        QCOMPARE(w.CurrentAlias, 1);
+        QCOMPARE(w.CurrentFile, s.master);
+        QVERIFY(w.Modified);
+    }
+};
+
+QTEST_MAIN(TestDatabaseFiles)
+#include "tst_databasefiles.moc"
