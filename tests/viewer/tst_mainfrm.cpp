@@ -2,6 +2,8 @@
 #include "configuration.h"
 #include "databasefile.h"
 #include "exception.h"
+#include "helprouter.h"
+#include "helpwindow.h"
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
@@ -10,6 +12,7 @@
 #include "recordingprompter.h"
 #include "sharedsettings.h"
 #include "skins.h"
+#include "splashform.h"
 #include "systeminfo.h"
 #include "viewerglobals.h"
 
@@ -155,6 +158,7 @@ private slots:
     void groupsAndSizeButtons();
     void viewerOptionTicks();
     void skins();
+    void firstShowingFreesSplashAndSetsUpHelp();
 
 private:
     QString dataDir() const { return m_dir->path() + QStringLiteral("/data/"); }
@@ -807,6 +811,31 @@ void TestMainFrm::skins()
              Skins::palette("Office 2007 Blue").color(QPalette::Window));
     QVERIFY(!Skins::apply("Aqua"));
     QCOMPARE(Skins::current(), QStringLiteral("Office 2007 Blue"));
+}
+
+void TestMainFrm::firstShowingFreesSplashAndSetsUpHelp()
+{
+    {
+        TMainFrm frm;
+        SplashFrm = new TSplashFrm;
+        frm.show();
+        QCOMPARE(SplashFrm, nullptr);
+        // No help folder beside the program: the two help commands are off.
+        QVERIFY(!frm.Contents1->isEnabled());
+        QVERIFY(!frm.SearchforHelpOn1->isEnabled());
+        frm.hide();
+    }
+    writeFile(m_dir->path() + "/help/viewer/index.html", "<html><body>Contents</body></html>");
+    TMainFrm frm;
+    frm.show();
+    QVERIFY(frm.Contents1->isEnabled());
+    QVERIFY(frm.SearchforHelpOn1->isEnabled());
+    // Every context number of the viewer has a page of the help folder shipped with it.
+    for (int context : {210, 1030, 1080, 1090, 1100, 1130, 1990}) {
+        const QString page = frm.HelpRouter1->pageOf(context);
+        QVERIFY2(QFile::exists(QDir::cleanPath(TEST_DATA_DIR "/../../../help/viewer/" + page)), qPrintable(page));
+    }
+    frm.hide();
 }
 
 QTEST_MAIN(TestMainFrm)
