@@ -533,6 +533,7 @@ void Reader::openGroup()
 {
     flushBytes();
     m_skipChars = 0;
+    m_starred = false;
     if (m_overflow > 0 || int(m_stack.size()) >= MaxGroupDepth) {
         ++m_overflow;
         return;
@@ -635,6 +636,7 @@ void Reader::rawText(qsizetype from, qsizetype to)
         const char c = d[i];
         if (c == '\r' || c == '\n')
             continue;
+        m_starred = false; // \* marks only the control word right after it
         if (consumeSkip())
             continue;
         const Dest dest = top().dest;

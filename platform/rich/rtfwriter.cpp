@@ -149,6 +149,11 @@ CharOut Writer::effective(const QTextCharFormat &f)
         points = def.pointSizeF();
     else if (def.pixelSize() > 0)
         points = def.pixelSize() * 0.75;
+    if (f.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        // the relative sizes of HTML (<h1>, <small>): the factors Qt lays them out with
+        static const double factors[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+        points *= factors[std::clamp(f.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6)];
+    }
     c.halfPoints = points > 0 ? std::clamp(int(std::lround(points * 2)), 2, 3276) : 24;
     c.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : def.bold();
     c.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : def.italic();

@@ -258,6 +258,7 @@ private slots:
     void metafilesAreWrittenBackUnchanged();
     void sniffsBlocks_data();
     void sniffsBlocks();
+    void htmlBlocksKeepTheirLookWhenSaved();
     void insertsPictureFiles();
     void libreOfficeOpensWhatWeWrite();
 };
@@ -451,6 +452,7 @@ void TestRtf::controlWords_data()
     QTest::newRow("unicode skip ends at a group") << QByteArray("{\\uc3 \\u8364}ab") << QStringLiteral("€ab");
     QTest::newRow("unknown starred destination") << QByteArray("{\\*\\mystery hidden {\\b deep}}shown")
                                                  << QStringLiteral("shown");
+    QTest::newRow("star applies to the next control word only") << QByteArray("{\\* x\\mystery y}") << QStringLiteral(" xy");
     QTest::newRow("unknown control word") << QByteArray("\\mystery12 shown") << QStringLiteral("shown");
     QTest::newRow("binary data skipped with its braces") << QByteArray("{\\*\\blob\\bin5 }}}{{}ok")
                                                          << QStringLiteral("ok");
@@ -597,6 +599,20 @@ void TestRtf::sniffsBlocks()
     QVERIFY(!doc.isModified());
     // saving always gives RTF
     QVERIFY(RichTextBlock::save(doc).startsWith("{\\rtf1"));
+}
+
+void TestRtf::htmlBlocksKeepTheirLookWhenSaved()
+{
+    QTextDocument html;
+    html.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    RichTextBlock::load("<html><body><h1>Title</h1><p>Body <i>text</i></p></body></html>", html);
+    QTextDocument doc;
+    Rtf::read(RichTextBlock::save(html), doc);
+    const QTextCharFormat title = formatOf(doc, QStringLiteral("Title"));
+    QCOMPARE(title.fontPointSize(), 20.0); // h1: twice the default size
+    QCOMPARE(title.fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatOf(doc, QStringLiteral("Body ")).fontPointSize(), 10.0);
+    QVERIFY(formatOf(doc, QStringLiteral("text")).fontItalic());
 }
 
 void TestRtf::insertsPictureFiles()
