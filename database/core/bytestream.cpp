@@ -5,10 +5,39 @@
 
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Texts are narrowed in blocks of this many characters.
 constexpr int kBlock = 8;
+
+// Narrows eight characters into dst when all of them are ASCII; false otherwise (dst
+// may then hold anything).
+inline bool narrowAscii8(const char16_t *src, char *dst)
+{
+#ifdef __SSE2__
+    const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
+    // The pack saturates as signed: 0x80 to 0x7FFF leave a byte with its top bit set,
+    // and 0x8000 and above show in the top bit of the wide value itself.
+    const __m128i narrow = _mm_packus_epi16(wide, wide);
+    if ((_mm_movemask_epi8(narrow) | _mm_movemask_epi8(wide)) != 0)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), narrow);
+    return true;
+#else
+    char16_t any = 0;
+    for (int k = 0; k < kBlock; ++k)
+        any |= src[k];
+    if (any >= 0x80)
+        return false;
+    for (int k = 0; k < kBlock; ++k)
+        dst[k] = char(src[k]);
+    return true;
+#endif
+}
 
 QString damaged(const QString &detail)
 {
@@ -149,16 +178,9 @@ void ByteWriter::writeString(const QString &text)
     // Narrow whole blocks of ASCII characters at once; look up the others one by one.
     for (qsizetype i = 0; i < n;) {
         const qsizetype end = qMin(n, i + kBlock);
-        if (end - i == kBlock) {
-            char16_t any = 0;
-            for (int k = 0; k < kBlock; ++k)
-                any |= src[i + k];
-            if (any < 0x80) {
-                for (int k = 0; k < kBlock; ++k)
-                    dst[i + k] = char(src[i + k]);
-                i = end;
-                continue;
-            }
+        if (end - i == kBlock && narrowAscii8(src + i, dst + i)) {
+            i = end;
+            continue;
         }
         for (; i < end; ++i) {
             const char16_t c = src[i];

@@ -83,6 +83,11 @@ void TestByteStream::unencodableCharacterIsRefused_data()
     QTest::newRow("greek") << QStringLiteral("Alpha α") << QStringLiteral("α");
     QTest::newRow("cjk") << QStringLiteral("木") << QStringLiteral("木");
     QTest::newRow("emoji") << QStringLiteral("ok 🌳 end") << QStringLiteral("🌳");
+    // Characters that look ASCII in one byte or the other, at block edges.
+    QTest::newRow("U+0100 last of eight") << QStringLiteral("0123456\u0100") << QStringLiteral("\u0100");
+    QTest::newRow("U+0080 first") << QStringLiteral("\u0080bcdefghij") << QStringLiteral("\u0080");
+    QTest::newRow("U+8000 mid") << QStringLiteral("abc\u8000defgh") << QStringLiteral("\u8000");
+    QTest::newRow("U+FF41 tail") << QStringLiteral("abcdefgh\uFF41") << QStringLiteral("\uFF41");
 }
 
 void TestByteStream::unencodableCharacterIsRefused()
