@@ -91,6 +91,7 @@ private:
 int codepageOfCharset(int charset)
 {
     switch (charset) {
+    case 0: return 1252; // ANSI: Western, whatever the document's code page
     case 77: return 10000;
     case 128: return 932;
     case 129: return 949;
@@ -379,7 +380,7 @@ private:
     void flushBytes();
     void appendText(const QString &text);
     void appendChar(QChar c) { appendText(QString(c)); }
-    int currentCodepage() const;
+    int currentCodepage();
     void endParagraph(bool forceTable = false);
     void endCell();
     void endRow();
@@ -415,6 +416,10 @@ private:
         int codepage = 0;
     };
     QMap<int, Font> m_fonts;
+    // the code page of the last font asked for (fonts change only in the font table)
+    int m_codepageFont = INT_MIN;
+    int m_codepageOfFont = 0;
+    qsizetype m_codepageFontCount = -1;
     int m_fontNumber = -1;
     QString m_fontName;
     QList<QColor> m_colors;
@@ -632,6 +637,23 @@ void Reader::rawText(qsizetype from, qsizetype to)
     if (m_stack.empty() || inSkip())
         return;
     const char *d = m_data.constData();
+    const Dest dest = top().dest;
+    if (dest == Dest::ColorTable) {
+        for (qsizetype i = from; i < to; ++i) {
+            if (d[i] == '\r' || d[i] == '\n' || consumeSkip() || d[i] != ';')
+                continue;
+            if (m_red < 0 && m_green < 0 && m_blue < 0)
+                m_colors.append(QColor());
+            else
+                m_colors.append(QColor(std::clamp(m_red, 0, 255), std::clamp(m_green, 0, 255), std::clamp(m_blue, 0, 255)));
+            m_red = m_green = m_blue = -1;
+        }
+        return;
+    }
+    const int cp = currentCodepage();
+    if (!m_pendingBytes.isEmpty() && cp != m_pendingCodepage)
+        flushBytes();
+    m_pendingCodepage = cp;
     for (qsizetype i = from; i < to; ++i) {
         const char c = d[i];
         if (c == '\r' || c == '\n')
@@ -639,39 +661,19 @@ void Reader::rawText(qsizetype from, qsizetype to)
         m_starred = false; // \* marks only the control word right after it
         if (consumeSkip())
             continue;
-        const Dest dest = top().dest;
-        if (dest == Dest::ColorTable) {
-            if (c == ';') {
-                if (m_red < 0 && m_green < 0 && m_blue < 0)
-                    m_colors.append(QColor());
-                else
-                    m_colors.append(QColor(std::clamp(m_red, 0, 255), std::clamp(m_green, 0, 255),
-                                           std::clamp(m_blue, 0, 255)));
-                m_red = m_green = m_blue = -1;
-            }
+        if (dest == Dest::FontTable && c == ';') {
+            flushBytes();
+            if (m_fontNumber >= 0)
+                m_fonts[m_fontNumber].name = m_fontName.trimmed();
+            m_fontNumber = -1;
+            m_fontName.clear();
             continue;
-        }
-        if (dest == Dest::FontTable) {
-            if (c == ';') {
-                flushBytes();
-                if (m_fontNumber >= 0) {
-                    Font &f = m_fonts[m_fontNumber];
-                    f.name = m_fontName.trimmed();
-                }
-                m_fontNumber = -1;
-                m_fontName.clear();
-                continue;
-            }
         }
         if (c == '\t') {
             flushBytes();
             appendChar(QLatin1Char('\t'));
             continue;
         }
-        const int cp = currentCodepage();
-        if (!m_pendingBytes.isEmpty() && cp != m_pendingCodepage)
-            flushBytes();
-        m_pendingCodepage = cp;
         m_pendingBytes.append(c);
     }
 }
@@ -710,15 +712,18 @@ void Reader::binary(qsizetype count)
     m_pos += count;
 }
 
-int Reader::currentCodepage() const
+int Reader::currentCodepage()
 {
     if (m_stack.empty())
         return m_ansiCodepage;
     const int font = m_stack.back().chr.font >= 0 ? m_stack.back().chr.font : m_defaultFont;
-    auto it = m_fonts.constFind(font);
-    if (it != m_fonts.constEnd() && it->codepage > 0)
-        return it->codepage;
-    return m_ansiCodepage;
+    if (font != m_codepageFont || m_fonts.size() != m_codepageFontCount) {
+        auto it = m_fonts.constFind(font);
+        m_codepageOfFont = it != m_fonts.constEnd() ? it->codepage : 0;
+        m_codepageFont = font;
+        m_codepageFontCount = m_fonts.size();
+    }
+    return m_codepageOfFont > 0 ? m_codepageOfFont : m_ansiCodepage;
 }
 
 void Reader::flushBytes()
@@ -1003,8 +1008,10 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
             const int cp = codepageOfCharset(param);
             if (cp > 0)
                 m_fonts[m_fontNumber].codepage = cp;
+            m_codepageFont = INT_MIN;
         } else if (kw == K_Cpg && m_fontNumber >= 0) {
             m_fonts[m_fontNumber].codepage = param;
+            m_codepageFont = INT_MIN;
         }
         return;
     case Dest::ColorTable:

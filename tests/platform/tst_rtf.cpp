@@ -467,6 +467,8 @@ void TestRtf::controlWords_data()
                                   << QStringLiteral("‘x’•—");
     QTest::newRow("font charset") << QByteArray("{\\fonttbl{\\f1\\fcharset161 G;}}{\\f1 \\'e1}\\'e1")
                                   << QStringLiteral("αá");
+    QTest::newRow("Western font in a Cyrillic document")
+        << QByteArray("\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 W;}{\\f1 D;}}\\f0\\'e9\\f1\\'e9") << QStringLiteral("éй");
     QTest::newRow("font table without groups") << QByteArray("{\\fonttbl\\f0 A;\\f1\\fcharset204 B;}\\f1\\'c0")
                                                << QStringLiteral("А");
     QTest::newRow("nesting beyond the limit is dropped")
