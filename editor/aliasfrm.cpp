@@ -8,11 +8,10 @@
 #include "newdb.h"
 #include "prompter.h"
 
-#include <QLineEdit>
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>

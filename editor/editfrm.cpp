@@ -1,6 +1,7 @@
 #include "editfrm.h"
 
 #include "aboutform.h"
+#include "alias.h"
 #include "aliasfrm.h"
 #include "configuration.h"
 #include "databasefile.h"
@@ -11,7 +12,6 @@
 #include "filechooser.h"
 #include "helprouter.h"
 #include "helpwindow.h"
-#include "alias.h"
 #include "material.h"
 #include "mdxfilename.h"
 #include "password.h"
