@@ -123,6 +123,7 @@ struct CharState {
     int vertical = 0; // 1 subscript, 2 superscript
     int foreground = 0;
     int background = 0;
+    bool hidden = false; // \v: left out of the document
 
     bool operator==(const CharState &) const = default;
 };
@@ -235,7 +236,7 @@ enum Kw {
     K_F, K_FCharset, K_Cpg, K_Red, K_Green, K_Blue,
     // characters
     K_Plain, K_B, K_I, K_Ul, K_UlNone, K_Strike, K_Sub, K_Super, K_NoSuperSub, K_Fs, K_Cf,
-    K_Cb, K_Highlight,
+    K_Cb, K_Highlight, K_Hidden,
     // paragraphs
     K_Pard, K_Ql, K_Qc, K_Qr, K_Qj, K_Li, K_Ri, K_Fi, K_Sb, K_Sa, K_Sl, K_SlMult, K_Tx,
     K_Tqr, K_Tqc, K_Tqdec, K_CbPat, K_Ls, K_Ilvl, K_PageBB, K_Page,
@@ -297,7 +298,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         {"uldash", K_Ul}, {"ulw", K_Ul}, {"ulth", K_Ul}, {"ulwave", K_Ul}, {"ulnone", K_UlNone},
         {"strike", K_Strike}, {"striked", K_Strike}, {"sub", K_Sub}, {"super", K_Super},
         {"up", K_Super}, {"dn", K_Sub}, {"nosupersub", K_NoSuperSub}, {"fs", K_Fs},
-        {"cf", K_Cf}, {"cb", K_Cb}, {"chcbpat", K_Cb}, {"highlight", K_Highlight},
+        {"cf", K_Cf}, {"cb", K_Cb}, {"chcbpat", K_Cb}, {"highlight", K_Highlight}, {"v", K_Hidden},
         {"pard", K_Pard}, {"ql", K_Ql}, {"qc", K_Qc}, {"qr", K_Qr}, {"qj", K_Qj},
         {"li", K_Li}, {"ri", K_Ri}, {"fi", K_Fi}, {"sb", K_Sb}, {"sa", K_Sa}, {"sl", K_Sl},
         {"slmult", K_SlMult}, {"tx", K_Tx}, {"tqr", K_Tqr}, {"tqc", K_Tqc}, {"tqdec", K_Tqdec},
@@ -742,6 +743,8 @@ void Reader::appendText(const QString &text)
     const Group &g = top();
     switch (g.dest) {
     case Dest::Text: {
+        if (g.chr.hidden)
+            break;
         if (!m_para.runs.isEmpty() && m_para.runs.last().image < 0 && m_para.runs.last().chr == g.chr)
             m_para.runs.last().text += text;
         else
@@ -1117,6 +1120,7 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
     case K_Cf: c.foreground = std::max(0, param); break;
     case K_Cb:
     case K_Highlight: c.background = std::max(0, param); break;
+    case K_Hidden: c.hidden = on != 0; break;
 
     case K_Pard: p = ParaState(); break;
     case K_Ql: p.align = 0; break;

@@ -453,6 +453,7 @@ void TestRtf::controlWords_data()
     QTest::newRow("unknown starred destination") << QByteArray("{\\*\\mystery hidden {\\b deep}}shown")
                                                  << QStringLiteral("shown");
     QTest::newRow("star applies to the next control word only") << QByteArray("{\\* x\\mystery y}") << QStringLiteral(" xy");
+    QTest::newRow("hidden text") << QByteArray("a{\\v hidden}b\\v c\\v0 d") << QStringLiteral("abd");
     QTest::newRow("unknown control word") << QByteArray("\\mystery12 shown") << QStringLiteral("shown");
     QTest::newRow("binary data skipped with its braces") << QByteArray("{\\*\\blob\\bin5 }}}{{}ok")
                                                          << QStringLiteral("ok");
