@@ -11,6 +11,7 @@ class ByteReader
 {
 public:
     explicit ByteReader(const QByteArray &data);
+    ByteReader(QByteArray &&) = delete; // would read freed bytes
 
     qint32 readInt32();
     // One byte: 0 is false, any other value true.
