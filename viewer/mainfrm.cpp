@@ -403,17 +403,23 @@ void TMainFrm::BuildPanels()
     const QDockWidget::DockWidgetFeatures features =
         QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
 
-    auto makeList = [this](const char *name, const QString &hint) {
+    // A click, or moving through a list with the keyboard, runs the list's click handler.
+    auto makeList = [this](const char *name, const QString &hint, void (TMainFrm::*click)()) {
         auto *list = new QListWidget(this);
         list->setObjectName(QLatin1String(name));
         SetupBrowseListbox(list);
         list->setToolTip(hint);
         list->setStatusTip(hint);
+        connect(list, &QListWidget::itemClicked, this, click);
+        connect(list, &QListWidget::currentRowChanged, this, [this, list, click](int row) {
+            if (row >= 0 && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+                (this->*click)();
+        });
         return list;
     };
 
-    GroupListbox = makeList("GroupListbox", QStringLiteral("Click to select a material group"));
-    connect(GroupListbox, &QListWidget::itemClicked, this, &TMainFrm::GroupListboxClick);
+    GroupListbox = makeList("GroupListbox", QStringLiteral("Click to select a material group"),
+                            &TMainFrm::GroupListboxClick);
     GroupDP = new QDockWidget(QStringLiteral("Groups"), this);
     GroupDP->setObjectName(QStringLiteral("GroupDP"));
     GroupDP->setFeatures(features);
@@ -421,12 +427,12 @@ void TMainFrm::BuildPanels()
     GroupDP->setMinimumWidth(101);
     addDockWidget(Qt::LeftDockWidgetArea, GroupDP);
 
-    MatListbox = makeList("MatListbox", QStringLiteral("Click to select a material"));
+    MatListbox = makeList("MatListbox", QStringLiteral("Click to select a material"),
+                          &TMainFrm::MatListboxClick);
     MatListboxDrawItem = new MaterialItemDelegate(MatListbox);
     MatListboxDrawItem->setObjectName(QStringLiteral("MatListboxDrawItem"));
     MatListboxDrawItem->setSkinIsDefault(Skins::current() == QLatin1String("Default"));
     MatListbox->setItemDelegate(MatListboxDrawItem);
-    connect(MatListbox, &QListWidget::itemClicked, this, &TMainFrm::MatListboxClick);
     MaterialsDP = new QDockWidget(QStringLiteral("Materials"), this);
     MaterialsDP->setObjectName(QStringLiteral("MaterialsDP"));
     MaterialsDP->setFeatures(features);
@@ -451,8 +457,8 @@ void TMainFrm::BuildPanels()
                              QStringLiteral("Add a custom size to the cutting list"), QStyle::SP_ArrowRight);
     AddCustomBtn->setEnabled(false);
     connect(AddCustomBtn, &QAction::triggered, this, &TMainFrm::AddCustomBtnClick);
-    SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"));
-    connect(SizeListbox, &QListWidget::itemClicked, this, &TMainFrm::SizeListboxClick);
+    SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"),
+                           &TMainFrm::SizeListboxClick);
     sizeLayout->addWidget(StockToolbar);
     sizeLayout->addWidget(SizeListbox);
     SizeDP = new QDockWidget(QStringLiteral("Stock sizes"), this);

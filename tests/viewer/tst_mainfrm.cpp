@@ -156,6 +156,7 @@ private slots:
     void databaseMenu();
     void failedDatabaseLoadChangesNothing();
     void groupsAndSizeButtons();
+    void keyboardMovesThroughLists();
     void viewerOptionTicks();
     void skins();
     void firstShowingFreesSplashAndSetsUpHelp();
@@ -758,6 +759,23 @@ void TestMainFrm::groupsAndSizeButtons()
     frm.SelectGroup(0);
     QCOMPARE(frm.MatListbox->count(), 4);
     QVERIFY(!frm.AVLabelAction->isVisible());
+}
+
+void TestMainFrm::keyboardMovesThroughLists()
+{
+    TMainFrm frm;
+    frm.show();
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    frm.MatListbox->setFocus();
+    QTest::keyClick(frm.MatListbox, Qt::Key_Down);
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M1"));
+    QVERIFY(frm.AVLabelAction->isVisible());
+    frm.GroupListbox->setFocus();
+    QTest::keyClick(frm.GroupListbox, Qt::Key_Down);
+    QCOMPARE(frm.CurrentGroup, 5);
+    QCOMPARE(frm.MatListbox->count(), 2);
+    frm.hide();
 }
 
 void TestMainFrm::viewerOptionTicks()
