@@ -1,6 +1,7 @@
 // Reading and writing the rich-text blocks of a project: a generated RTF document of
 // about 2 MB with formatted text, a table and embedded PNG and JPEG pictures
-// (goal: each under 200 ms). Reports the RTF size and bytes per second.
+// (goal: each under 200 ms), also into the document of a shown editor. Reports the RTF
+// size and bytes per second.
 
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -9,11 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextTable>
 
 namespace {
@@ -105,6 +107,21 @@ void BM_ReadRtf(benchmark::State &state)
 }
 BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
 
+// As the viewer opens a project: into the document of a shown editor.
+void BM_ReadRtfIntoEditor(benchmark::State &state)
+{
+    const QByteArray &rtf = fixture().rtf;
+    QTextEdit editor;
+    editor.resize(800, 600);
+    editor.show();
+    for (auto _ : state) {
+        Rtf::read(rtf, *editor.document());
+        benchmark::DoNotOptimize(editor.document()->characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+}
+BENCHMARK(BM_ReadRtfIntoEditor)->Unit(benchmark::kMillisecond);
+
 void BM_WriteRtf(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -125,7 +142,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -472,6 +472,9 @@ void Reader::run()
     m_doc.clear();
     m_doc.setUndoRedoEnabled(false); // also forgets what could be undone before the load
     m_cursor = QTextCursor(&m_doc);
+    // One edit block: the layout, an editor showing the document and its highlighter
+    // see one change at the end instead of one per inserted run.
+    m_cursor.beginEditBlock();
     // Content before the first "{" is ignored, as is anything after the outer group.
     while (m_pos < n && d[m_pos] != '{')
         ++m_pos;
@@ -531,6 +534,7 @@ void Reader::run()
     m_overflow = 0;
     while (!m_stack.empty() && !m_done)
         closeGroup();
+    m_cursor.endEditBlock();
     m_doc.setUndoRedoEnabled(undo);
     m_doc.setModified(false);
 }

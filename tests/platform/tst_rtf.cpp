@@ -258,6 +258,7 @@ private slots:
     void metafilesAreWrittenBackUnchanged();
     void sniffsBlocks_data();
     void sniffsBlocks();
+    void readingChangesTheDocumentOnce();
     void htmlBlocksKeepTheirLookWhenSaved();
     void insertsPictureFiles();
     void libreOfficeOpensWhatWeWrite();
@@ -602,6 +603,21 @@ void TestRtf::sniffsBlocks()
     QVERIFY(!doc.isModified());
     // saving always gives RTF
     QVERIFY(RichTextBlock::save(doc).startsWith("{\\rtf1"));
+}
+
+void TestRtf::readingChangesTheDocumentOnce()
+{
+    // An editor and its spelling highlighter see one change, not one per run, and
+    // the load cannot be undone.
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("before"));
+    int changes = 0;
+    connect(&doc, &QTextDocument::contentsChange, this, [&changes] { ++changes; });
+    Rtf::read(fixture(QStringLiteral("libreoffice.rtf")), doc);
+    QVERIFY(changes <= 2); // clearing, then the whole new content
+    QVERIFY(!doc.isUndoAvailable());
+    QVERIFY(doc.isUndoRedoEnabled());
+    QVERIFY(!doc.isModified());
 }
 
 void TestRtf::htmlBlocksKeepTheirLookWhenSaved()
