@@ -6,6 +6,22 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
+
+QPageLayout PageSettings::pageLayout() const
+{
+    const double w = std::max(1, paperWidth) / 20.0; // twips to points
+    const double h = std::max(1, paperHeight) / 20.0;
+    const bool wide = landscape || w > h;
+    const QPageSize size(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    const QMarginsF margins(std::max(0, marginLeft) / 20.0, std::max(0, marginTop) / 20.0,
+                            std::max(0, marginRight) / 20.0, std::max(0, marginBottom) / 20.0);
+    QPageLayout layout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
+    layout.setMode(QPageLayout::FullPageMode); // margins as given, even below the printer's minimum
+    layout.setMargins(margins);
+    return layout;
+}
+
 namespace RichTextBlock {
 
 namespace {

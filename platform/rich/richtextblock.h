@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 
 class QTextDocument;
@@ -19,6 +20,11 @@ struct PageSettings {
     int headerY = 720;
     int footerY = 720;
     bool landscape = false;
+
+    // The page for printing: the paper in its orientation (landscape when flagged or
+    // when the paper is wider than high) with the margins; header and footer
+    // distances have no place there and stay here.
+    QPageLayout pageLayout() const;
 
     bool operator==(const PageSettings &) const = default;
 };

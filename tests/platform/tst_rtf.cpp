@@ -253,6 +253,7 @@ private slots:
     void controlWords_data();
     void controlWords();
     void pageSettingsFooterAndVariablesRoundTrip();
+    void pageSettingsGiveThePrintedPage();
     void roundTripGivesSameDocumentAndBytes_data();
     void roundTripGivesSameDocumentAndBytes();
     void metafilesAreWrittenBackUnchanged();
@@ -510,6 +511,24 @@ void TestRtf::pageSettingsFooterAndVariablesRoundTrip()
     QCOMPARE(defaults, RichTextExtras());
     QCOMPARE(defaults.page.marginLeft, 1880);
     QCOMPARE(defaults.page.paperWidth, 12240);
+}
+
+void TestRtf::pageSettingsGiveThePrintedPage()
+{
+    PageSettings letter; // the evaluation editor's defaults
+    QPageLayout layout = letter.pageLayout();
+    QCOMPARE(layout.pageSize().id(), QPageSize::Letter);
+    QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+    QCOMPARE(layout.margins(QPageLayout::Point), QMarginsF(94, 72, 94, 72));
+
+    PageSettings a4wide; // A4 written as landscape: width and height already swapped
+    a4wide.paperWidth = 16838;
+    a4wide.paperHeight = 11906;
+    a4wide.landscape = true;
+    layout = a4wide.pageLayout();
+    QCOMPARE(layout.pageSize().id(), QPageSize::A4);
+    QCOMPARE(layout.orientation(), QPageLayout::Landscape);
+    QCOMPARE(qRound(layout.fullRect(QPageLayout::Point).width()), 842);
 }
 
 void TestRtf::roundTripGivesSameDocumentAndBytes_data()
