@@ -699,22 +699,34 @@ void TestRtf::libreOfficeOpensWhatWeWrite()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(Rtf::write(doc, richExtras()));
     file.close();
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                            QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(),
-                            file.fileName()});
-    QVERIFY(process.waitForFinished(120000));
-    QFile text(dir.filePath(QStringLiteral("ours.txt")));
-    QVERIFY2(text.open(QIODevice::ReadOnly), process.readAllStandardError().constData());
-    const QString converted = QString::fromUtf8(text.readAll());
+    // LibreOffice converts our RTF to its text and to its own flat document format
+    auto convert = [&](const QString &filter, const QString &extension) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                                QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
+                                QStringLiteral("--outdir"), dir.path(), file.fileName()});
+        if (!process.waitForFinished(120000))
+            return QString();
+        QFile converted(dir.filePath(QStringLiteral("ours.") + extension));
+        return converted.open(QIODevice::ReadOnly) ? QString::fromUtf8(converted.readAll()) : QString();
+    };
+    const QString text = convert(QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"));
     for (const QString &expected : {QStringLiteral("Plain bold all three mono {braces} \\ back odd font"),
                                     QStringLiteral("£ € é – Ωμέγα ✓ \U0001F600 tab\there"),
                                     QStringLiteral("Centred, one and a half lines"), QStringLiteral("bullet two"),
                                     QStringLiteral("number two"), QStringLiteral("Wide header"),
                                     QStringLiteral("B2 second"), QStringLiteral("C3"), QStringLiteral(" end")})
-        QVERIFY2(converted.contains(expected), qPrintable(expected + QStringLiteral(" missing from:\n") + converted));
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from:\n") + text));
+
+    const QString flat = convert(QStringLiteral("fodt"), QStringLiteral("fodt"));
+    QCOMPARE(flat.count(QStringLiteral("<draw:frame ")), 3);                         // the pictures
+    QCOMPARE(flat.count(QStringLiteral("<table:table ")), 1);
+    QVERIFY(flat.contains(QStringLiteral("table:number-columns-spanned=\"2\"")));  // merged cells
+    QVERIFY(flat.contains(QStringLiteral("table:number-rows-spanned=\"2\"")));
+    QVERIFY(flat.count(QStringLiteral("<text:list ")) >= 2);                          // the two lists
+    QVERIFY(flat.contains(QStringLiteral("Jane {Doe}")));                             // the footer
+    QVERIFY(flat.contains(QStringLiteral("style:print-orientation=\"landscape\"")));
 }
 
 QTEST_MAIN(TestRtf)
