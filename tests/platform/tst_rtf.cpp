@@ -256,6 +256,8 @@ private slots:
     void pageSettingsGiveThePrintedPage();
     void roundTripGivesSameDocumentAndBytes_data();
     void roundTripGivesSameDocumentAndBytes();
+    void picturesWithFallbacksAreReadOnce_data();
+    void picturesWithFallbacksAreReadOnce();
     void metafilesAreWrittenBackUnchanged();
     void sniffsBlocks_data();
     void sniffsBlocks();
@@ -568,6 +570,40 @@ void TestRtf::roundTripGivesSameDocumentAndBytes()
     QCOMPARE(secondExtras, extras);
     const QByteArray again = Rtf::write(second, secondExtras);
     QCOMPARE(again, first);
+}
+
+void TestRtf::picturesWithFallbacksAreReadOnce_data()
+{
+    // Word and LibreOffice write a picture twice: for readers that know shapes and for
+    // those that do not.
+    const QByteArray png = pngBytes(4, 2, Qt::red).toHex();
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("shppict and nonshppict")
+        << "{\\rtf1 a{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip\\picwgoal600\\pichgoal300 " + png
+               + "}}{\\nonshppict{\\pict\\wmetafile8\\picw10\\pich10 0102}}b}"
+        << QSize(40, 20);
+    QTest::newRow("shape with its result")
+        << "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1500\\shpbottom750{\\sp{\\sn fillBlip}{\\sv 0}}"
+               "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png + "}}}}{\\shprslt{\\pict\\wmetafile8 0102}}}b}"
+        << QSize(100, 50);
+    QTest::newRow("shape without a picture keeps its result")
+        << "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}{\\shprslt{\\pict\\pngblip " + png
+               + "}}}b}"
+        << QSize(4, 2);
+}
+
+void TestRtf::picturesWithFallbacksAreReadOnce()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QSize, shown);
+    QTextDocument doc;
+    Rtf::read(rtf, doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("a") + QChar::ObjectReplacementCharacter + QStringLiteral("b"));
+    const QList<QTextImageFormat> pictures = images(doc);
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(RichTextPictures::stored(doc, pictures[0].name()).kind, QStringLiteral("png"));
+    QCOMPARE(QSize(qRound(pictures[0].width()), qRound(pictures[0].height())), shown);
 }
 
 void TestRtf::metafilesAreWrittenBackUnchanged()
