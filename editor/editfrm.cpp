@@ -549,27 +549,28 @@ void TEditFrm::setCurrentFile(const QString &Path)
     CurrentAlias = AliasIndexOf(Path);
 }
 
-void TEditFrm::BuildDatabasesMenu()
+void TEditFrm::fillDatabasesMenu(bool existingOnly)
 {
     Databases1->clear();
     for (int i = 0; i < AliasManager->Count(); ++i) {
-        QAction *item = Databases1->addAction(AliasManager->AliasName(i));
-        item->setData(i);
-        item->setCheckable(true);
-    }
-    CurrentAlias = AliasIndexOf(CurrentFile);
-}
-
-void TEditFrm::RebuildDatabasesMenu()
-{
-    Databases1->clear();
-    for (int i = 0; i < AliasManager->Count(); ++i) {
-        if (AliasManager->FileName(i).isEmpty() || !QFileInfo(DatabasePath(i)).isFile())
+        if (existingOnly
+            && (AliasManager->FileName(i).isEmpty() || !QFileInfo(DatabasePath(i)).isFile()))
             continue;
         QAction *item = Databases1->addAction(AliasManager->AliasName(i));
         item->setData(i);
         item->setCheckable(true);
     }
+}
+
+void TEditFrm::BuildDatabasesMenu()
+{
+    fillDatabasesMenu(false);
+    CurrentAlias = AliasIndexOf(CurrentFile);
+}
+
+void TEditFrm::RebuildDatabasesMenu()
+{
+    fillDatabasesMenu(true);
 }
 
 void TEditFrm::LoadNewDatabase(QAction *Item)

@@ -173,6 +173,9 @@ private:
     // empty when the user cancelled.
     QString chooseSaveName(const QString &Caption);
     void setCurrentFile(const QString &Path);
+    // One Databases item per alias (tag = alias index); existingOnly skips aliases whose
+    // file is not in the data folder.
+    void fillDatabasesMenu(bool existingOnly);
     void swapInDatabase(std::unique_ptr<TConfiguration> NewConfig, TMaterialList NewMaterials);
 
     QString m_saveFilter;

@@ -5,13 +5,9 @@
 
 namespace EditorHelp {
 
-void mapContexts(HelpRouter &router)
+const QList<Page> &pages()
 {
-    static const struct
-    {
-        Context context;
-        const char *page;
-    } pages[] = {
+    static const QList<Page> list = {
         {Tutorial, "tutorial.html"},
         {EditorWindow, "editor.html"},
         {PropertyGrid, "propertygrid.html"},
@@ -32,8 +28,13 @@ void mapContexts(HelpRouter &router)
         {ContactPage, "contact.html"},
         {InformationPage, "infopage.html"},
     };
-    for (const auto &entry : pages)
-        router.mapContext(entry.context, QString::fromLatin1(entry.page));
+    return list;
+}
+
+void mapContexts(HelpRouter &router)
+{
+    for (const Page &page : pages())
+        router.mapContext(page.context, QString::fromLatin1(page.file));
 }
 
 } // namespace EditorHelp

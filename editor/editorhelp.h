@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class HelpRouter;
 
 // The editor's help topics and the pages of its help folder that serve them.
@@ -26,6 +28,14 @@ enum Context : int {
     ContactPage = 5900,
     InformationPage = 5940,
 };
+
+// Every context above with its page, relative to the editor's help folder.
+struct Page
+{
+    Context context;
+    const char *file;
+};
+const QList<Page> &pages();
 
 // Maps every context above to its page.
 void mapContexts(HelpRouter &router);

@@ -1,5 +1,6 @@
 #include "alias.h"
 #include "editfrm.h"
+#include "editorhelp.h"
 #include "editorfixture.h"
 #include "editorstate.h"
 #include "password.h"
@@ -94,6 +95,20 @@ private slots:
         QCOMPARE(EditorSandbox::readFile(w.CurrentFile), before);
         QCOMPARE(QDir(sandbox.dataFolder()).entryList({QStringLiteral("*.mdx")}, QDir::Files, QDir::IgnoreCase),
                  QStringList{QStringLiteral("MasterDB.mdx")});
+    }
+
+    // Every help context of the editor has its page in our help folder, and the index
+    // links to each page.
+    void helpPagesExist()
+    {
+        // The source folder: TEST_DATA_DIR is tests/editor/data, which need not exist.
+        const QString folder = QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../../help/editor")) + u'/';
+        const QByteArray index = EditorSandbox::readFile(folder + QStringLiteral("index.html"));
+        QVERIFY(!index.isEmpty());
+        for (const EditorHelp::Page &page : EditorHelp::pages()) {
+            QVERIFY2(QFileInfo(folder + QString::fromLatin1(page.file)).isFile(), page.file);
+            QVERIFY2(index.contains(QByteArray("href=\"") + page.file + '"'), page.file);
+        }
     }
 
     void badMasterIsReported()
