@@ -1,10 +1,16 @@
 #include "richtextblock.h"
 
 #include "codepage.h"
+#include "richtextpictures.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -43,6 +49,50 @@ QString decodeText(const QByteArray &bytes)
     return Cp1252::toUnicode(bytes);
 }
 
+// Pictures of an HTML block: inline data becomes an embedded picture; a reference to
+// a file is not followed, since a block from a project file must not make the program
+// read (and then save into the project) files of the computer it is opened on.
+void embedHtmlPictures(QTextDocument &doc)
+{
+    struct Change {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    QList<Change> changes;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            const QString name = image.name();
+            QString embedded;
+            if (name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+                const QVariant value = doc.resource(QTextDocument::ImageResource, QUrl(name));
+                if (value.typeId() == QMetaType::QImage)
+                    embedded = RichTextPictures::addImage(doc, value.value<QImage>());
+                else if (value.typeId() == QMetaType::QPixmap)
+                    embedded = RichTextPictures::addImage(doc, value.value<QPixmap>().toImage());
+            } else if (RichTextPictures::stored(doc, name).isValid()) {
+                continue;
+            }
+            if (embedded.isEmpty()) {
+                doc.addResource(QTextDocument::ImageResource, QUrl(name), QImage());
+                continue;
+            }
+            image.setName(embedded);
+            changes.append({fragment.position(), fragment.length(), image});
+        }
+    }
+    for (const Change &change : std::as_const(changes)) {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(change.position);
+        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(change.format);
+    }
+}
+
 } // namespace
 
 Format sniff(const QByteArray &block)
@@ -72,6 +122,8 @@ void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
         return;
     case Format::Html:
         doc.setHtml(decodeText(block));
+        embedHtmlPictures(doc);
+        doc.clearUndoRedoStacks();
         break;
     case Format::PlainText: {
         QString text = Cp1252::toUnicode(block);

@@ -263,6 +263,7 @@ private slots:
     void sniffsBlocks();
     void readingChangesTheDocumentOnce();
     void htmlBlocksKeepTheirLookWhenSaved();
+    void htmlBlocksEmbedPicturesButReadNoFiles();
     void insertsPictureFiles();
     void libreOfficeOpensWhatWeWrite();
 };
@@ -687,6 +688,35 @@ void TestRtf::htmlBlocksKeepTheirLookWhenSaved()
     QCOMPARE(title.fontWeight(), int(QFont::Bold));
     QCOMPARE(formatOf(doc, QStringLiteral("Body ")).fontPointSize(), 10.0);
     QVERIFY(formatOf(doc, QStringLiteral("text")).fontItalic());
+}
+
+void TestRtf::htmlBlocksEmbedPicturesButReadNoFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("private.png"));
+    QFile picture(path);
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write(pngBytes(6, 6, Qt::green));
+    picture.close();
+    const QByteArray inline_ = pngBytes(3, 2, Qt::blue);
+    const QByteArray html = "<html><body><p>a<img src=\"" + QUrl::fromLocalFile(path).toEncoded() + "\">b<img src=\""
+                            + path.toUtf8() + "\">c<img src=\"data:image/png;base64," + inline_.toBase64()
+                            + "\">d</p></body></html>";
+    QTextDocument doc;
+    RichTextBlock::load(html, doc);
+    const QList<QTextImageFormat> pictures = images(doc);
+    QCOMPARE(pictures.size(), 3);
+    for (int i = 0; i < 2; ++i) {
+        const QVariant file = doc.resource(QTextDocument::ImageResource, QUrl(pictures[i].name()));
+        QVERIFY(file.value<QImage>().isNull() && file.value<QPixmap>().isNull());
+    }
+    QImage embedded;
+    QVERIFY(embedded.loadFromData(RichTextPictures::stored(doc, pictures[2].name()).data));
+    QCOMPARE(embedded.size(), QSize(3, 2));
+    QVERIFY(!doc.isUndoAvailable());
+    // saved: the inline picture only
+    const QByteArray rtf = RichTextBlock::save(doc);
+    QCOMPARE(rtf.count("\\pict"), 1);
 }
 
 void TestRtf::insertsPictureFiles()
