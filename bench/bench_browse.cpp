@@ -2,6 +2,7 @@
 // pages: opening the file and listing "All materials" (goal < 1 s), showing a material's
 // page with its table and pictures (goal < 50 ms), and switching groups (goal < 100 ms).
 
+#include "benchmain.h"
 #include "browselists.h"
 #include "configuration.h"
 #include "databasefile.h"
@@ -157,11 +158,5 @@ BENCHMARK(BM_SwitchGroup)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

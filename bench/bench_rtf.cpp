@@ -3,6 +3,7 @@
 // (goal: each under 200 ms), also into the document of a shown editor. Reports the RTF
 // size and bytes per second.
 
+#include "benchmain.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "richtextpictures.h"
@@ -140,11 +141,5 @@ BENCHMARK(BM_WriteRtf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Live spelling over a long document: marking a 100,000-word document from scratch, and
 // the work one keystroke causes.
+#include "benchmain.h"
 #include <benchmark/benchmark.h>
 
 #include "spellchecker.h"
@@ -156,11 +157,5 @@ BENCHMARK(BM_KeystrokeInLongDocument)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }
