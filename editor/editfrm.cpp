@@ -465,6 +465,9 @@ void TEditFrm::swapInDatabase(std::unique_ptr<TConfiguration> NewConfig, TMateri
     Materials = std::move(NewMaterials);
     ShownGroup = -1;
     FilterGroup = -1;
+    // The labels named a material of the previous database.
+    InfoLabel->clear();
+    MatLabel->clear();
 
     const QSignalBlocker blocker(MatListbox);
     for (int i = 0; i < Materials.Count(); ++i) {

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QStandardPaths>
@@ -289,6 +290,7 @@ private slots:
         QVERIFY(s.prompter.isEmpty());
         QCOMPARE(w.MatListbox->count(), 0);
         QCOMPARE(w.MatGroupListbox->count(), 3);
+        QVERIFY(w.InfoLabel->text().isEmpty()); // no material of the old file is named
         QVERIFY(!w.Modified);
         QCOMPARE(w.CurrentFile, empty);
         w.File1->aboutToShow();

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -52,6 +53,9 @@ private slots:
         QVERIFY(!w.Contents1->isEnabled());
         QVERIFY(!w.SearchforHelpOn1->isEnabled());
         QVERIFY(w.Tutorial1->isEnabled());
+        // Hints of menu items show in the status bar.
+        w.Open1->showStatusText(w.MenuTB); // as a hovered menu item does
+        QCOMPARE(w.HintLabel->text(), QStringLiteral("Open a database file"));
     }
 
     void startWithSettings()
