@@ -192,6 +192,26 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [masterDB.mdx]"));
     }
 
+    // The sample databases beside the programs come back byte for byte.
+    void sampleDataRoundTrip()
+    {
+        const QDir data(QStringLiteral(APP_OUTPUT_DIR "/data"));
+        const QStringList files = data.entryList({QStringLiteral("*.mdx")}, QDir::Files);
+        if (files.isEmpty())
+            QSKIP("the sample data folder is not built");
+        Setup s;
+        TEditFrm w;
+        for (const QString &file : files) {
+            s.chooser.answer(data.filePath(file));
+            w.Open1Click();
+            const QString copy = s.sandbox.dataPath(QStringLiteral("copy.mdx"));
+            s.chooser.answer(copy);
+            w.Savecopyas1Click();
+            QVERIFY2(s.prompter.isEmpty(), qPrintable(s.prompter.texts().join(u'|')));
+            QCOMPARE(EditorSandbox::readFile(copy), EditorSandbox::readFile(data.filePath(file)));
+        }
+    }
+
     void failedSaveKeepsOldFile()
     {
         Setup s;
