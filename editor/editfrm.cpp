@@ -18,6 +18,7 @@
 #include "paths.h"
 #include "prompter.h"
 #include "sharedsettings.h"
+#include "skins.h"
 #include "spellchecker.h"
 #include "splashform.h"
 #include "systeminfo.h"
@@ -255,6 +256,7 @@ void TEditFrm::FormCreate()
     if (!PasswordRequired)
         Unlocked = true;
     SetCaption(CurrentFile);
+    Skins::apply(QStringLiteral("Dream"));
     UpdateButtons();
     SetupHelp();
 }

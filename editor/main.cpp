@@ -12,7 +12,6 @@ int main(int argc, char *argv[])
     AliasManager = new TAliasManager;
 
     GuardedApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setOverrideCursor(Qt::BusyCursor);
     SplashFrm = new TSplashFrm;
     SplashFrm->showAndPaint();

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-// The viewer's skins: named colour palettes over the Fusion style.
+// The skins of both programs: named colour palettes over the Fusion style.
 namespace Skins {
 
 // "Default", "Dream", "Office 2003", "Office 2007 Blue", "Leopard", in this order.
