@@ -175,6 +175,12 @@ TIntegerArray TConfiguration::GetGroupSizeIDs(int Index) const
     return group ? group->SizeIDs : TIntegerArray();
 }
 
+int TConfiguration::GroupPropCount(int Index) const
+{
+    const TMatGroup *group = recordAt(Groups, Index);
+    return group ? group->PropCount() : 0;
+}
+
 void TConfiguration::SetGroupPropIDs(int Index, const TIntegerArray &IDs)
 {
     if (TMatGroup *group = recordAt(Groups, Index))
@@ -282,6 +288,17 @@ void TConfiguration::GetProperty(int Index, qint32 &ID, QString &Name) const
     const TMatProp *prop = recordAt(Properties, Index);
     ID = prop ? prop->ID : -1;
     Name = prop ? prop->Name : QString();
+}
+
+qint32 TConfiguration::GetPropertyByIndex(int Index, QString &Name, QString &High, QString &Low,
+                                          QString &Intermediate) const
+{
+    const TMatProp *prop = recordAt(Properties, Index);
+    Name = prop ? prop->Name : QString();
+    High = prop ? prop->HighValue : QString();
+    Low = prop ? prop->LowValue : QString();
+    Intermediate = prop ? prop->IntermediateValue : QString();
+    return prop ? prop->ID : -1;
 }
 
 bool TConfiguration::GetPropertyByID(qint32 ID, QString &Name, QString &HighValue,

@@ -56,6 +56,8 @@ public:
     QString GroupNameByID(qint32 ID) const;
     TIntegerArray GetGroupPropIDs(int Index) const;
     TIntegerArray GetGroupSizeIDs(int Index) const;
+    // Number of property IDs the group lists; 0 at or beyond the count.
+    int GroupPropCount(int Index) const;
     void SetGroupPropIDs(int Index, const TIntegerArray &IDs);
     void SetGroupSizeIDs(int Index, const TIntegerArray &IDs);
     // False when no group has GroupID.
@@ -79,6 +81,9 @@ public:
     void DeleteProperty(qint32 ID);
     int IndexOfProperty(qint32 ID) const;
     void GetProperty(int Index, qint32 &ID, QString &Name) const;
+    // The property's ID and its four texts; at or beyond the count -1 and empty texts.
+    qint32 GetPropertyByIndex(int Index, QString &Name, QString &High, QString &Low,
+                              QString &Intermediate) const;
     bool GetPropertyByID(qint32 ID, QString &Name, QString &HighValue, QString &LowValue,
                          QString &IntermediateValue) const;
     QString PropertyNameByID(qint32 ID) const;

@@ -196,6 +196,14 @@ void TXMaterial::SortSizes()
     sortByOrder(Sizes);
 }
 
+bool TXMaterial::HasAllProps(const TPropValues &Wanted) const
+{
+    return std::all_of(Wanted.begin(), Wanted.end(), [this](const TPropValue &w) {
+        return std::any_of(Props.begin(), Props.end(),
+                           [&w](const TPropValue &v) { return v.PropID == w.PropID && v.Level == w.Level; });
+    });
+}
+
 void TXMaterial::Assign(const TXMaterial &Source)
 {
     if (&Source == this)

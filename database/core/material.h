@@ -77,6 +77,10 @@ public:
     void RemoveSize(qint32 SizeID);
     void SortSizes();
 
+    // True when for every entry of Wanted some property value has its PropID and Level
+    // (Order does not count); an empty Wanted gives true.
+    bool HasAllProps(const TPropValues &Wanted) const;
+
     // Copies every field but Selected.
     void Assign(const TXMaterial &Source);
     int InfoRowCount() const;

@@ -180,6 +180,12 @@ void TestConfiguration::propertyLookupsMissDefaults()
     QVERIFY(name.isEmpty());
     QCOMPARE(c.IndexOfProperty(9), -1);
     QVERIFY(c.PropertyNameByID(9).isEmpty());
+
+    QCOMPARE(c.GetPropertyByIndex(0, n, h, l, i), 1);
+    QCOMPARE(QStringList({n, h, l, i}), QStringList({"P", "h", "l", ""}));
+    i = QStringLiteral("i0");
+    QCOMPARE(c.GetPropertyByIndex(1, n, h, l, i), -1); // beyond the count: texts emptied
+    QCOMPARE(QStringList({n, h, l, i}), QStringList({"", "", "", ""}));
 }
 
 void TestConfiguration::sizeLookupsAtCount()
@@ -194,6 +200,10 @@ void TestConfiguration::sizeLookupsAtCount()
     QCOMPARE(c.GroupID(0), -1);
     QVERIFY(c.GroupName(0).isEmpty());
     QVERIFY(c.GetGroupPropIDs(0).isEmpty());
+    QCOMPARE(c.GroupPropCount(0), 0);
+    c.AddGroup(1, QStringLiteral("g"), {3, 4, 3});
+    QCOMPARE(c.GroupPropCount(0), 3);
+    c.DeleteGroup(0);
     c.SetSizeInfo(n, TSizeInfo{4, 4, 4}); // setters do nothing out of range
     c.SetSizeName(n, QStringLiteral("t"));
     c.DeleteGroup(0);
@@ -217,6 +227,9 @@ void TestConfiguration::negativeIndexRaises()
     QVERIFY_THROWS_EXCEPTION(EListError, c.SizeCostType(-2));
     QVERIFY_THROWS_EXCEPTION(EListError, c.SetGroupName(-1, QString()));
     QVERIFY_THROWS_EXCEPTION(EListError, c.DeleteGroup(-1));
+    QVERIFY_THROWS_EXCEPTION(EListError, c.GroupPropCount(-1));
+    QString n, h, l, i;
+    QVERIFY_THROWS_EXCEPTION(EListError, c.GetPropertyByIndex(-1, n, h, l, i));
     QVERIFY_THROWS_EXCEPTION(EListError, c.MoveGroup(0, 1)); // outside 0..GroupCount-1
     QCOMPARE(c.GroupCount(), 1);
 }

@@ -41,6 +41,8 @@ private slots:
     void moveDropExtras();
     void moveAddMissing();
     void assignAndInfoRows();
+    void hasAllProps_data();
+    void hasAllProps();
     void minimalRecordLayout();
     void recordRoundTripKeepsStoredOrder();
     void badArrayCounts_data();
@@ -198,6 +200,26 @@ void TestMaterial::assignAndInfoRows()
     copy.Field1Value = QStringLiteral("y");
     QCOMPARE(copy.InfoRowCount(), 3);
     QCOMPARE(TXMaterial().InfoRowCount(), 1);
+}
+
+void TestMaterial::hasAllProps_data()
+{
+    QTest::addColumn<TPropValues>("wanted");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("nothing wanted") << TPropValues{} << true;
+    QTest::newRow("one, Order ignored") << TPropValues{{2, 3, 99}} << true;
+    QTest::newRow("all of them") << TPropValues{{2, 3, 0}, {1, 1, 0}} << true;
+    QTest::newRow("other level") << TPropValues{{1, 2, 0}} << false;
+    QTest::newRow("one of two missing") << TPropValues{{1, 1, 0}, {5, 1, 0}} << false;
+}
+
+void TestMaterial::hasAllProps()
+{
+    QFETCH(TPropValues, wanted);
+    QFETCH(bool, result);
+    TXMaterial m;
+    m.Props = {{1, 1, 0}, {2, 3, 1}};
+    QCOMPARE(m.HasAllProps(wanted), result);
 }
 
 void TestMaterial::minimalRecordLayout()
