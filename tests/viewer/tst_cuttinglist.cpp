@@ -59,6 +59,7 @@ private slots:
     void totalCostText_data();
     void totalCostText();
     void textsFollowCurrencySymbols();
+    void textsUseLocaleSeparator();
 
     void newItemDefaults();
     void addDeleteExchangeClear();
@@ -122,6 +123,14 @@ void TestCuttingList::rowCost_data()
     QTest::newRow("1.25 per sq m 305 x 915") << 2 << 1.25 << 305 << 915 << 0 << 1 << 0.35 << "35p" << "£1.25 per sq m";
     QTest::newRow("1250 per cubic m 150 x 1230 x 25") << 3 << 1250.0 << 150 << 1230 << 25 << 1 << 5.77 << "£5.77" << "£1250.00 per cubic m";
     QTest::newRow("19.99 per m at 1100 mm") << 1 << 19.99 << 0 << 1100 << 0 << 1 << 21.99 << "£21.99" << "£19.99 per m";
+    // Per square and cubic metre, and a quantity after the piece's rounding, where a
+    // double-only computation gives another penny.
+    QTest::newRow("8.25 per sq m 1250 x 1200") << 2 << 8.25 << 1250 << 1200 << 0 << 1 << 12.37 << "£12.37" << "£8.25 per sq m";
+    QTest::newRow("18.25 per sq m 900 x 1000") << 2 << 18.25 << 900 << 1000 << 0 << 1 << 16.43 << "£16.43" << "£18.25 per sq m";
+    QTest::newRow("3.90 per sq m 1500 x 1500, three") << 2 << 3.9 << 1500 << 1500 << 0 << 3 << 26.31 << "£26.31" << "£3.90 per sq m";
+    QTest::newRow("37.25 per cubic m 100 x 2000 x 100") << 3 << 37.25 << 100 << 2000 << 100 << 1 << 0.75 << "75p" << "£37.25 per cubic m";
+    QTest::newRow("45 per cubic m 1250 x 2000 x 18") << 3 << 45.0 << 1250 << 2000 << 18 << 1 << 2.02 << "£2.02" << "£45.00 per cubic m";
+    QTest::newRow("1.50 per m at 4270 mm, two") << 1 << 1.5 << 0 << 4270 << 0 << 2 << 12.8 << "£12.80" << "£1.50 per m";
     QTest::newRow("zero length") << 1 << 2.5 << 0 << 0 << 0 << 4 << 0.0 << "0p" << "£2.50 per m";
     QTest::newRow("cost type 0") << 0 << 2.5 << 0 << 1000 << 0 << 1 << -1.0 << "-100p" << "£2.50 ";
     QTest::newRow("cost type 5") << 5 << 2.5 << 0 << 1000 << 0 << 1 << -1.0 << "-100p" << "£2.50 ";
@@ -225,6 +234,18 @@ void TestCuttingList::textsFollowCurrencySymbols()
                             list.LineCostText(1), list.TotalCostText()};
     initTestCase();
     QCOMPARE(texts, (QStringList{"$2.50 per m", "$3.07", "45c each", "45c", "$3.52"}));
+}
+
+void TestCuttingList::textsUseLocaleSeparator()
+{
+    TCuttingList list;
+    list.Add(makeItem(1, 2.5, 0, 1230, 0, 1));
+    list.Add(makeItem(2, 0.45, 1220, 2440, 0, 1));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QStringList texts{list.LengthText(0), list.UnitCostText(0), list.LineCostText(0),
+                            list.WidthText(1), list.UnitCostText(1), list.TotalCostText()};
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(texts, (QStringList{"1,230 m", "£2,50 per m", "£3,07", "1,220 m", "45p per sq m", "£4,41"}));
 }
 
 void TestCuttingList::newItemDefaults()
