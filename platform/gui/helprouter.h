@@ -1,12 +1,13 @@
 #pragma once
 
+#include "helpwindow.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class QWidget;
-class HelpWindow;
 
 // Help of one program: context numbers and topics map to pages of an HTML help folder
 // beside the programs (program folder + "help/<name>/", e.g. "help/viewer/"), shown in a
