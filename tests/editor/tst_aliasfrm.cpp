@@ -173,6 +173,29 @@ private slots:
         QCOMPARE(w.Databases1->actions().at(2)->data().toInt(), 2);
     }
 
+    // Applying the dialog renumbers the aliases: the current alias follows the loaded file.
+    void applyKeepsCurrentAliasOnLoadedFile()
+    {
+        Setup s;
+        TEditFrm w;
+        w.LoadNewDatabase(w.Databases1->actions().at(1)); // b.mdx
+        QCOMPARE(w.CurrentAlias, 1);
+        onNextModal("TAliasFrm", [](QDialog *d) {
+            auto *dialog = static_cast<TAliasFrm *>(d);
+            dialog->Filelist->setCurrentRow(0);
+            dialog->DeleteBtn->click(); // "Alpha" goes: "Beta" becomes alias 0
+            dialog->SaveBtn->click();
+        });
+        s.prompter.answer(Prompter::ResultYes);
+        w.Databasealiases1Click();
+        QCOMPARE(w.CurrentAlias, 0);
+        w.File1->aboutToShow();
+        QCOMPARE(menuTexts(w.Databases1), QStringList{QStringLiteral("Beta")});
+        QVERIFY(w.Databases1->actions().at(0)->isChecked());
+        w.LoadNewDatabase(w.Databases1->actions().at(0));
+        QCOMPARE(s.prompter.last().text, s.sandbox.dataPath(QStringLiteral("b.mdx")) + QStringLiteral("\r is the current file"));
+    }
+
     void withoutAliasFile()
     {
         EditorSandbox sandbox;

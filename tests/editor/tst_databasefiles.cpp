@@ -226,6 +226,52 @@ private slots:
         QVERIFY(QFileInfo(w.CurrentFile).isDir());
     }
 
+    // A write that fails (here: a name that code page 1252 cannot hold) leaves the file
+    // that was there byte for byte, reports the error and changes none of the editor's state.
+    void failedWritesKeepFileAndState_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Save") << "Save";
+        QTest::newRow("Save As") << "SaveAs";
+        QTest::newRow("Save copy as") << "SaveCopy";
+        QTest::newRow("Export selected") << "Export";
+    }
+
+    void failedWritesKeepFileAndState()
+    {
+        QFETCH(QString, command);
+        Setup s;
+        TEditFrm w;
+        const QString target = s.sandbox.dataPath(QStringLiteral("target.mdx"));
+        const QByteArray old = sampleDatabaseBytes(1, 1);
+        s.sandbox.writeFile(target, old);
+        tick(w, {QStringLiteral("M1")});
+        w.Materials.Objects(0)->Name = QStringLiteral("M1 \u03A9"); // omega: not in cp1252
+        w.Modified = true;
+        if (command == QLatin1String("Save")) {
+            w.CurrentFile = target;
+            w.Save1Click();
+        } else {
+            s.chooser.answer(target);
+            if (command == QLatin1String("SaveAs"))
+                w.SaveAs1Click();
+            else if (command == QLatin1String("SaveCopy"))
+                w.Savecopyas1Click();
+            else
+                w.Exportselected1Click();
+        }
+        QCOMPARE(s.prompter.count(), 1);
+        QCOMPARE(s.prompter.last().kind, Prompter::Kind::Error);
+        QVERIFY2(s.prompter.last().text.contains(u'\u03A9'), qPrintable(s.prompter.last().text));
+        QCOMPARE(EditorSandbox::readFile(target), old);
+        QVERIFY(w.Modified);
+        QCOMPARE(w.CurrentFile, command == QLatin1String("Save") ? target : s.master);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [masterDB.mdx]"));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(s.sandbox.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("DB.dfg"), QStringLiteral("masterDB.mdx"), QStringLiteral("target.mdx")}));
+    }
+
     void exportSelected()
     {
         Setup s;
