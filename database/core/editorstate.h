@@ -6,8 +6,8 @@ class TConfiguration;
 class TAliasManager;
 
 // The globals through which the editor reaches the loaded configuration, the alias list
-// and the data folder. Only the editor includes this header; the viewer keeps globals of
-// its own under the same names.
+// and the data folder. The viewer declares Config itself and shares this definition (each
+// program holds one loaded configuration); it keeps its own alias list and data folder.
 
 // The loaded configuration; none until the first database is loaded. The editor window
 // frees it when it is destroyed.

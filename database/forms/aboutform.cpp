@@ -116,9 +116,11 @@ void TAboutFrm::SpeedButton1Click()
 
 bool TAboutFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label1Click();
+    // A click: the left button released over the link (a press dragged off it is none).
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && Label1->rect().contains(mouse->position().toPoint()))
+            Label1Click();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -94,8 +94,20 @@ private slots:
                      qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(p.x).arg(p.y).arg(image.pixel(p.x, p.y), 8, 16)));
     }
 
+    void aboutWithoutPicture_data()
+    {
+        QTest::addColumn<bool>("undecodable"); // a "Splash.png" that is not a picture
+        QTest::newRow("no picture") << false;
+        QTest::newRow("picture that does not decode") << true;
+    }
     void aboutWithoutPicture()
     {
+        QFETCH(bool, undecodable);
+        if (undecodable) {
+            QFile file(m_images + "Splash.png");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\x89PNG\r\n\x1a\nnot really");
+        }
         TAboutFrm about(nullptr, TAboutFrm::Program::Viewer);
         QVERIFY(about.picture().isNull());
         QCOMPARE(about.Pic->geometry(), QRect(1, 3, 505, 336));
