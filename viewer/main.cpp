@@ -1,5 +1,6 @@
 #include "errorguard.h"
 #include "mainfrm.h"
+#include "skins.h"
 #include "splashform.h"
 #include "viewerglobals.h"
 
@@ -12,6 +13,9 @@ int main(int argc, char *argv[])
     int result = 0;
     {
         GuardedApplication app(argc, argv);
+        // Every skin is a palette over the Fusion style; a stored skin replaces "Default"
+        // when the main window reads its preferences.
+        Skins::apply(QStringLiteral("Default"));
         QApplication::setOverrideCursor(Qt::BusyCursor);
 
         SplashFrm = new TSplashFrm;

@@ -39,6 +39,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -122,6 +123,42 @@ WinRect fromQRect(const QRect &r)
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+// The evaluation editor. A double click selects a whole word with an apostrophe
+// ("don't"), the word that the spell checker checks, where the text layout would stop
+// at the apostrophe.
+class EvaluationEditor : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QTextEdit::mouseDoubleClickEvent(event);
+        QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection())
+            return;
+        const QTextBlock block = document()->findBlock(cursor.selectionStart());
+        const int base = block.position();
+        const int from = cursor.selectionStart() - base;
+        const int to = cursor.selectionEnd() - base;
+        if (to > block.length() - 1)
+            return;
+        for (const SpellWord &word : SpellChecker::words(block.text())) {
+            if (word.start > from)
+                break;
+            if (to <= word.start + word.length) {
+                if (word.start < from || to < word.start + word.length) {
+                    cursor.setPosition(base + word.start);
+                    cursor.setPosition(base + word.start + word.length, QTextCursor::KeepAnchor);
+                    setTextCursor(cursor);
+                }
+                break;
+            }
+        }
+    }
+};
+
 } // namespace
 
 QStringList SpTBXSkinGroupItem1FillStrings()
@@ -192,7 +229,7 @@ void TMainFrm::BuildMainArea()
     EvalTW->setObjectName(QStringLiteral("EvalTW"));
     auto *evalLayout = new QVBoxLayout(EvalTW);
     evalLayout->setContentsMargins(0, 0, 0, 0);
-    Editor = new QTextEdit(EvalTW);
+    Editor = new EvaluationEditor(EvalTW);
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setAcceptRichText(true);
     Editor->setTabChangesFocus(false);
@@ -498,7 +535,8 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     if (!LoadWindowSettings())
         FitToWorkArea();
     InitLayout();
-    // A word with an apostrophe ("don't") is one word for the spell checker's word rule.
+    // A word with an apostrophe ("don't") is one word: the spell checker's word rule and
+    // the evaluation editor's double-click selection both keep it whole.
 
     if (!projectArgument.isEmpty()) {
         FileName = projectArgument;
@@ -514,13 +552,14 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     }
     SetCaption(FileName);
 
+    if (PromptForUserName == 0)
+        UserName = GetWindowsUserName();
+    LoadMRU();
+
     // The cutting-list grid starts editing an editable cell at the first click.
     Grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
                           | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);
-    if (PromptForUserName == 0)
-        UserName = GetWindowsUserName();
-    LoadMRU();
 }
 
 void TMainFrm::SetupSpelling()

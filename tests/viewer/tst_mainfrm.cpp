@@ -160,6 +160,8 @@ private slots:
     void viewerOptionTicks();
     void skins();
     void firstShowingFreesSplashAndSetsUpHelp();
+    void doubleClickSelectsWordWithApostrophe_data();
+    void doubleClickSelectsWordWithApostrophe();
 
 private:
     QString dataDir() const { return m_dir->path() + QStringLiteral("/data/"); }
@@ -853,6 +855,34 @@ void TestMainFrm::firstShowingFreesSplashAndSetsUpHelp()
         const QString page = frm.HelpRouter1->pageOf(context);
         QVERIFY2(QFile::exists(QDir::cleanPath(TEST_DATA_DIR "/../../../help/viewer/" + page)), qPrintable(page));
     }
+    frm.hide();
+}
+
+void TestMainFrm::doubleClickSelectsWordWithApostrophe_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("before the apostrophe") << 8 << "don't";
+    QTest::newRow("after the apostrophe") << 11 << "don't";
+    QTest::newRow("typographic apostrophe") << 19 << "isn\u2019t";
+    QTest::newRow("quote after a word") << 29 << "boards";
+    QTest::newRow("plain word") << 1 << "Please";
+}
+
+void TestMainFrm::doubleClickSelectsWordWithApostrophe()
+{
+    QFETCH(int, position);
+    QFETCH(QString, selected);
+    TMainFrm frm;
+    frm.SetView(2);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    frm.Editor->setPlainText(QStringLiteral("Please don't cut; isn\u2019t it 'boards' etc"));
+    QTextCursor at(frm.Editor->document());
+    at.setPosition(position);
+    const QPoint point = frm.Editor->cursorRect(at).center() + QPoint(2, 0);
+    QTest::mouseDClick(frm.Editor->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(frm.Editor->textCursor().selectedText(), selected);
     frm.hide();
 }
 
