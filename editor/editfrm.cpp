@@ -441,19 +441,22 @@ void TEditFrm::LoadDatabase(const QString &Path)
     TLoadedDatabase loaded = DatabaseFile::load(Path);
     swapInDatabase(std::move(loaded.Config), std::move(*loaded.Materials));
 
-    if (Materials.IsEmpty())
-        return;
-    MatListbox->setCurrentRow(0);
-    ShowRecord(0);
-    ShowSizes(0);
-    if (PropsListbox->count() > 0)
-        PropsListbox->setCurrentRow(0);
-    if (SizeListbox->count() > 0)
-        SizeListbox->setCurrentRow(0);
-    UpdatePropButtons();
-    UpdateSizeButtons();
-    MatGroupListbox->setCurrentRow(0);
-    StatusLabel->setText(QStringLiteral("Browsing records"));
+    if (!Materials.IsEmpty()) {
+        MatListbox->setCurrentRow(0);
+        ShowRecord(0);
+        ShowSizes(0);
+        if (PropsListbox->count() > 0)
+            PropsListbox->setCurrentRow(0);
+        if (SizeListbox->count() > 0)
+            SizeListbox->setCurrentRow(0);
+        UpdatePropButtons();
+        UpdateSizeButtons();
+        MatGroupListbox->setCurrentRow(0);
+        StatusLabel->setText(QStringLiteral("Browsing records"));
+    }
+    // The toolbar's Save follows the new material list (a database without materials
+    // has nothing to save).
+    UpdateButtons();
 }
 
 void TEditFrm::swapInDatabase(std::unique_ptr<TConfiguration> NewConfig, TMaterialList NewMaterials)

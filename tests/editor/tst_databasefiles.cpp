@@ -364,6 +364,29 @@ private slots:
         QVERIFY(w.Savecopyas1->isEnabled());
     }
 
+    // The toolbar's Save follows each load: off without a database or materials.
+    void toolbarFollowsLoads()
+    {
+        EditorSandbox sandbox;
+        sandbox.writeAliases({});
+        RecordingPrompter prompter;
+        RecordingFileChooser chooser;
+        TEditFrm w;
+        QVERIFY(w.OpenFileBtn->isEnabled());
+        QVERIFY(!w.SaveFileBtn->isEnabled());
+        const QString full = sandbox.dataPath(QStringLiteral("full.mdx"));
+        const QString empty = sandbox.dataPath(QStringLiteral("empty.mdx"));
+        sandbox.writeFile(full, sampleDatabaseBytes(2, 3));
+        sandbox.writeFile(empty, sampleDatabaseBytes(2, 0));
+        chooser.answer(full);
+        w.Open1Click();
+        QVERIFY(w.SaveFileBtn->isEnabled());
+        chooser.answer(empty);
+        w.Open1Click();
+        QVERIFY(!w.SaveFileBtn->isEnabled());
+        QVERIFY(prompter.isEmpty());
+    }
+
     // The current alias follows the loaded file: Open, Save As and the Databases menu.
     void currentAlias()
     {
