@@ -462,8 +462,14 @@ void TestMainFrm::maximisedStoresDefaultBounds()
         QCOMPARE(key.readInt("maximised"), 1);
         QCOMPARE(key.readBinary("position", 16), rect16(r.Left, r.Top, r.Right, r.Bottom));
     }
+    // The next start restores that rectangle, then maximises.
+    const PrefStore key("Orvane", "Tarvo");
+    const QByteArray stored = key.readBinary("position", 16).value_or(QByteArray());
     TMainFrm frm;
     QVERIFY(frm.isMaximized());
+    const QRect normal = frm.normalGeometry();
+    QCOMPARE(rect16(normal.left(), normal.top(), normal.left() + normal.width(), normal.top() + normal.height()),
+             stored);
 }
 
 void TestMainFrm::reopenList()
