@@ -393,8 +393,8 @@ void TEditFrm::SetupHelp()
 
 void TEditFrm::SetupSpelling()
 {
-    // The user's own word list lives in the user's data folder; the dictionaries come
-    // from the program's "Spell" folder, then from the system's.
+    // The user's own (learning) word list lives in the user's data folder; the
+    // dictionaries come from the program's "Spell" folder, then from the system's.
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                                + QStringLiteral("/Orvane/Spell/");
     QDir().mkpath(userFolder);
@@ -403,7 +403,7 @@ void TEditFrm::SetupSpelling()
     SpellSettings settings;
     settings.dictionaryFolders = QStringList{Paths::resolveIn(Paths::programFolder(), QStringLiteral("Spell"))}
                                  + SpellChecker::systemDictionaryFolders();
-    settings.customListPath = userFolder + SystemInfo::logonName() + QStringLiteral("_sp.txt");
+    settings.customListPath = userFolder + SystemInfo::logonName() + QStringLiteral("_sp.adl");
     WPAddSpell->configure(settings);
 }
 

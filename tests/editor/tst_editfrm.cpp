@@ -7,6 +7,7 @@
 #include "passwordhash.h"
 #include "recordingprompter.h"
 #include "sharedsettings.h"
+#include "spellchecker.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,6 +54,14 @@ private slots:
         QVERIFY(!w.Contents1->isEnabled());
         QVERIFY(!w.SearchforHelpOn1->isEnabled());
         QVERIFY(w.Tutorial1->isEnabled());
+        // Spelling: the program's "Spell" folder first, the user's word list in the
+        // user's data folder, which is created.
+        const QString spellFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                    + QStringLiteral("/Orvane/Spell/");
+        QVERIFY(QFileInfo(spellFolder).isDir());
+        QCOMPARE(w.WPAddSpell->settings().dictionaryFolders.value(0), sandbox.programFolder() + QStringLiteral("Spell"));
+        QVERIFY(w.WPAddSpell->settings().customListPath.startsWith(spellFolder));
+        QVERIFY(w.WPAddSpell->settings().customListPath.endsWith(QStringLiteral("_sp.adl")));
         // Hints of menu items show in the status bar.
         w.Open1->showStatusText(w.MenuTB); // as a hovered menu item does
         QCOMPARE(w.HintLabel->text(), QStringLiteral("Open a database file"));
