@@ -48,6 +48,32 @@ QStringView sectionOf(QStringView trimmed)
     return trimmed.mid(1, end - 1).trimmed();
 }
 
+// One line of the file with the break that ends it ("\r\n", "\n", "\r" or none at the end),
+// so that a rewrite keeps every line as it stood, also in a file whose breaks are mixed.
+struct Line
+{
+    QString text;
+    QString end;
+};
+
+QList<Line> splitLines(const QString &text)
+{
+    QList<Line> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch != u'\n' && ch != u'\r')
+            continue;
+        const qsizetype breakLength = ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+        lines.append({text.mid(start, i - start), text.mid(i, breakLength)});
+        i += breakLength - 1;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append({text.mid(start), QString()});
+    return lines;
+}
+
 // The file's text; *exists tells whether it exists, *readable whether it could be read.
 QString readText(const QString &path, bool *exists, bool *readable = nullptr)
 {
@@ -149,10 +175,9 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     if (exists && !readable) // never replace a file whose lines could not be read
         throw Exception(QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(m_path)));
 
-    const QString newline = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QStringList lines = text.split(newline);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the text ended with a line break
+    QList<Line> lines = splitLines(text);
+    const QString newline = lines.isEmpty() || lines.first().end.isEmpty() ? QStringLiteral("\n")
+                                                                          : lines.first().end;
 
     // The key's first line under the section's name (a section may appear more than once);
     // else the end of the section's first appearance.
@@ -161,7 +186,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     bool inSection = false;
     bool inFirstSection = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView trimmed = QStringView(lines[i]).trimmed();
+        const QStringView trimmed = QStringView(lines[i].text).trimmed();
         if (trimmed.isEmpty())
             continue;
         const QStringView name = sectionOf(trimmed);
@@ -183,19 +208,25 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         }
     }
 
-    const QString trimmedValue = value.trimmed();
+    const QString keyText = key.trimmed() + u'=' + value.trimmed();
     if (keyLine >= 0) {
-        const QStringView line = QStringView(lines[keyLine]).trimmed();
-        lines[keyLine] = line.left(line.indexOf(u'=')).trimmed().toString() + u'=' + trimmedValue;
+        const QStringView line = QStringView(lines[keyLine].text).trimmed();
+        lines[keyLine].text = line.left(line.indexOf(u'=')).trimmed().toString() + u'=' + value.trimmed();
     } else if (sectionEnd >= 0) {
-        lines.insert(sectionEnd, key.trimmed() + u'=' + trimmedValue);
+        lines.insert(sectionEnd, {keyText, newline});
     } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QString());
-        lines.append(u'[' + section.trimmed() + u']');
-        lines.append(key.trimmed() + u'=' + trimmedValue);
+        if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty())
+            lines.append({QString(), newline});
+        lines.append({u'[' + section.trimmed() + u']', newline});
+        lines.append({keyText, newline});
     }
-    FileIO::writeAtomically(m_path, (lines.join(newline) + newline).toUtf8());
+    QString result;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].end.isEmpty()) // the last line of a file without a final break
+            lines[i].end = newline;
+        result += lines[i].text + lines[i].end;
+    }
+    FileIO::writeAtomically(m_path, result.toUtf8());
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -125,6 +125,15 @@ private slots:
             << QByteArray("[currency]\nmoney1=$\nmoney2=c\n\n[Data]\npath=x\n");
         QTest::newRow("keeps crlf") << QByteArray("[use password]\r\nUPW=0\r\n") << "use password" << "UPW" << "1"
                                     << QByteArray("[use password]\r\nUPW=1\r\n");
+        // A file edited on two systems: each line keeps its own break, and the key is found
+        // on a line that ends with "\n" alone.
+        QTest::newRow("mixed breaks") << QByteArray("[Data]\r\npath=x\nmoney1=q\n[currency]\r\nmoney2=c\nmoney1=$\r\n")
+                                      << "currency" << "money1" << "E"
+                                      << QByteArray("[Data]\r\npath=x\nmoney1=q\n[currency]\r\nmoney2=c\nmoney1=E\r\n");
+        QTest::newRow("carriage returns alone") << QByteArray("[currency]\rmoney1=$\r") << "currency" << "money2" << "c"
+                                                << QByteArray("[currency]\rmoney1=$\rmoney2=c\r");
+        QTest::newRow("no break at the end") << QByteArray("[currency]\r\nmoney1=$") << "currency" << "money2" << "c"
+                                             << QByteArray("[currency]\r\nmoney1=$\r\nmoney2=c\r\n");
         QTest::newRow("code page 1252 file becomes utf-8")
             << QByteArray("[currency]\nmoney1=\xA3\nmoney2=p\n") << "currency" << "money2" << "c"
             << QByteArray("[currency]\nmoney1=\xC2\xA3\nmoney2=c\n");
