@@ -28,6 +28,7 @@ TPWFrm::TPWFrm(QWidget *Owner, bool ChangeMode)
     PWEdit = new QLineEdit(this);
     PWEdit->setObjectName(QStringLiteral("PWEdit"));
     PWEdit->setEchoMode(QLineEdit::Password);
+    PWEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     OKBtn = new QPushButton(QStringLiteral("verify password"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     Button2 = new QPushButton(QStringLiteral("cancel"), this);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QtTest>
 
 class TestPassword : public QObject
@@ -63,6 +64,8 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Password"));
         QCOMPARE(dialog.OKBtn->text(), QStringLiteral("verify password"));
         QCOMPARE(dialog.PWEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(dialog.PWEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, dialog.PWEdit),
+                 int('*'));
         QTest::keyClicks(dialog.PWEdit, typed);
         QCOMPARE(dialog.PWEdit->text(), typed.toLower());
         dialog.OKBtn->click();
