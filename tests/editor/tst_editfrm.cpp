@@ -3,6 +3,8 @@
 #include "editorhelp.h"
 #include "editorfixture.h"
 #include "editorstate.h"
+#include "helprouter.h"
+#include "helpwindow.h"
 #include "password.h"
 #include "passwordhash.h"
 #include "recordingprompter.h"
@@ -11,6 +13,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -122,6 +126,40 @@ private slots:
             QVERIFY2(QFileInfo(folder + QString::fromLatin1(page.file)).isFile(), page.file);
             QVERIFY2(index.contains(QByteArray("href=\"") + page.file + '"'), page.file);
         }
+    }
+
+    // The Help menu's commands open their pages of the editor's help folder.
+    void helpMenuPages_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("contents") << "Contents1" << "index.html";
+        QTest::newRow("tutorial") << "Tutorial1" << "tutorial.html";
+        QTest::newRow("contact") << "Contactus1" << "contact.html";
+        QTest::newRow("search") << "SearchforHelpOn1" << "index.html";
+    }
+
+    void helpMenuPages()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, page);
+        EditorSandbox sandbox;
+        sandbox.writeAliases({});
+        const QString source = QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../../help/editor"));
+        QDir(sandbox.programFolder()).mkpath(QStringLiteral("help/editor"));
+        for (const QString &file : QDir(source).entryList(QDir::Files))
+            QFile::copy(source + u'/' + file, sandbox.programFolder() + QStringLiteral("help/editor/") + file);
+        RecordingPrompter prompter;
+        TEditFrm w;
+        auto *action = w.findChild<QAction *>(item);
+        QVERIFY(action);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        QVERIFY2(prompter.isEmpty(), qPrintable(prompter.texts().join(u'|')));
+        QVERIFY(w.HelpRouter1->window());
+        QCOMPARE(QFileInfo(w.HelpRouter1->window()->browser()->source().toLocalFile()).fileName(), page);
+        // F1 in the window shows the editor window's page.
+        QCOMPARE(HelpRouter::helpContext(&w), int(EditorHelp::EditorWindow));
     }
 
     void badMasterIsReported()
