@@ -5,6 +5,7 @@
 #include "editorstate.h"
 #include "helprouter.h"
 #include "helpwindow.h"
+#include "mdxfilename.h"
 #include "newdb.h"
 #include "prompter.h"
 
@@ -77,10 +78,7 @@ TAliasFrm::TAliasFrm(QWidget *Owner)
 
 void TAliasFrm::FormCreate()
 {
-    QString folder = DataDir;
-    if (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    DataDirLabel->setText(QStringLiteral("Data directory: ") + folder);
+    DataDirLabel->setText(QStringLiteral("Data directory: ") + WithoutTrailingSeparator(DataDir));
     if (!AliasManager || AliasManager->Count() == 0)
         return;
     for (int i = 0; i < AliasManager->Count(); ++i) {

@@ -47,14 +47,6 @@ namespace {
 const QString MaterialFilter = QStringLiteral("Material database files (*.mdx)");
 const QString NewDatabaseFilter = QStringLiteral("New database files (*.mdx)");
 
-QString withoutTrailingSeparator(const QString &folder)
-{
-    QString result = folder;
-    while (result.size() > 1 && (result.endsWith(u'/') || result.endsWith(u'\\')))
-        result.chop(1);
-    return result;
-}
-
 // A checkable action with both a tooltip and a status-bar hint.
 QAction *addMenuAction(QMenu *menu, const QString &text, const QString &name, const QString &hint = {})
 {
@@ -237,7 +229,7 @@ void TEditFrm::FormCreate()
         ReadCurrency();
         Materials.Clear();
         FitToWorkArea();
-        LastPictureDir = withoutTrailingSeparator(ImagesDir);
+        LastPictureDir = WithoutTrailingSeparator(ImagesDir);
         UpdatePropButtons();
         UpdateSizeButtons();
         StatusLabel->clear();
@@ -622,7 +614,7 @@ void TEditFrm::Open1Click()
     if (!Open1->isEnabled())
         return;
     const QString path = FileChooser::openFile(this, QStringLiteral("Open a materials database file"),
-                                               withoutTrailingSeparator(DataDir), MaterialFilter);
+                                               WithoutTrailingSeparator(DataDir), MaterialFilter);
     if (path.isEmpty())
         return;
     guarded(this, [&] {
@@ -655,7 +647,7 @@ QString TEditFrm::chooseSaveName(const QString &Caption)
 {
     if (m_saveFilter.isEmpty())
         m_saveFilter = NewDatabaseFilter;
-    const QString typed = FileChooser::saveFile(this, Caption, withoutTrailingSeparator(DataDir),
+    const QString typed = FileChooser::saveFile(this, Caption, WithoutTrailingSeparator(DataDir),
                                                 m_saveFilter);
     if (typed.isEmpty())
         return {};

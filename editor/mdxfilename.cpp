@@ -9,3 +9,11 @@ QString WithMdxExtension(const QString &fileName)
         return fileName;
     return (hasExtension ? fileName.left(dot) : fileName) + QLatin1String(".mdx");
 }
+
+QString WithoutTrailingSeparator(const QString &folder)
+{
+    QString result = folder;
+    while (result.size() > 1 && (result.endsWith(u'/') || result.endsWith(u'\\')))
+        result.chop(1);
+    return result;
+}

@@ -6,3 +6,7 @@
 // (in any letter case) gets ".mdx" in place of its extension, or added when it has none.
 // Dots in folder names do not count as an extension.
 QString WithMdxExtension(const QString &fileName);
+
+// A folder as the editor's dialogs show it and start in: without its trailing separator
+// ("/" itself stays).
+QString WithoutTrailingSeparator(const QString &folder);
