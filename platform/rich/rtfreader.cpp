@@ -469,6 +469,10 @@ void Reader::run()
     const qsizetype n = m_data.size();
     const char *d = m_data.constData();
     const bool undo = m_doc.isUndoRedoEnabled();
+    // Without layout while loading: an editor showing the document then lays out only
+    // what it shows and the rest in the background, instead of the whole text at once.
+    const bool layout = m_doc.isLayoutEnabled();
+    m_doc.setLayoutEnabled(false);
     m_doc.clear();
     m_doc.setUndoRedoEnabled(false); // also forgets what could be undone before the load
     m_cursor = QTextCursor(&m_doc);
@@ -537,6 +541,7 @@ void Reader::run()
     m_cursor.endEditBlock();
     m_doc.setUndoRedoEnabled(undo);
     m_doc.setModified(false);
+    m_doc.setLayoutEnabled(layout);
 }
 
 void Reader::openGroup()
