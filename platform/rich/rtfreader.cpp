@@ -28,6 +28,9 @@ namespace {
 constexpr int MaxTwips = 31680 * 4;   // 88 inches; larger distances are clamped
 constexpr double TwipsPerPixel = 15.0; // 1440 twips per inch, 96 pixels per inch
 constexpr int MaxDisplayPixels = 20000;
+// A device-dependent bitmap is unpacked by hand: at one bit per pixel its data is 32
+// times smaller than the image, so its size is bounded on its own (4096 x 4096).
+constexpr qint64 MaxBitmapPixels = 4096 * 4096;
 
 int clampTwips(int v) { return std::clamp(v, -MaxTwips, MaxTwips); }
 double px(int twips) { return twips / TwipsPerPixel; }
@@ -1680,7 +1683,7 @@ void Reader::finishPicture()
         // A device-dependent bitmap: monochrome, or 24/32 bits per pixel in BGR order.
         const int w = pict.picw, h = pict.pich, stride = pict.widthBytes;
         const int bpp = pict.bitsPixel;
-        if (w > 0 && h > 0 && w <= MaxDisplayPixels && h <= MaxDisplayPixels && stride > 0
+        if (w > 0 && h > 0 && qint64(w) * h <= MaxBitmapPixels && stride > 0
             && qint64(stride) * h <= pict.data.size() && (bpp == 1 || bpp == 24 || bpp == 32)
             && qint64(stride) * 8 >= qint64(w) * bpp) {
             QImage image(w, h, QImage::Format_RGB32);

@@ -23,6 +23,7 @@ private slots:
     void mutatedFixturesRead();
     void hostileInputsStayBounded_data();
     void hostileInputsStayBounded();
+    void bitmapsLargerThanAnyPictureAreDropped();
 
 private:
     static QByteArray fixture(const QString &name)
@@ -173,6 +174,29 @@ void TestRtfRobustness::hostileInputsStayBounded()
             QVERIFY(shown.width() <= 4000 && shown.height() <= 4000);
         }
     }
+}
+
+void TestRtfRobustness::bitmapsLargerThanAnyPictureAreDropped()
+{
+    // One bit per pixel: 2.5 MB of data would unpack into an 80 MB picture.
+    auto bitmap = [](int w, int h) {
+        const int stride = (w + 15) / 16 * 2;
+        const QByteArray bits(qsizetype(stride) * h, '\x55');
+        return "{\\rtf1{\\pict\\wbitmap0\\picw" + QByteArray::number(w) + "\\pich" + QByteArray::number(h)
+               + "\\wbmbitspixel1\\wbmwidthbytes" + QByteArray::number(stride) + "\\bin"
+               + QByteArray::number(bits.size()) + " " + bits + "}}";
+    };
+    auto pictures = [](const QByteArray &rtf) {
+        QTextDocument doc;
+        Rtf::read(rtf, doc);
+        int count = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+                count += it.fragment().charFormat().isImageFormat();
+        return count;
+    };
+    QCOMPARE(pictures(bitmap(4096, 64)), 1);
+    QCOMPARE(pictures(bitmap(20000, 1000)), 0);
 }
 
 QTEST_MAIN(TestRtfRobustness)
