@@ -95,18 +95,20 @@ SpellCheckDialog::SpellCheckDialog(QTextEdit *edit, SpellChecker *checker, QWidg
         end.movePosition(QTextCursor::End);
         const int docEnd = end.position();
         if (selection.hasSelection()) {
-            // Start at the beginning of the word the selection starts in.
-            QTextCursor start(doc);
-            start.setPosition(selection.selectionStart());
-            const QTextBlock block = start.block();
-            int from = selection.selectionStart();
-            const int offset = from - block.position();
-            for (const SpellWord &w : SpellChecker::words(block.text())) {
-                if (offset > w.start && offset <= w.start + w.length)
-                    from = block.position() + w.start;
-            }
-            m_ranges << rangeOf(from, selection.selectionEnd());
-            m_rest << rangeOf(selection.selectionEnd(), docEnd) << rangeOf(0, from);
+            // The selection widened to whole words: a word it cuts is checked with it.
+            auto wordAround = [doc](int position, bool toStart) {
+                const QTextBlock block = doc->findBlock(position);
+                const int offset = position - block.position();
+                for (const SpellWord &w : SpellChecker::words(block.text())) {
+                    if (offset > w.start && offset < w.start + w.length)
+                        return block.position() + (toStart ? w.start : w.start + w.length);
+                }
+                return position;
+            };
+            const int from = wordAround(selection.selectionStart(), true);
+            const int to = wordAround(selection.selectionEnd(), false);
+            m_ranges << rangeOf(from, to);
+            m_rest << rangeOf(to, docEnd) << rangeOf(0, from);
         } else {
             m_ranges << rangeOf(0, docEnd);
         }

@@ -94,6 +94,45 @@ private slots:
         QVERIFY(edit.toPlainText().startsWith("teh one. Word adn two."));
     }
 
+    void selectionCuttingWordsChecksThemWhole_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("ends inside a word") << 5 << 11;
+        QTest::newRow("starts and ends inside one word") << 10 << 11;
+        QTest::newRow("ends at a word's end") << 5 << 13;
+    }
+
+    void selectionCuttingWordsChecksThemWhole()
+    {
+        QTextEdit edit;
+        edit.setPlainText("Wrod adn twoo wrd");
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QTextCursor selection(edit.document());
+        selection.setPosition(from);
+        selection.setPosition(to, QTextCursor::KeepAnchor);
+        edit.setTextCursor(selection);
+        SpellCheckDialog dialog(&edit, m_checker.get());
+        if (from < 9) {
+            QCOMPARE(dialog.currentWord(), QStringLiteral("adn"));
+            button(dialog, "IgnoreBtn")->click();
+        }
+        QCOMPARE(dialog.currentWord(), QStringLiteral("twoo"));
+        button(dialog, "IgnoreBtn")->click();
+        QVERIFY(dialog.isAskingForRest());
+        button(dialog, "RestBtn")->click();
+        QCOMPARE(dialog.currentWord(), QStringLiteral("wrd"));
+        button(dialog, "IgnoreBtn")->click();
+        QCOMPARE(dialog.currentWord(), QStringLiteral("Wrod"));
+        button(dialog, "IgnoreBtn")->click();
+        if (from >= 9) {
+            QCOMPARE(dialog.currentWord(), QStringLiteral("adn"));
+            button(dialog, "IgnoreBtn")->click();
+        }
+        QVERIFY(dialog.isFinished());
+    }
+
     void failedSaveIsShownAndTheCheckGoesOn()
     {
         QTemporaryDir dir;
