@@ -647,13 +647,14 @@ QString TEditFrm::chooseSaveName(const QString &Caption)
 {
     if (m_saveFilter.isEmpty())
         m_saveFilter = NewDatabaseFilter;
+    // The dialog does not ask about replacing a file: the name actually written (after the
+    // extension rule) is asked about here, once.
     const QString typed = FileChooser::saveFile(this, Caption, WithoutTrailingSeparator(DataDir),
-                                                m_saveFilter);
+                                                m_saveFilter, {}, {}, false);
     if (typed.isEmpty())
         return {};
     const QString name = WithMdxExtension(typed);
-    // The dialog asked about the name as typed; the name actually written is asked about here.
-    if (name != typed && QFileInfo::exists(name)
+    if (QFileInfo::exists(name)
         && !Prompter::confirm(this, name + QStringLiteral(" already exists.\rDo you want to replace it?"),
                               Prompter::Yes | Prompter::No, Caption))
         return {};

@@ -122,11 +122,13 @@ QString FileChooser::openFile(QWidget *parent, const QString &caption, const QSt
 }
 
 QString FileChooser::saveFile(QWidget *parent, const QString &caption, const QString &folder,
-                              const QString &filter, const QString &fileName, const QString &defaultSuffix)
+                              const QString &filter, const QString &fileName, const QString &defaultSuffix,
+                              bool confirmOverwrite)
 {
     Request request = makeRequest(Kind::SaveFile, parent, caption, folder, filter);
     request.fileName = fileName;
     request.defaultSuffix = defaultSuffix;
+    request.confirmOverwrite = confirmOverwrite;
     return current().choose(request).path;
 }
 
@@ -165,6 +167,7 @@ FileChooser::Choice DialogFileChooser::choose(const Request &request)
     case Kind::SaveFile:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         break;
     case Kind::Folder:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -26,6 +26,7 @@ public:
         QString filter;        // Qt filter text
         QString selectedFilter; // the filter chosen at start (empty: the first)
         QString defaultSuffix; // added to a saved name without one ("mdx")
+        bool confirmOverwrite = true; // save: the dialog asks before replacing a file
     };
 
     struct Choice
@@ -45,10 +46,11 @@ public:
     // The chosen path, or the empty text when the user cancelled.
     static QString openFile(QWidget *parent, const QString &caption, const QString &folder,
                             const QString &filter, const QString &fileName = {});
-    // A save dialog; the real one asks before an existing file is replaced.
+    // A save dialog; the real one asks before an existing file is replaced, unless the
+    // caller asks itself (confirmOverwrite false), e.g. because it changes the name first.
     static QString saveFile(QWidget *parent, const QString &caption, const QString &folder,
                             const QString &filter, const QString &fileName = {},
-                            const QString &defaultSuffix = {});
+                            const QString &defaultSuffix = {}, bool confirmOverwrite = true);
     static QString folder(QWidget *parent, const QString &caption, const QString &startFolder);
     // An open dialog for pictures with a preview; filter empty gives the PNG, JPEG, BMP
     // and GIF picture filter.

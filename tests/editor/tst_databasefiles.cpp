@@ -119,7 +119,8 @@ private slots:
         const QString path = s.sandbox.dataPath(fileName);
         w.CurrentFile = path;
         w.Modified = true;
-        s.prompter.answer(Prompter::ResultCancel);
+        if (asks)
+            s.prompter.answer(Prompter::ResultCancel);
         w.Save1Click();
         if (asks) {
             QCOMPARE(s.prompter.count(), 1);
@@ -134,14 +135,18 @@ private slots:
             QVERIFY(QFileInfo::exists(path));
         }
 
-        // Save As and Save copy as to that name never ask.
+        // Save As and Save copy as give no master warning: only the question about
+        // replacing an existing file.
         s.prompter.clear();
         const QString other = s.sandbox.dataPath(QStringLiteral("x") + fileName);
         s.chooser.answer(other);
         w.Savecopyas1Click();
-        s.chooser.answer(s.master);
-        w.SaveAs1Click();
         QVERIFY(s.prompter.isEmpty());
+        s.chooser.answer(s.master);
+        s.prompter.answer(Prompter::ResultYes);
+        w.SaveAs1Click();
+        QCOMPARE(s.prompter.count(), 1);
+        QVERIFY(s.prompter.last().text.endsWith(QStringLiteral(" already exists.\rDo you want to replace it?")));
         QCOMPARE(w.CurrentFile, s.master);
     }
 
@@ -160,6 +165,8 @@ private slots:
         QCOMPARE(s.chooser.last().caption, QStringLiteral("Save database as"));
         QCOMPARE(s.chooser.last().folder, s.sandbox.dataFolder().chopped(1));
         QCOMPARE(s.chooser.last().filter, QStringLiteral("New database files (*.mdx)"));
+        // The dialog leaves the question to the window, which asks about the final name.
+        QVERIFY(!s.chooser.last().confirmOverwrite);
         QCOMPARE(s.prompter.count(), 1);
         QVERIFY(s.prompter.last().text.startsWith(copy + QStringLiteral(" already exists.")));
         QCOMPARE(EditorSandbox::readFile(copy), QByteArray("old"));
@@ -204,7 +211,7 @@ private slots:
         for (const QString &file : files) {
             s.chooser.answer(data.filePath(file));
             w.Open1Click();
-            const QString copy = s.sandbox.dataPath(QStringLiteral("copy.mdx"));
+            const QString copy = s.sandbox.dataPath(QStringLiteral("copy-") + file);
             s.chooser.answer(copy);
             w.Savecopyas1Click();
             QVERIFY2(s.prompter.isEmpty(), qPrintable(s.prompter.texts().join(u'|')));
@@ -253,6 +260,7 @@ private slots:
             w.Save1Click();
         } else {
             s.chooser.answer(target);
+            s.prompter.answer(Prompter::ResultYes); // replace the existing target
             if (command == QLatin1String("SaveAs"))
                 w.SaveAs1Click();
             else if (command == QLatin1String("SaveCopy"))
@@ -260,7 +268,7 @@ private slots:
             else
                 w.Exportselected1Click();
         }
-        QCOMPARE(s.prompter.count(), 1);
+        QCOMPARE(s.prompter.count(), command == QLatin1String("Save") ? 1 : 2);
         QCOMPARE(s.prompter.last().kind, Prompter::Kind::Error);
         QVERIFY2(s.prompter.last().text.contains(u'\u03A9'), qPrintable(s.prompter.last().text));
         QCOMPARE(EditorSandbox::readFile(target), old);
