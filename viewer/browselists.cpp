@@ -92,6 +92,9 @@ void FillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials
 
 void FillSizeListbox(QListWidget *list, const QList<StockSizeRow> &rows)
 {
+    // Size texts differ much in length and the list is short: every row is measured, so
+    // that a long row gets a scroll bar instead of losing its price to an ellipsis.
+    list->setUniformItemSizes(false);
     refill(list, int(rows.size()), [&](int i) {
         auto *item = new QListWidgetItem(rows[i].Text);
         item->setData(ItemIdRole, rows[i].SizeID);

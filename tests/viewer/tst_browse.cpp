@@ -357,6 +357,17 @@ void TestBrowse::listboxesCarryTheirObjects()
     QCOMPARE(ItemID(sizes.item(1)), 13);
     QVERIFY(sizes.selectedItems().isEmpty());
     QCOMPARE(sizes.currentRow(), -1);
+
+    // A long row before a short one is shown whole (with a scroll bar), never cut short.
+    QListWidget shown;
+    SetupBrowseListbox(&shown);
+    shown.resize(120, 100);
+    const QString longRow = QStringLiteral("Turning blank 300 x 75 x 75 mm : \u00A3" "18.00  each");
+    FillSizeListbox(&shown, {{longRow, 11}, {QStringLiteral("Pack : 99p  each"), 10}});
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    QVERIFY(shown.visualItemRect(shown.item(0)).width()
+            >= QFontMetrics(shown.font()).horizontalAdvance(longRow));
 }
 
 void TestBrowse::materialItemLook_data()
