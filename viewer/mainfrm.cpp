@@ -621,8 +621,9 @@ void TMainFrm::InitDatabases()
         const QString master = Paths::resolveIn(DataDir, QStringLiteral("masterDB.mdx"));
         if (Paths::fileExists(master)) {
             LoadDatabase(master);
-            // The master database counts as the first alias's unless an alias names it.
-            LoadedDatabase = 0;
+            // The alias that names the master database is the one loaded; none when no
+            // alias names it.
+            LoadedDatabase = -1;
             for (int i = 0; i < Aliases->Count(); ++i) {
                 if (Paths::resolveIn(DataDir, Aliases->FileName(i)) == master) {
                     LoadedDatabase = i;

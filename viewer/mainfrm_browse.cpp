@@ -242,9 +242,12 @@ void TMainFrm::Databases1Click()
 
 void TMainFrm::LoadNewDatabase(int aliasIndex)
 {
-    // The alias of the database in memory does nothing; CurrentDatabase may name another
-    // one after a project was opened.
-    if (aliasIndex < 0 || aliasIndex >= Aliases->Count() || aliasIndex == LoadedDatabase) {
+    // The alias of the database in memory loads nothing. CurrentDatabase may name another
+    // one after a project was opened: the tick then goes back to the loaded alias.
+    if (aliasIndex < 0 || aliasIndex >= Aliases->Count())
+        return;
+    if (aliasIndex == LoadedDatabase) {
+        CurrentDatabase = aliasIndex;
         Databases1Click();
         return;
     }

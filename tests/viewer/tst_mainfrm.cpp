@@ -154,6 +154,7 @@ private slots:
     void views();
     void viewButtons();
     void databaseMenu();
+    void masterWithoutAliasIsNoAlias();
     void failedDatabaseLoadChangesNothing();
     void groupsAndSizeButtons();
     void keyboardMovesThroughLists();
@@ -683,14 +684,16 @@ void TestMainFrm::databaseMenu()
     QVERIFY(items[1]->isChecked());
     QVERIFY(!items[0]->isChecked());
 
-    // A project named another alias: it is ticked, and a click on it loads nothing;
-    // the alias whose database is loaded is the one compared with.
+    // A project named another alias: it is ticked. A click on the alias actually loaded
+    // loads nothing and moves the tick back to it; the other one loads.
     frm.CurrentDatabase = 0;
     frm.Databases1Click();
     QVERIFY(items[0]->isChecked());
     items[1]->trigger();
     QCOMPARE(frm.MatListbox->count(), 3);
-    QCOMPARE(frm.CurrentDatabase, 0);
+    QCOMPARE(frm.CurrentDatabase, 1);
+    QVERIFY(items[1]->isChecked());
+    QVERIFY(!items[0]->isChecked());
     items[0]->trigger();
     QCOMPARE(frm.MatListbox->count(), 4);
     QCOMPARE(frm.CurrentDatabase, 0);
@@ -705,6 +708,20 @@ void TestMainFrm::databaseMenu()
     frm.Databases1Click();
     QVERIFY(items[0]->isChecked());
     QVERIFY(!items[2]->isChecked());
+}
+
+// The master database loads at start-up even when no alias names it; then no alias
+// counts as loaded, so the first alias (another file) loads when chosen.
+void TestMainFrm::masterWithoutAliasIsNoAlias()
+{
+    writeAliases({{"Other", "other.mdx"}});
+    TMainFrm frm;
+    QCOMPARE(frm.MatListbox->count(), 4);
+    QCOMPARE(frm.LoadedDatabase, -1);
+    frm.Databases1->actions().at(0)->trigger();
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm.MatListbox->count(), 3);
+    QCOMPARE(frm.LoadedDatabase, 0);
 }
 
 void TestMainFrm::failedDatabaseLoadChangesNothing()
