@@ -1,6 +1,7 @@
 #include "bigpic.h"
 
 #include "exception.h"
+#include "money.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,7 +17,7 @@ namespace {
 
 int roundHalfEven(double value)
 {
-    return static_cast<int>(std::nearbyint(value));
+    return static_cast<int>(Money::roundHalfEvenInt(value));
 }
 
 } // namespace
