@@ -305,6 +305,27 @@ bool TEditFrm::FormCloseQuery()
            == Prompter::ResultYes;
 }
 
+bool TEditFrm::ConfirmDiscardChanges()
+{
+    if (!Modified)
+        return true;
+    const QString text = QFileInfo(CurrentFile).fileName() + QStringLiteral(" has changed.")
+                         + QStringLiteral("\r") + QStringLiteral("Do you want to save the changes")
+                         + QStringLiteral("\r") + QStringLiteral("before opening another database?");
+    switch (Prompter::ask(this, Prompter::Kind::Confirmation, text,
+                          Prompter::Yes | Prompter::No | Prompter::Cancel)) {
+    case Prompter::ResultYes:
+        if (!guarded(this, [this] { SaveDatabase(CurrentFile); }))
+            return false;
+        Modified = false;
+        return true;
+    case Prompter::ResultNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TEditFrm::FormDestroy()
 {
     MatListbox->clear();
@@ -582,6 +603,10 @@ void TEditFrm::LoadNewDatabase(QAction *Item)
         Prompter::information(this, path + QStringLiteral("\r") + QStringLiteral(" is the current file"));
         return;
     }
+    if (!ConfirmDiscardChanges()) {
+        Item->setChecked(false);
+        return;
+    }
     guarded(this, [&] {
         LoadDatabase(path);
         CurrentFile = path;
@@ -611,7 +636,7 @@ void TEditFrm::File1Click()
 void TEditFrm::Open1Click()
 {
     File1Click();
-    if (!Open1->isEnabled())
+    if (!Open1->isEnabled() || !ConfirmDiscardChanges())
         return;
     const QString path = FileChooser::openFile(this, QStringLiteral("Open a materials database file"),
                                                WithoutTrailingSeparator(DataDir), MaterialFilter);

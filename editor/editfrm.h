@@ -103,6 +103,9 @@ public:
     // Runs once, when the window is first shown.
     void FormShow();
     bool FormCloseQuery();
+    // Before another database replaces the one in memory: asks whether to save unsaved
+    // changes; false when the user cancels or the save fails.
+    bool ConfirmDiscardChanges();
     void FormDestroy();
     void ReadSettings();
     void ReadCurrency();

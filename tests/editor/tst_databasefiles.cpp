@@ -336,9 +336,10 @@ private slots:
         const QString bad = s.sandbox.dataPath(QStringLiteral("bad.mdx"));
         s.sandbox.writeFile(bad, bytes);
         s.chooser.answer(bad);
+        s.prompter.answer(Prompter::ResultNo); // do not save the changes first
         w.Open1Click();
         QCOMPARE(s.chooser.last().caption, QStringLiteral("Open a materials database file"));
-        QCOMPARE(s.prompter.count(), 1);
+        QCOMPARE(s.prompter.count(), 2);
         QCOMPARE(s.prompter.last().kind, Prompter::Kind::Error);
         if (!message.isEmpty())
             QCOMPARE(s.prompter.last().text, message);
@@ -360,8 +361,9 @@ private slots:
         s.sandbox.writeFile(empty, sampleDatabaseBytes(2, 0));
         s.chooser.answer(empty);
         w.Modified = true;
+        s.prompter.answer(Prompter::ResultNo);
         w.Open1Click();
-        QVERIFY(s.prompter.isEmpty());
+        QCOMPARE(s.prompter.count(), 1); // only the question about the changes
         QCOMPARE(w.MatListbox->count(), 0);
         QCOMPARE(w.MatGroupListbox->count(), 3);
         QVERIFY(w.InfoLabel->text().isEmpty()); // no material of the old file is named
@@ -427,12 +429,45 @@ private slots:
 
         // A Databases item whose file is missing reports the error and changes nothing.
         s.prompter.clear();
+        s.prompter.answer(Prompter::ResultNo);
         w.LoadNewDatabase(w.Databases1->actions().at(2));
-        QCOMPARE(s.prompter.count(), 1);
+        QCOMPARE(s.prompter.count(), 2);
         QVERIFY(s.prompter.last().text.startsWith(QStringLiteral("Cannot open file")));
         QCOMPARE(w.CurrentAlias, 1);
         QCOMPARE(w.CurrentFile, s.master);
         QVERIFY(w.Modified);
+    }
+
+    // Opening another database with unsaved changes asks first: Cancel keeps everything
+    // (no file dialog), Yes saves the changes before the other database is loaded.
+    void openAsksAboutUnsavedChanges()
+    {
+        Setup s;
+        TEditFrm w;
+        const QByteArray before = EditorSandbox::readFile(s.master);
+        w.Materials.Objects(0)->Name = QStringLiteral("Renamed");
+        w.Modified = true;
+
+        s.prompter.answer(Prompter::ResultCancel);
+        w.Open1Click();
+        QCOMPARE(s.prompter.count(), 1);
+        QCOMPARE(s.prompter.last().kind, Prompter::Kind::Confirmation);
+        QCOMPARE(s.prompter.last().text, QStringLiteral("masterDB.mdx has changed.\r"
+                                                        "Do you want to save the changes\r"
+                                                        "before opening another database?"));
+        QVERIFY(s.chooser.requests().isEmpty());
+        QVERIFY(w.Modified);
+        QCOMPARE(EditorSandbox::readFile(s.master), before);
+
+        const QString other = s.sandbox.dataPath(QStringLiteral("other.mdx"));
+        s.sandbox.writeFile(other, sampleDatabaseBytes(1, 2));
+        s.prompter.answer(Prompter::ResultYes);
+        s.chooser.answer(other);
+        w.Open1Click();
+        QCOMPARE(w.CurrentFile, other);
+        QVERIFY(!w.Modified);
+        QVERIFY(EditorSandbox::readFile(s.master) != before); // the changes were saved
+        QVERIFY(EditorSandbox::readFile(s.master).contains("Renamed"));
     }
 };
 
