@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "richtextpictures.h"
+#include "rtfwriter.h"
 
 #include <QColor>
 #include <QHash>
@@ -25,7 +26,6 @@ namespace Rtf {
 
 namespace {
 
-constexpr int MaxTwips = 31680 * 4;   // 88 inches; larger distances are clamped
 constexpr double TwipsPerPixel = 15.0; // 1440 twips per inch, 96 pixels per inch
 constexpr int MaxDisplayPixels = 20000;
 // A device-dependent bitmap is unpacked by hand: at one bit per pixel its data is 32
@@ -743,8 +743,10 @@ void Reader::flushBytes()
 {
     if (m_pendingBytes.isEmpty())
         return;
-    const QString text = m_decoder.decode(m_pendingBytes, m_pendingCodepage);
+    QString text = m_decoder.decode(m_pendingBytes, m_pendingCodepage);
     m_pendingBytes.clear();
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isUnwritable(c.unicode()); }))
+        text.removeIf([](QChar c) { return isUnwritable(c.unicode()); });
     appendText(text);
 }
 
@@ -1006,7 +1008,7 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
         return;
     }
     if (kw == K_U) {
-        if (param >= -32768 && param <= 65535)
+        if (param >= -32768 && param <= 65535 && !isUnwritable(char16_t(param & 0xFFFF)))
             appendChar(QChar(char16_t(param & 0xFFFF)));
         m_skipChars = g.uc;
         return;

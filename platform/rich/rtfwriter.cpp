@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "richtextpictures.h"
+#include "rtfreader.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -77,14 +78,14 @@ private:
 
 void Writer::text(QByteArray &out, const QString &s)
 {
-    if (s.isEmpty())
-        return;
-    if (m_delim) {
-        out += ' ';
-        m_delim = false;
-    }
     for (const QChar qc : s) {
         const char16_t ch = qc.unicode();
+        if (isUnwritable(ch) && ch != '\n' && ch != '\r')
+            continue;
+        if (m_delim) {
+            out += ' '; // ends the control word before the first character
+            m_delim = false;
+        }
         switch (ch) {
         case '\\': out += "\\\\"; continue;
         case '{': out += "\\{"; continue;
@@ -98,8 +99,6 @@ void Writer::text(QByteArray &out, const QString &s)
         }
         if (ch >= 0x20 && ch < 0x7F) {
             out += char(ch);
-        } else if (ch < 0x20 || ch == QChar::ObjectReplacementCharacter || ch == 0x2029) {
-            continue;
         } else if (const int b = Cp1252::fromUnicode(ch); b >= 0x80 && !(b >= 0x80 && b <= 0x9F && ch == b)) {
             static const char digits[] = "0123456789abcdef";
             out += "\\'";
@@ -462,11 +461,12 @@ void Writer::writeTable(QByteArray &out, const QTextTable *table)
             if (widths[c] == 0)
                 widths[c] = share;
     }
-    const int left = std::max(0, twips(tf.leftMargin()));
+    // Cell boundaries stay within what the reader takes, each column at least 15 twips.
+    const int left = std::clamp(twips(tf.leftMargin()), 0, std::max(0, MaxTwips - 15 * columns));
     QList<int> rights(columns);
     int x = left;
     for (int c = 0; c < columns; ++c) {
-        x += widths[c];
+        x = std::min(x + widths[c], MaxTwips - 15 * (columns - 1 - c));
         rights[c] = x;
     }
     const double tableBorder = tf.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : tf.border();
@@ -586,15 +586,21 @@ QByteArray Writer::run()
     writeFrame(body, m_doc.rootFrame());
 
     QByteArray footer;
-    if (!m_extras.footer.isEmpty()) {
+    // The footer's lines as they read back: without characters RTF cannot carry and
+    // without empty lines at the end.
+    QStringList lines = m_extras.footer.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line.removeIf([](QChar c) { return isUnwritable(c.unicode()); });
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    if (!lines.isEmpty()) {
         footer += "{";
         word(footer, "footer");
         word(footer, "pard");
         word(footer, "plain");
         word(footer, "f", fontIndex(m_extras.footerFontFamily));
         word(footer, "fs", std::clamp(int(std::lround(m_extras.footerPointSize * 2)), 2, 3276));
-        const QStringList lines = m_extras.footer.split(QLatin1Char('\n'));
-        for (const QString &line : lines) {
+        for (const QString &line : std::as_const(lines)) {
             text(footer, line);
             word(footer, "par");
         }

@@ -517,6 +517,15 @@ void TestRtf::pageSettingsFooterAndVariablesRoundTrip()
     QCOMPARE(defaults, RichTextExtras());
     QCOMPARE(defaults.page.marginLeft, 1880);
     QCOMPARE(defaults.page.paperWidth, 12240);
+
+    // a footer with empty lines at its end, or only those, reads back without them
+    RichTextExtras trailing;
+    trailing.footer = QStringLiteral("Jane\n\n");
+    Rtf::read(Rtf::write(doc, trailing), back, &read);
+    QCOMPARE(read.footer, QStringLiteral("Jane"));
+    trailing.footer = QStringLiteral("\n");
+    const QByteArray noFooter = Rtf::write(doc, trailing);
+    QVERIFY(!noFooter.contains("{\\footer"));
 }
 
 void TestRtf::pageSettingsGiveThePrintedPage()

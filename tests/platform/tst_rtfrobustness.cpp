@@ -44,9 +44,12 @@ private:
         RichTextBlock::load(data, doc, &extras);
         const QByteArray written = Rtf::write(doc, extras);
         QTextDocument again;
-        Rtf::read(written, again);
+        RichTextExtras againExtras;
+        Rtf::read(written, again, &againExtras);
         QVERIFY2(timer.elapsed() < 3000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
         QVERIFY(written.startsWith("{\\rtf1"));
+        // whatever was read, our own output writes back byte for byte
+        QCOMPARE(Rtf::write(again, againExtras), written);
     }
 };
 
@@ -146,6 +149,12 @@ void TestRtfRobustness::hostileInputsStayBounded_data()
     QTest::newRow("HTML tables nested deep")
         << QByteArray("<html><body>") + QByteArray("<table><tr><td>x").repeated(60) + "inner"
                + QByteArray("</td></tr></table>").repeated(60) + "</body></html>";
+    QTest::newRow("characters RTF text cannot carry")
+        << QByteArray("{\\rtf1 a\\u1 ?b\\'0d\\'00\\u-4 ?c\\par\\u13 ?\\par{\\*\\docvar{\\u2 ?}{v}}"
+                      "{\\footer x\\par\\u3 ?}}");
+    QTest::newRow("table beyond the longest page")
+        << QByteArray("{\\rtf1\\trowd\\trleft126720\\cellx128160\\cellx129600\\intbl a\\cell b\\cell\\row"
+                      "\\trowd\\cellx100000\\cellx200000\\cellx300000\\intbl c\\cell d\\cell e\\cell\\row}");
     QTest::newRow("footers and variables nested")
         << QByteArray("{\\rtf1{\\footer{\\footer{\\*\\docvar{a}{b}{c}}x}}{\\*\\docvar{{{n}}}{v}}}");
 }
