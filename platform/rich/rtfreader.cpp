@@ -1074,13 +1074,16 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
     }
     case Dest::Pict:
         switch (kw) {
-        case K_PngBlip: m_pict.kind = QStringLiteral("png"); break;
-        case K_JpegBlip: m_pict.kind = QStringLiteral("jpeg"); break;
-        case K_EmfBlip: m_pict.kind = QStringLiteral("emfblip"); break;
+        case K_PngBlip: m_pict.kind = QStringLiteral("png"); m_pict.param = 0; break;
+        case K_JpegBlip: m_pict.kind = QStringLiteral("jpeg"); m_pict.param = 0; break;
+        case K_EmfBlip: m_pict.kind = QStringLiteral("emfblip"); m_pict.param = 0; break;
         case K_WMetafile: m_pict.kind = QStringLiteral("wmetafile"); m_pict.param = param; break;
         case K_DiBitmap: m_pict.kind = QStringLiteral("dibitmap"); m_pict.param = param; break;
         case K_WBitmap: m_pict.kind = QStringLiteral("wbitmap"); m_pict.param = param; break;
-        case K_OtherPict: m_pict.kind = QString::fromLatin1(word.data(), qsizetype(word.size())); break;
+        case K_OtherPict:
+            m_pict.kind = QString::fromLatin1(word.data(), qsizetype(word.size()));
+            m_pict.param = 0;
+            break;
         case K_PicW: m_pict.picw = param; break;
         case K_PicH: m_pict.pich = param; break;
         case K_PicWGoal: m_pict.goalw = param; break;
@@ -1092,6 +1095,16 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
         default: break;
         }
         return;
+    case Dest::DocVarPart:
+        // a variable's name and text take the characters that are written as symbols
+        switch (kw) {
+        case K_Tab: case K_Line: case K_Bullet: case K_LQuote: case K_RQuote: case K_LDblQuote:
+        case K_RDblQuote: case K_EmDash: case K_EnDash: case K_EmSpace: case K_EnSpace:
+            break;
+        default:
+            return;
+        }
+        break;
     case Dest::Text:
     case Dest::Footer:
         break;

@@ -240,7 +240,7 @@ RichTextExtras richExtras()
     extras.footerFontFamily = QStringLiteral("Times New Roman");
     extras.footerPointSize = 9;
     extras.variables = {{QStringLiteral("user"), QStringLiteral("UserName")},
-                        {QStringLiteral("other"), QStringLiteral("value \\ with ünicode Ω")}};
+                        {QStringLiteral("other\tname"), QStringLiteral("value \\ with ünicode Ω\tand a tab")}};
     return extras;
 }
 

@@ -155,6 +155,8 @@ void TestRtfRobustness::hostileInputsStayBounded_data()
     QTest::newRow("table beyond the longest page")
         << QByteArray("{\\rtf1\\trowd\\trleft126720\\cellx128160\\cellx129600\\intbl a\\cell b\\cell\\row"
                       "\\trowd\\cellx100000\\cellx200000\\cellx300000\\intbl c\\cell d\\cell e\\cell\\row}");
+    QTest::newRow("picture kind changed inside the picture")
+        << QByteArray("{\\rtf1{\\pict\\wmetafile8\\emfblip\\picw10\\pich10 0102}}");
     QTest::newRow("footers and variables nested")
         << QByteArray("{\\rtf1{\\footer{\\footer{\\*\\docvar{a}{b}{c}}x}}{\\*\\docvar{{{n}}}{v}}}");
 }
