@@ -28,6 +28,7 @@ namespace {
 
 constexpr double TwipsPerPixel = 15.0; // 1440 twips per inch, 96 pixels per inch
 constexpr int MaxDisplayPixels = 20000;
+constexpr int MaxPictureTwips = MaxDisplayPixels * 15; // a picture's goal size
 // A device-dependent bitmap is unpacked by hand: at one bit per pixel its data is 32
 // times smaller than the image, so its size is bounded on its own (4096 x 4096).
 constexpr qint64 MaxBitmapPixels = 4096 * 4096;
@@ -907,10 +908,10 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
     }
     if (g.dest == Dest::ShapeInst) {
         switch (kw) {
-        case K_ShpLeft: m_shape.setLeft(param); break;
-        case K_ShpTop: m_shape.setTop(param); break;
-        case K_ShpRight: m_shape.setRight(param); break;
-        case K_ShpBottom: m_shape.setBottom(param); break;
+        case K_ShpLeft: m_shape.setLeft(clampTwips(param)); break;
+        case K_ShpTop: m_shape.setTop(clampTwips(param)); break;
+        case K_ShpRight: m_shape.setRight(clampTwips(param)); break;
+        case K_ShpBottom: m_shape.setBottom(clampTwips(param)); break;
         case K_Sp: m_shapeProperty.clear(); break;
         case K_Sn: setDest(Dest::ShapeName); m_shapeProperty.clear(); break;
         case K_Sv:
@@ -1014,10 +1015,23 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
         return;
     }
 
+    // Characters written as control words; names and variables may hold them too.
+    bool symbol = false;
+    switch (kw) {
+    case K_Tab: case K_Line: case K_Bullet: case K_LQuote: case K_RQuote: case K_LDblQuote:
+    case K_RDblQuote: case K_EmDash: case K_EnDash: case K_EmSpace: case K_EnSpace:
+        symbol = true;
+        break;
+    default:
+        break;
+    }
+
     // Keywords inside the tables of the header.
     switch (g.dest) {
     case Dest::FontTable:
-        if (kw == K_F) {
+        if (symbol) {
+            break;
+        } else if (kw == K_F) {
             m_fontNumber = param;
             m_fontName.clear();
             m_fonts[param];
@@ -1086,8 +1100,8 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
             break;
         case K_PicW: m_pict.picw = param; break;
         case K_PicH: m_pict.pich = param; break;
-        case K_PicWGoal: m_pict.goalw = param; break;
-        case K_PicHGoal: m_pict.goalh = param; break;
+        case K_PicWGoal: m_pict.goalw = std::clamp(param, 0, MaxPictureTwips); break;
+        case K_PicHGoal: m_pict.goalh = std::clamp(param, 0, MaxPictureTwips); break;
         case K_PicScaleX: m_pict.scalex = param; break;
         case K_PicScaleY: m_pict.scaley = param; break;
         case K_WbmBitsPixel: m_pict.bitsPixel = param; break;
@@ -1096,14 +1110,8 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
         }
         return;
     case Dest::DocVarPart:
-        // a variable's name and text take the characters that are written as symbols
-        switch (kw) {
-        case K_Tab: case K_Line: case K_Bullet: case K_LQuote: case K_RQuote: case K_LDblQuote:
-        case K_RDblQuote: case K_EmDash: case K_EnDash: case K_EmSpace: case K_EnSpace:
-            break;
-        default:
+        if (!symbol)
             return;
-        }
         break;
     case Dest::Text:
     case Dest::Footer:
@@ -1742,13 +1750,13 @@ void Reader::finishPicture()
     if (m_shapeDepth > 0 && m_stack.size() > size_t(m_shapeDepth) && pict.goalw <= 0 && pict.goalh <= 0
         && m_shape.width() > 1 && m_shape.height() > 1) {
         // a picture of a drawing shape takes the shape's size
-        pict.goalw = m_shape.right() - m_shape.left();
-        pict.goalh = m_shape.bottom() - m_shape.top();
+        pict.goalw = std::min(m_shape.right() - m_shape.left(), MaxPictureTwips);
+        pict.goalh = std::min(m_shape.bottom() - m_shape.top(), MaxPictureTwips);
     }
     const double sx = std::clamp(pict.scalex, 1, 10000) / 100.0;
     const double sy = std::clamp(pict.scaley, 1, 10000) / 100.0;
-    double w = pict.goalw > 0 ? px(std::min(pict.goalw, MaxTwips)) : natural.width();
-    double h = pict.goalh > 0 ? px(std::min(pict.goalh, MaxTwips)) : natural.height();
+    double w = pict.goalw > 0 ? px(pict.goalw) : natural.width();
+    double h = pict.goalh > 0 ? px(pict.goalh) : natural.height();
     w = std::clamp(w * sx, 1.0, double(MaxDisplayPixels));
     h = std::clamp(h * sy, 1.0, double(MaxDisplayPixels));
     QTextImageFormat format;
