@@ -158,7 +158,7 @@ void TestRtfRobustness::hostileInputsStayBounded_data()
     QTest::newRow("picture kind changed inside the picture")
         << QByteArray("{\\rtf1{\\pict\\wmetafile8\\emfblip\\picw10\\pich10 0102}}");
     QTest::newRow("tab in a font name")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f1 Times\\tab New;}}\\f1 x}");
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1 Times\tNew;}}\\f1 x}");
     QTest::newRow("pictures shown larger than any page")
         << QByteArray("{\\rtf1{\\pict\\wmetafile8\\picw2540\\pich2540\\picwgoal1440\\pichgoal300000 0102}"
                       "{\\pict\\emfblip\\picw10\\pich10\\picwgoal1134\\pichgoal584567\\picscalex50 0102}"
