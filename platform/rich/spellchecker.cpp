@@ -239,10 +239,13 @@ bool SpellChecker::readList(const QString &path, QStringList &into)
     try {
         const QString text = QString::fromUtf8(FileIO::readAll(path));
         const QStringList lines = text.split(QLatin1Char('\n'));
+        QSet<QString> seen(into.cbegin(), into.cend());
         for (QString line : lines) {
             line = normalized(line.trimmed());
-            if (!line.isEmpty() && !into.contains(line))
+            if (!line.isEmpty() && !seen.contains(line)) {
+                seen.insert(line);
                 into << line;
+            }
         }
         return true;
     } catch (const Exception &e) {
