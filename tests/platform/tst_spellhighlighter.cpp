@@ -7,6 +7,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include "rtfreader.h"
 #include "spellchecker.h"
 #include "spelltestsupport.h"
 #include "spellhighlighter.h"
@@ -69,6 +70,22 @@ private slots:
         QVERIFY(highlighter.misspeltWordAt(positionOf(edit, "teh")).isNull());
         highlighter.setLiveSpelling(true);
         QCOMPARE(marked(edit.document()).size(), 3);
+    }
+
+    void documentReadIntoAShownEditorIsMarked()
+    {
+        // As a project opens: the text read into the shown editor is marked at once,
+        // table cells included, and stays marked once the editor has laid it out.
+        QTextEdit edit;
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        SpellHighlighter highlighter(edit.document(), m_checker.get());
+        Rtf::read("{\\rtf1 The {\\b colour} of teh oak.\\par\\trowd\\cellx1000\\cellx2000\\intbl adn\\cell"
+                  " fine\\cell\\row Last wrod}",
+                  *edit.document());
+        QCOMPARE(marked(edit.document()), (QStringList{"teh", "adn", "wrod"}));
+        QTest::qWait(50);
+        QCOMPARE(marked(edit.document()), (QStringList{"teh", "adn", "wrod"}));
     }
 
     void keystrokeRechecksOnlyItsBlock()
