@@ -286,20 +286,8 @@ bool TEditFrm::FormCloseQuery()
                                                    "before closing the program"));
         return false;
     }
-    if (Modified) {
-        const QString text = QFileInfo(CurrentFile).fileName() + QStringLiteral(" has changed.")
-                             + QStringLiteral("\r") + QStringLiteral("Do you want to save the changes")
-                             + QStringLiteral("\r") + QStringLiteral("before closing the program?");
-        switch (Prompter::ask(this, Prompter::Kind::Confirmation, text,
-                              Prompter::Yes | Prompter::No | Prompter::Cancel)) {
-        case Prompter::ResultYes:
-            return guarded(this, [this] { SaveDatabase(CurrentFile); });
-        case Prompter::ResultNo:
-            return true;
-        default:
-            return false;
-        }
-    }
+    if (Modified)
+        return AskToSaveChanges(QStringLiteral("before closing the program?"));
     return Prompter::ask(this, Prompter::Kind::Confirmation, QStringLiteral("Exit program?"),
                          Prompter::Yes | Prompter::Cancel)
            == Prompter::ResultYes;
@@ -307,11 +295,14 @@ bool TEditFrm::FormCloseQuery()
 
 bool TEditFrm::ConfirmDiscardChanges()
 {
-    if (!Modified)
-        return true;
+    return !Modified || AskToSaveChanges(QStringLiteral("before opening another database?"));
+}
+
+bool TEditFrm::AskToSaveChanges(const QString &when)
+{
     const QString text = QFileInfo(CurrentFile).fileName() + QStringLiteral(" has changed.")
                          + QStringLiteral("\r") + QStringLiteral("Do you want to save the changes")
-                         + QStringLiteral("\r") + QStringLiteral("before opening another database?");
+                         + QStringLiteral("\r") + when;
     switch (Prompter::ask(this, Prompter::Kind::Confirmation, text,
                           Prompter::Yes | Prompter::No | Prompter::Cancel)) {
     case Prompter::ResultYes:

@@ -106,6 +106,8 @@ public:
     // Before another database replaces the one in memory: asks whether to save unsaved
     // changes; false when the user cancels or the save fails.
     bool ConfirmDiscardChanges();
+    // "<file> has changed." with Yes (save; false when the save fails), No and Cancel.
+    bool AskToSaveChanges(const QString &when);
     void FormDestroy();
     void ReadSettings();
     void ReadCurrency();
