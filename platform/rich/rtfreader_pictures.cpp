@@ -36,6 +36,35 @@ Decoded decodeEncoded(QTextDocument &doc, const PictState &pict)
     return out;
 }
 
+// Whether an uncompressed device-independent bitmap holds every pixel row its header
+// promises. Qt's reader leaves the rows it does not find as they were allocated, so a
+// cut-off bitmap would show (and save) whatever memory held before.
+bool pixelRowsComplete(const QByteArray &dib, quint32 headerSize, quint32 compression, qint64 pixelsAt)
+{
+    if (compression != 0 && compression != 3)
+        return true; // run-length encoded rows start from a cleared picture
+    auto le = [&dib](int at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes && at + i < dib.size(); ++i)
+            v |= quint32(quint8(dib[at + i])) << (8 * i);
+        return v;
+    };
+    qint64 width, height, bits;
+    if (headerSize == 12) { // the older core header: 16-bit sizes
+        width = le(4, 2);
+        height = qint16(le(6, 2));
+        bits = le(10, 2);
+    } else {
+        width = qint32(le(4, 4));
+        height = qint32(le(8, 4));
+        bits = le(14, 2);
+    }
+    if (width <= 0 || bits == 0)
+        return true; // not a picture Qt reads at all
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    return pixelsAt + stride * std::abs(height) <= dib.size();
+}
+
 // A device-independent bitmap without its file header.
 Decoded decodeDeviceIndependent(QTextDocument &doc, const PictState &pict)
 {
@@ -57,6 +86,8 @@ Decoded decodeDeviceIndependent(QTextDocument &doc, const PictState &pict)
     quint32 offset = 14 + headerSize + std::min<quint32>(colours, 256) * 4;
     if (compression == 3 && headerSize == 40)
         offset += 12;
+    if (!pixelRowsComplete(dib, headerSize, compression, offset - 14))
+        return out;
     QByteArray bmp("BM");
     for (const quint32 v : {quint32(dib.size()) + 14, 0u, offset})
         for (int i = 0; i < 4; ++i)
