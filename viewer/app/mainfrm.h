@@ -2,6 +2,7 @@
 
 #include "htmlviewer.h"
 #include "placement.h"
+#include "projectstate.h"
 #include "recentfiles.h"
 #include "viewercontext.h"
 
@@ -47,10 +48,10 @@ public:
 
     // Document state of the project: 0 new and unchanged, 1 new and changed,
     // 2 saved and unchanged, 3 saved and changed.
-    quint8 DocState = 0;
+    DocStateValue DocState = DocNewUnchanged;
     QString FileName;
     // Current view: 0 browse, 1 cutting list, 2 evaluation.
-    qint32 View = 0;
+    ViewValue View = ViewBrowse;
     // ID of the group whose materials are listed; -1 after a database load.
     qint32 CurrentGroup = -1;
     bool ShowingSearchResults = false;
