@@ -12,6 +12,7 @@
 #include "materiallist.h"
 #include "paths.h"
 #include "prefstore.h"
+#include "printfooter.h"
 #include "prompter.h"
 #include "savefile.h"
 #include "sharedsettings.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -172,7 +174,8 @@ QString ContactAddress()
 }
 
 TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), FooterTemplate(FooterTemplateText),
+      Printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("MainFrm"));
     HelpRouter1 = new HelpRouter(QStringLiteral("viewer"), this);
@@ -935,6 +938,7 @@ void TMainFrm::closeEvent(QCloseEvent *event)
 void TMainFrm::FormClose()
 {
     SaveWindowSettings();
+    FooterTemplate.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -969,7 +973,6 @@ void TMainFrm::LoadProject(const QString &path)
 
 void TMainFrm::cgPreviewBtnClick() {}
 void TMainFrm::PrintBtnClick() {}
-void TMainFrm::Printinformation1Click() {}
 void TMainFrm::SearchBtnClick() {}
 void TMainFrm::RestoreBtnClick() {}
 void TMainFrm::CLAdduserClick() {}

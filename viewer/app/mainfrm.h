@@ -18,6 +18,7 @@ class MaterialItemDelegate;
 class SpellChecker;
 class SpellHighlighter;
 class QAction;
+class QPrinter;
 class QActionGroup;
 class QDockWidget;
 class QLabel;
@@ -57,6 +58,10 @@ public:
     bool ShowingSearchResults = false;
     qint32 PromptForUserName = 0;
     QString UserName;
+    // The page footer of printed information pages (emptied when the window closes).
+    QString FooterTemplate;
+    // The program's printer: every print dialog and printout of the run uses it.
+    std::unique_ptr<QPrinter> Printer;
     QString UserDir;
     bool EditorMouseHeld = false;
 
@@ -145,6 +150,11 @@ public:
     bool GetWorkArea(WinRect &area) const;
 
     static QString GetWindowsUserName();
+
+    // Printing: asks for UserName when it is empty ("Name"); false when it stays empty.
+    bool AskForUserName();
+    // The footer HTML of printed information page pageNumber.
+    QString ViewerPrintHTMLFooter(int pageNumber) const;
 
     // The font dialog behind "Other.." of "Information text" (tests answer it).
     void setFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
