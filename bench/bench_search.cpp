@@ -92,7 +92,7 @@ void showSummaryPanel()
     TMainFrm &frm = *g_setup->window;
     frm.show();
     frm.EvalBtn->setChecked(true);
-    frm.SetView(2);
+    frm.SetView(ViewEvaluation);
     frm.EVLeftPanel->setVisible(true);
     QCoreApplication::processEvents();
 }

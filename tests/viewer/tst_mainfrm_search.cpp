@@ -209,7 +209,7 @@ void TestMainFrmSearch::browseResultsAndRestore()
 
     searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoBrowseBtn);
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.View, 0);
+    QCOMPARE(frm.View, ViewBrowse);
     QVERIFY(frm.BrowseBtn->isChecked());
     QVERIFY(frm.GroupDP->isHidden());
     QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
@@ -222,9 +222,9 @@ void TestMainFrmSearch::browseResultsAndRestore()
     QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  oak" + LB);
 
     // Another view keeps "Groups" hidden while the results are listed.
-    frm.SetView(1);
+    frm.SetView(ViewCuttingList);
     QVERIFY(frm.GroupDP->isHidden());
-    frm.SetView(0);
+    frm.SetView(ViewBrowse);
 
     frm.RestoreBtn->trigger();
     QVERIFY(!frm.GroupDP->isHidden());
@@ -239,7 +239,7 @@ void TestMainFrmSearch::evaluationAndSummary()
 {
     TMainFrm frm;
     searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
-    QCOMPARE(frm.View, 2);
+    QCOMPARE(frm.View, ViewEvaluation);
     QVERIFY(frm.EvalBtn->isChecked());
     QVERIFY(!frm.BrowseBtn->isChecked());
     QVERIFY(!frm.EvalTW->isHidden());
@@ -249,7 +249,7 @@ void TestMainFrmSearch::evaluationAndSummary()
              QStringList({"Search results" + LB, "Category : search for  pine" + LB, LB + "Materials found",
                           "Scots pine", "Parana pine"}));
     // A new summary is not a change of the project.
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.DocState, DocNewUnchanged);
     // The title in blue, bold, in the editor's font.
     const QTextCharFormat title = frm.SrchEditor->document()->begin().begin().fragment().charFormat();
     QCOMPARE(title.foreground().color(), QColor(0, 0, 255));
@@ -259,7 +259,7 @@ void TestMainFrmSearch::evaluationAndSummary()
 
     // Back in the browse view, the results are still listed and "Groups" hidden.
     frm.BrowseBtn->trigger();
-    QCOMPARE(frm.View, 0);
+    QCOMPARE(frm.View, ViewBrowse);
     QVERIFY(frm.GroupDP->isHidden());
     // "Restore" in the evaluation view leaves "Groups" to the view switch.
     frm.EvalBtn->trigger();
@@ -287,7 +287,7 @@ void TestMainFrmSearch::otherResultsDoNothing()
 void TestMainFrmSearch::summaryPanelTick()
 {
     TMainFrm frm;
-    frm.SetView(2);
+    frm.SetView(ViewEvaluation);
     frm.View2Click();
     QVERIFY(!frm.ShowSummary1->isChecked());
     frm.ShowSummary1->trigger();
@@ -313,7 +313,7 @@ void TestMainFrmSearch::addTwice()
     searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
     frm.Editor->setPlainText(QStringLiteral("My evaluation"));
     frm.SrchEditorExtras.page.marginLeft = 1000;
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.DocState, DocNewUnchanged);
 
     frm.AddSearchBtn->trigger();
     frm.AddSearchBtn->trigger();
@@ -322,7 +322,7 @@ void TestMainFrmSearch::addTwice()
     QVERIFY(frm.EditorExtras.page.landscape);
     QCOMPARE(frm.EditorExtras.page.marginLeft, 1000);
     QVERIFY(!frm.SrchEditorExtras.page.landscape);
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.DocState, DocNewChanged);
     QVERIFY(frm.SaveFileBtn->isEnabled());
 }
 
@@ -378,26 +378,26 @@ void TestMainFrmSearch::typingInSummaryMarksChanged()
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.DocState, DocNewUnchanged);
     // Text put in by code (a project being read) is no change either.
     frm.SrchEditor->setPlainText(QStringLiteral("read from a project"));
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.DocState, DocNewUnchanged);
 
     frm.SrchEditor->setFocus();
     QTest::keyClicks(frm.SrchEditor, QStringLiteral("x"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.DocState, DocNewChanged);
     QVERIFY(frm.SaveFileBtn->isEnabled());
 
     // A saved project: a new summary leaves it unchanged, the user's deletion does not.
-    frm.DocState = 2;
+    frm.DocState = DocSavedUnchanged;
     searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoEvalBtn);
-    QCOMPARE(frm.DocState, quint8(2));
+    QCOMPARE(frm.DocState, DocSavedUnchanged);
     QTest::keyClick(frm.SrchEditor, Qt::Key_Backspace);
-    QCOMPARE(frm.DocState, quint8(3));
+    QCOMPARE(frm.DocState, DocSavedChanged);
     // Moving the cursor changes nothing.
-    frm.DocState = 2;
+    frm.DocState = DocSavedUnchanged;
     QTest::keyClick(frm.SrchEditor, Qt::Key_Left);
-    QCOMPARE(frm.DocState, quint8(2));
+    QCOMPARE(frm.DocState, DocSavedUnchanged);
 }
 
 QTEST_MAIN(TestMainFrmSearch)

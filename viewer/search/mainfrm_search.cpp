@@ -94,20 +94,20 @@ void TMainFrm::EndSearchResults()
         SearchFrm->ReloadLists();
     ShowingSearchResults = false;
     RestoreBtn->setEnabled(false);
-    GroupDP->setVisible(View != 2);
+    GroupDP->setVisible(View != ViewEvaluation);
 }
 
 void TMainFrm::SearchBtnClick()
 {
     guarded(this, [this] {
         const int result = SearchFrm->exec();
-        int target = 0;
+        ViewValue target = ViewBrowse;
         QAction *button = nullptr;
         if (result == TSearchFrm::mrOk) {
-            target = 2;
+            target = ViewEvaluation;
             button = EvalBtn;
         } else if (result == TSearchFrm::mrYes) {
-            target = 0;
+            target = ViewBrowse;
             button = BrowseBtn;
         } else {
             return;
@@ -140,7 +140,7 @@ void TMainFrm::ShowSearchResults(const QList<TSearchResult> &List)
 void TMainFrm::RestoreBtnClick()
 {
     // The evaluation view keeps the "Groups" panel hidden; SetView shows it again there.
-    if (View != 2)
+    if (View != ViewEvaluation)
         GroupDP->setVisible(true);
     RestoreBtn->setEnabled(false);
     // While ShowingSearchResults is still true, SelectGroup lists the group anew.

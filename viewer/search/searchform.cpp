@@ -4,6 +4,7 @@
 #include "helprouter.h"
 #include "materialsearch.h"
 #include "searchpropdelegate.h"
+#include "viewerhelp.h"
 #include "viewercontext.h"
 
 #include <QApplication>
@@ -22,9 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int HelpSearch = 1030;
-constexpr int HelpResults = 1080;
 
 // A list in which one entry, once chosen, always stays selected: a Ctrl+click on it
 // does not take the selection away.
@@ -72,7 +70,7 @@ TSearchFrm::TSearchFrm(ViewerContext &ctx, QWidget *parent)
     setObjectName(QStringLiteral("SearchFrm"));
     setWindowTitle(QStringLiteral("Search the database"));
     setModal(true);
-    HelpRouter::setHelpContext(this, HelpSearch);
+    HelpRouter::setHelpContext(this, ViewerHelp::Search);
 
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
@@ -500,5 +498,5 @@ void TSearchFrm::reject()
 void TSearchFrm::HelpBtnClick()
 {
     if (HelpRouter *router = HelpRouter::installed())
-        router->showContext(PC->currentIndex() == ResultsPage ? HelpResults : HelpSearch, this);
+        router->showContext(PC->currentIndex() == ResultsPage ? ViewerHelp::SearchResults : ViewerHelp::Search, this);
 }
