@@ -70,8 +70,8 @@ void TMainFrm::BuildEvalSplitter()
     EvalSplitter->setStretchFactor(0, 0);
     EvalSplitter->setStretchFactor(1, 1);
     EvalSplitter->setSizes({260, 740});
+    // The hint belongs to the handle: set on the splitter it would show over both panels.
     const QString hint = QStringLiteral("Drag to resize screen area.");
-    EvalSplitter->setToolTip(hint);
     EvalSplitter->handle(1)->setToolTip(hint);
     EvalSplitter->handle(1)->setStatusTip(hint);
     // Hidden at start; the splitter's handle hides with the panel.
