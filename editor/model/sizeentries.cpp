@@ -1,37 +1,9 @@
 #include "sizeentries.h"
 
-#include "money.h"
+#include "costtexts.h"
 #include "records.h"
 
-#include <QLocale>
-
-#include <limits>
-
 namespace SizeEntries {
-
-namespace {
-
-// PLACEHOLDER until the shared decimal reader lands.
-std::optional<long double> readDecimal(const QString &text)
-{
-    QString t = text;
-    const QString sep = QLocale().decimalPoint();
-    if (sep != QStringLiteral("."))
-        t.replace(sep, QStringLiteral("."));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return static_cast<long double>(v);
-}
-
-// PLACEHOLDER until the shared exact text lands.
-QString exactText(qint64 value, int decimals)
-{
-    return Money::fixedText(static_cast<long double>(value) / 1000.0L, decimals);
-}
-
-} // namespace
 
 qint32 costTypeOfItem(int item)
 {
@@ -76,22 +48,17 @@ Visibility visibilityOfCostType(qint32 costType)
 
 std::optional<qint32> readMillimetres(const QString &text)
 {
-    if (text.isEmpty())
-        return 0;
-    const std::optional<long double> metres = readDecimal(text);
-    if (!metres || !(*metres >= 0.0L))
+    const std::optional<qint32> mm = CostTexts::readMetres(text);
+    if (!mm || *mm < 0)
         return std::nullopt;
-    const qint64 mm = Money::roundHalfEvenInt(*metres * 1000.0L);
-    if (mm > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(mm);
+    return mm;
 }
 
 QString maximumText(qint32 millimetres)
 {
     if (millimetres <= 0)
         return {};
-    return exactText(millimetres, 2);
+    return CostTexts::metresText(millimetres);
 }
 
 TSizeInfo wizardSizeInfo(int item, const QString &width, const QString &length)

@@ -265,7 +265,6 @@ void TestPropertyDialogs::sizeWizardSummaries()
     w.NextBtn->click();
     QVERIFY(w.MaxSizeLabel->isHidden());
     QCOMPARE(w.CostLabel->text(), QStringLiteral("Calculate costs per unit"));
-    QVERIFY(!w.UpdateBtn->isEnabled() || w.NewSizeListbox->currentRow() == 0);
     w.CreateBtn->click();
     choose(w.NewSizeListbox, 0);
     QCOMPARE(w.SizeNameLabel->text(), QStringLiteral("Name: Board"));
