@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editorcontext.h"
+#include "ownedlist.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -8,7 +9,10 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QDockWidget;
+class QPushButton;
+class QTableWidget;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -19,6 +23,9 @@ class QToolBar;
 class QWidget;
 class HelpRouter;
 class SpellChecker;
+class PageEditor;
+class PageViewer;
+class RecordGridDelegate;
 class TConfiguration;
 class TGrpDeleteFrm;
 class TNewMatFrm;
@@ -50,6 +57,8 @@ public:
     int FilterGroup = -1; // group listed in MatListbox; -1: refill at the next choice
     QString LastPictureDir;
     bool EditorMouseDown = false;
+    // The one buffer through which the page viewer gets its pictures; made on first use.
+    std::unique_ptr<QByteArray> ImageStream;
 
     // Menus and their commands.
     QMenuBar *MenuTB = nullptr;
@@ -104,21 +113,51 @@ public:
     QToolBar *MainTB = nullptr;
     QAction *OpenFileBtn = nullptr;
     QAction *SaveFileBtn = nullptr;
+    QAction *EditBtn = nullptr;   // "Edit"
+    QAction *PostBtn = nullptr;   // "Update"
+    QAction *CancelBtn = nullptr; // "Cancel"
     QLabel *StatusLabel = nullptr;
+
+    // "Data" menu.
+    QMenu *Data1 = nullptr;
+    QAction *Checkall1 = nullptr;
+    QAction *Uncheckall1 = nullptr;
 
     // Panels, lists and tabs.
     QDockWidget *GroupDP = nullptr;
     QListWidget *MatGroupListbox = nullptr; // rows carry the group ID (Qt::UserRole)
+    QPushButton *GpUpBtn = nullptr;
+    QPushButton *GpDnBtn = nullptr;
     QDockWidget *MaterialDP = nullptr;
     QListWidget *MatListbox = nullptr; // checkable rows carry their TXMaterial* (Qt::UserRole)
+    QPushButton *MatUpBtn = nullptr;   // "Up"
+    QPushButton *MatDnBtn = nullptr;   // "Down"
     QDockWidget *PropsDP = nullptr;
     QListWidget *PropsListbox = nullptr; // rows carry the property ID (Qt::UserRole)
+    QPushButton *AddPropBtn = nullptr;
+    QPushButton *RemovePropBtn = nullptr;
     QDockWidget *SizeDP = nullptr;
     QListWidget *SizeListbox = nullptr; // rows carry the size ID (Qt::UserRole)
+    QPushButton *AddSizeBtn = nullptr;
+    QPushButton *RemoveSizeBtn = nullptr;
+    QPushButton *AutoCostBtn = nullptr; // "Cost"
     QTabWidget *MainPC = nullptr;
     QWidget *PropsTab = nullptr;
     QWidget *SizeTab = nullptr;
     QWidget *InfoTab = nullptr;
+
+    // Record panes. Both grids keep row 0 and column 0 as fixed cells: row 0 holds the
+    // headers, column 0 the IDs. In PropGrid, column 0 of an information row (name,
+    // optional fields) is empty and holds in Qt::UserRole which text the row shows
+    // (RowName, RowField1, RowField2); column 0 of a property row holds the index of its
+    // entry in the material's Props.
+    QCheckBox *AvailableChk = nullptr; // "Available in workshop"
+    QTableWidget *PropGrid = nullptr;
+    QTableWidget *SizeGrid = nullptr;
+    PageViewer *viewer = nullptr;      // the page while browsing
+    PageEditor *RTEditor = nullptr;    // the page while editing
+    QToolBar *EditorTB = nullptr;      // the page editor's tools; shown on the page tab while editing
+    enum InfoRow { RowName = 0, RowField1 = 1, RowField2 = 2 };
 
     // Status bar.
     QLabel *InfoLabel = nullptr;
@@ -160,18 +199,88 @@ public:
     // The index of the first alias whose file is Path, or -1.
     int AliasIndexOf(const QString &Path) const;
 
-    // Record browsing used by the file commands.
+    // Record browsing.
+    // The material of a MatListbox row (nullptr for none) and of the selected row.
+    TXMaterial *MaterialOfRow(int Row) const;
+    TXMaterial *SelectedMaterial() const;
+    // Makes Row the selected material row without running MatListboxClick.
+    void SelectMaterialRow(int Row);
+    // A group row was chosen: lists its materials and shows the first; then the buttons.
+    void MatGroupListboxClick();
+    // The same without the buttons. Set FilterGroup to -1 first to refill the same group.
+    void GroupChanged();
+    // MatListbox := the materials of group GroupID, in master order.
+    void FilterMaterials(int GroupID);
+    void ShowCheckMarks();
+    // A material row was chosen: Backup := its material, which is shown.
+    void MatListboxClick();
+    // A tick of MatListbox changed: the row's material takes it as its Selected flag.
+    void MatListboxClickCheck(QListWidgetItem *Item);
+    // Labels, check box, property grid, page and side lists of the material of row Index.
     void ShowRecord(int Index);
+    // The size grid of the material of row Index.
     void ShowSizes(int Index);
-    void UpdateButtons();
-    void UpdatePropButtons();
-    void UpdateSizeButtons();
+    // What is shown for group G when it lists no material: its side lists, empty grids,
+    // labels, check box and page.
+    void ShowEmptyRecord(int GroupID);
+    // The page into the viewer (and, while editing, the page editor).
+    void ShowInfoPage(const QString &Page);
+    void FillPropsList(int GroupID);
+    void FillSizeList(int GroupID);
+    // Repaints the side lists, whose marks follow the shown material.
+    void RedrawSideLists();
     void ClearGroupList();
     void ClearPropsList();
     void ClearSizeList();
+    // Empties MatListbox, then frees every material.
+    void ClearMaterials();
+    template <typename T>
+    static void ClearList(TOwnedStringList<T> &List) { List.Clear(); }
+    // The grids keep their header row and one empty data row.
+    void ClearPropGrid();
+    void ClearSizeGrid();
+    void SetPropGridHeaders();
+    void SetSizeGridHeaders();
+    void UpdateButtons();
+    void UpdatePropButtons();
+    void UpdateSizeButtons();
     bool AnyChecked() const;
-    // A tick of MatListbox changed: the row's material takes it as its Selected flag.
-    void MatListboxClickCheck(QListWidgetItem *Item);
+    void CheckAll();
+    void UncheckAll();
+    void Data1Click();
+    void MainPCActiveTabChange();
+
+    // Edit mode: Sender is EditBtn, PostBtn or CancelBtn.
+    void DoEditButtonState(QObject *Sender);
+    // Closes the open cell editors of both grids, keeping what was typed, and switches
+    // in-place editing off.
+    void CommitCellEdits();
+    // The screen into the material of row R. False, with an information box and nothing
+    // changed, when a text cannot be stored or a cost cannot be read.
+    bool PostRecord(int R);
+    void StoreInfoPage(TXMaterial &Material);
+    void StoreSizeCosts(TXMaterial &Material);
+    // The buffer holding the picture that Src names in the images folder, or nullptr.
+    const QByteArray *viewerImageRequest(QObject *Sender, const QString &Src);
+
+    // Property values and size costs (edit mode).
+    void PropGridMouseDown(Qt::MouseButton Button, int Row, int Column);
+    // Steps the property value of Row to its next level.
+    void CyclePropValue(int Row);
+    void PropGridMouseMove(int Row, int Column);
+    // Browse mode: the information box. Edit mode: Text (the cell's text) into the material.
+    void PropGridKeyPress(int Row, int Column, const QString &Text);
+    void SizeGridSelectCell(int Col, int Row);
+    // False when the key is dropped.
+    bool SizeGridKeyPress(const QString &Key);
+    // The current size row's cost cell (or Text, when given) into the material.
+    void StoreCurrentCost(const QString *Text = nullptr);
+    void AddPropBtnClick();
+    void RemovePropBtnClick();
+    void AddSizeBtnClick();
+    void RemoveSizeBtnClick();
+    void PropsListboxClick();
+    void SizeListboxClick();
 
     // The full path of the file of alias AliasIndex.
     QString DatabasePath(int AliasIndex) const;
@@ -261,6 +370,7 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -282,9 +392,27 @@ private:
     // One Databases item per alias (tag = alias index); existingOnly skips aliases whose
     // file is not in the data folder.
     void fillDatabasesMenu(bool existingOnly);
+    void createRecordPanes();
+    QPushButton *addPanelButton(QDockWidget *dock, const QString &text, const QString &name,
+                                const QString &hint);
+    // The record display; keepScreen leaves the check box and the page as they are on the
+    // screen (a redisplay while editing).
+    void showRecord(int Index, bool keepScreen);
+    void setPropGridEditing(bool on);
+    void setSizeGridEditing(bool on);
+    void browseModeMessage();
+    // The material's text of an information row of PropGrid.
+    QString *infoRowText(TXMaterial &Material, int Row) const;
+    // The information box for a text that code page 1252 cannot hold; false when there is none.
+    bool refuseUnencodable(const QString &Text, int Row);
     // Fills the lists and labels anew from the database just loaded.
     void showLoadedDatabase();
 
+    RecordGridDelegate *m_propDelegate = nullptr;
+    RecordGridDelegate *m_sizeDelegate = nullptr;
+    bool m_propGridEditing = false;
+    bool m_sizeGridEditing = false;
+    bool m_selectingMaterial = false;
     QString m_saveFilter;
     bool m_shown = false;
     bool m_formShown = false;
