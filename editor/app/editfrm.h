@@ -368,7 +368,6 @@ public slots:
     void Convertcosts1Click();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -382,6 +381,8 @@ private:
     void createCommands();
     // Runs the group dialog in Mode 1 (properties) or 2 (sizes).
     void editGroup(int Mode);
+    // The Delete key of MatListbox (from eventFilter); true when it was handled.
+    bool materialListKey(QObject *watched, QEvent *event);
     // Selects group row Row without running MatGroupListboxClick.
     void selectGroupRow(int Row);
     // The save dialog shared by Save As, Save copy as and Export selected: the chosen

@@ -99,7 +99,7 @@ void TEditFrm::createCommands()
     connect(MatUpBtn, &QPushButton::clicked, this, &TEditFrm::MatUpBtnClick);
     connect(MatDnBtn, &QPushButton::clicked, this, &TEditFrm::MatUpBtnClick);
     connect(AutoCostBtn, &QPushButton::clicked, this, &TEditFrm::AutoCostBtnClick);
-    // The Delete key of the material list (eventFilter).
+    // The Delete key of the material list (materialListKey).
     MatListbox->installEventFilter(this);
 }
 

@@ -4,7 +4,7 @@
 #include "editorhelp.h"
 #include "helprouter.h"
 #include "prompter.h"
-#include "storabletext.h"
+#include "bytestream.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -269,7 +269,7 @@ bool TGroupEditFrm::CheckName()
         Prompter::information(this, QStringLiteral("The group must have a name"));
         return false;
     }
-    const QString problem = unstorableTextMessage(NameEdit->text());
+    const QString problem = ByteWriter::unencodableMessage(NameEdit->text());
     if (!problem.isEmpty()) {
         Prompter::information(this, problem);
         return false;

@@ -1,7 +1,7 @@
 #include "newgrpfrm.h"
 
 #include "prompter.h"
-#include "storabletext.h"
+#include "bytestream.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,7 +65,7 @@ void TNewGrpFrm::SpeedButton1Click()
         Prompter::information(this, QStringLiteral("You must give the new group a name"));
         return;
     }
-    const QString problem = unstorableTextMessage(NameEdit->text());
+    const QString problem = ByteWriter::unencodableMessage(NameEdit->text());
     if (!problem.isEmpty()) {
         Prompter::information(this, problem);
         return;

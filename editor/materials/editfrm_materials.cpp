@@ -164,14 +164,14 @@ void TEditFrm::MatListboxKeyDown()
         Deletematerial1Click();
 }
 
-bool TEditFrm::eventFilter(QObject *watched, QEvent *event)
+bool TEditFrm::materialListKey(QObject *watched, QEvent *event)
 {
     if (watched == MatListbox && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         MatListboxKeyDown();
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return false;
 }
 
 void TEditFrm::Moveselected1Click()

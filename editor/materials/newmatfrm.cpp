@@ -5,7 +5,7 @@
 #include "helprouter.h"
 #include "material.h"
 #include "prompter.h"
-#include "storabletext.h"
+#include "bytestream.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -249,7 +249,7 @@ void TNewMatFrm::ApplyBtnClick()
     const NewMaterialFields fields = Fields();
     for (const QString &text : {fields.Name, fields.Field1Name, fields.Field1Value, fields.Field2Name,
                                 fields.Field2Value}) {
-        const QString problem = unstorableTextMessage(text);
+        const QString problem = ByteWriter::unencodableMessage(text);
         if (!problem.isEmpty()) {
             Prompter::information(this, problem);
             return;

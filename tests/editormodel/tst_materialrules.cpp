@@ -5,7 +5,6 @@
 #include "nameorder.h"
 #include "newmaterial.h"
 #include "sizecosts.h"
-#include "storabletext.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -262,14 +261,6 @@ private slots:
         QCOMPARE(list.Objects(0)->Sizes[1].Cost, 0);
         QCOMPARE(list.Objects(1)->Sizes[0].Cost, 1000000000);
         QCOMPARE(backup.Sizes[0].Cost, 5);
-    }
-
-    void unstorableText()
-    {
-        QVERIFY(unstorableTextMessage(QStringLiteral("Caf\u00E9 \u20AC")).isEmpty());
-        const QString message = unstorableTextMessage(QStringLiteral("Oak \u2192 ash"));
-        QVERIFY(message.contains(QStringLiteral("U+2192")));
-        QVERIFY(message.contains(QStringLiteral("code page 1252")));
     }
 };
 
