@@ -234,6 +234,8 @@ void TEditFrm::createMenus()
     connect(Tutorial1, &QAction::triggered, this, &TEditFrm::Tutorial1Click);
     connect(Contactus1, &QAction::triggered, this, &TEditFrm::Contactus1Click);
     connect(About1, &QAction::triggered, this, &TEditFrm::About1Click);
+
+    createCommands();
 }
 
 // ---------------------------------------------------------------------------------------
