@@ -236,6 +236,7 @@ void TEditFrm::createMenus()
     connect(About1, &QAction::triggered, this, &TEditFrm::About1Click);
 
     createCommands();
+    createPropertyCommands();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -29,6 +29,8 @@ class RecordGridDelegate;
 class TConfiguration;
 class TGrpDeleteFrm;
 class TNewMatFrm;
+class TNewPropFrm;
+class TNewSizeFrm;
 class TXMaterial;
 
 // The editor's main window: the loaded database, its files and aliases, the password
@@ -326,6 +328,20 @@ public:
     bool ConvertCosts(float Factor);
     void RefreshSizes();
 
+    // Properties and sizes. New definitions need a loaded database with a group and no
+    // record being edited.
+    bool NewDefinitionAllowed() const;
+    // Adds the wizard's property to Config and links it to the ticked groups.
+    void CreateProperty(const TNewPropFrm &Dialog);
+    // Hands the wizard's new sizes to Config and links them to the ticked groups.
+    void CreateSizes(TNewSizeFrm &Dialog);
+    // With a material selected, its group's properties (sizes) side list is filled anew.
+    void RefreshPropsList();
+    void RefreshSizeList();
+    // Deletes the definition from Config, every group and every material of Materials.
+    void DeleteProperty(qint32 ID);
+    void DeleteSize(qint32 ID);
+
 public slots:
     void File1Click();
     void Open1Click();
@@ -367,6 +383,13 @@ public slots:
     void Setcurrencyunits1Click();
     void Convertcosts1Click();
 
+    void NewProp1Click();
+    void NewSize1Click();
+    void Properties1Click();
+    void Sizes1Click();
+    void Deleteproperty1Click();
+    void Deletesize1Click();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -379,6 +402,10 @@ private:
     // The Edit, New and Currency menus, Data > "Sort  A-Z", and the buttons and keys of
     // the group, material and money commands.
     void createCommands();
+    // The New and Edit items of the property and size commands.
+    void createPropertyCommands();
+    // The delete dialog in Mode 1 (property) or 2 (size), then the deletion.
+    void deleteDefinition(int Mode);
     // Runs the group dialog in Mode 1 (properties) or 2 (sizes).
     void editGroup(int Mode);
     // The Delete key of MatListbox (from eventFilter); true when it was handled.
