@@ -1,5 +1,8 @@
 #include "dialogparts.h"
 
+#include "bytestream.h"
+#include "prompter.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +36,18 @@ QLineEdit *entry(const QString &name, QLabel *buddy, QWidget *parent)
         e->setAccessibleName(QString(buddy->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
     return e;
+}
+
+bool refuseUnstorable(QWidget *parent, const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        const QString problem = ByteWriter::unencodableMessage(text);
+        if (!problem.isEmpty()) {
+            Prompter::information(parent, problem);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace DialogParts

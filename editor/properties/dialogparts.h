@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -16,5 +17,8 @@ QPushButton *button(const QString &text, const QString &name, QWidget *parent);
 QLabel *label(const QString &text, QWidget *parent, const QString &name = {});
 // A line edit with its name, announced to assistive technology by the label's text.
 QLineEdit *entry(const QString &name, QLabel *buddy, QWidget *parent);
+// When a text holds a character that a database cannot store (outside code page 1252),
+// says so in an information box and returns true.
+bool refuseUnstorable(QWidget *parent, const QStringList &texts);
 
 } // namespace DialogParts

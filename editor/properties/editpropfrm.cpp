@@ -170,12 +170,23 @@ bool TEditPropFrm::ValuesValid() const
                                        IntValEdit->text());
 }
 
+bool TEditPropFrm::EntriesStorable()
+{
+    return !DialogParts::refuseUnstorable(this, {NameEdit->text(), HiValEdit->text(), LowValEdit->text(),
+                                                 IntValEdit->text()});
+}
+
 void TEditPropFrm::ListboxClick()
 {
     const int i = Listbox->currentRow();
     if (i < 0 || i == LastIndex) // the property shown keeps what was typed
         return;
     if (LastIndex != -1) {
+        if (!EntriesStorable()) {
+            const QSignalBlocker blocker(Listbox);
+            Listbox->setCurrentRow(LastIndex);
+            return;
+        }
         StoreProperty(LastIndex);
         if (QListWidgetItem *left = Listbox->item(LastIndex))
             left->setText(NameEdit->text());
@@ -199,6 +210,8 @@ void TEditPropFrm::ApplyBtnClick()
         Prompter::information(this, QStringLiteral("The names for the property values must be different."));
         return;
     }
+    if (!EntriesStorable())
+        return;
     const int i = Listbox->currentRow();
     StoreProperty(i);
     FillList();
@@ -212,6 +225,8 @@ void TEditPropFrm::ApplyBtnClick()
 
 void TEditPropFrm::CloseBtnClick()
 {
+    if (Listbox->currentRow() >= 0 && !EntriesStorable())
+        return;
     if (!Prompter::confirm(this, QStringLiteral("Any property changes you have made will be applied\r"
                                                 "to all materials that use those properties.\r\r"
                                                 "Do you want to do this?")))

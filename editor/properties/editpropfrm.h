@@ -46,6 +46,8 @@ public:
     void ShowProperty(int Index);
     void StoreProperty(int Index);
     bool ValuesValid() const;
+    // False, after saying why, when an entry holds a character a database cannot store.
+    bool EntriesStorable();
 
 public slots:
     void ListboxClick();

@@ -178,10 +178,9 @@ bool TEditSizeFrm::StoreSize(int Index)
         return true;
     if (entriesUntouched())
         return true; // stored as it was, to the millimetre
-    const std::optional<TSizeInfo> info = ReadSizeEntries();
-    if (!info)
+    if (!CheckEntries())
         return false;
-    WorkConfig->SetSizeInfo(Index, *info);
+    WorkConfig->SetSizeInfo(Index, *ReadSizeEntries());
     WorkConfig->SetSizeName(Index, NameEdit->text());
     return true;
 }
@@ -192,9 +191,17 @@ bool TEditSizeFrm::entriesUntouched() const
            && MaxLengthEdit->text() == m_shownLength;
 }
 
-void TEditSizeFrm::refuseEntries()
+bool TEditSizeFrm::CheckEntries()
 {
-    Prompter::information(this, QStringLiteral("The maximum sizes must be numbers of metres, for example 2.4."));
+    if (entriesUntouched())
+        return true;
+    if (DialogParts::refuseUnstorable(this, {NameEdit->text()}))
+        return false;
+    if (!ReadSizeEntries()) {
+        Prompter::information(this, QStringLiteral("The maximum sizes must be numbers of metres, for example 2.4."));
+        return false;
+    }
+    return true;
 }
 
 void TEditSizeFrm::ListBoxClick()
@@ -203,12 +210,9 @@ void TEditSizeFrm::ListBoxClick()
     if (i < 0 || i == LastIndex) // the size shown keeps what was typed
         return;
     if (LastIndex != -1) {
-        if (!StoreSize(LastIndex)) {
-            {
-                const QSignalBlocker blocker(Listbox);
-                Listbox->setCurrentRow(LastIndex);
-            }
-            refuseEntries();
+        if (!StoreSize(LastIndex)) { // said why; the size stays on show
+            const QSignalBlocker blocker(Listbox);
+            Listbox->setCurrentRow(LastIndex);
             return;
         }
         if (QListWidgetItem *left = Listbox->item(LastIndex))
@@ -223,10 +227,8 @@ void TEditSizeFrm::ListBoxClick()
 void TEditSizeFrm::ApplyBtnClick()
 {
     const int i = Listbox->currentRow();
-    if (!StoreSize(i)) {
-        refuseEntries();
+    if (!StoreSize(i))
         return;
-    }
     FillList();
     {
         const QSignalBlocker blocker(Listbox);
@@ -238,18 +240,14 @@ void TEditSizeFrm::ApplyBtnClick()
 
 void TEditSizeFrm::CloseBtnClick()
 {
-    if (Listbox->currentRow() >= 0 && !entriesUntouched() && !ReadSizeEntries()) {
-        refuseEntries();
+    if (Listbox->currentRow() >= 0 && !CheckEntries())
         return;
-    }
     if (!Prompter::confirm(this, QStringLiteral("Any size changes you have made will be applied\r"
                                                 "to all materials that use those sizes.\r\r"
                                                 "Do you want to do this?")))
         return;
-    if (!StoreSize(Listbox->currentRow())) {
-        refuseEntries();
+    if (!StoreSize(Listbox->currentRow()))
         return;
-    }
     m_config.Assign(*WorkConfig);
     accept();
 }

@@ -48,8 +48,11 @@ public:
     // The cost type and maxima the entries give; nullopt when a maximum that counts does
     // not read as a number of metres.
     std::optional<TSizeInfo> ReadSizeEntries() const;
+    // True when the entries can be stored (or still hold what ShowSize wrote); else says
+    // why in an information box and gives false.
+    bool CheckEntries();
     // Stores the entries into the size at Index unless they still hold what ShowSize
-    // wrote. False (nothing stored) when a maximum cannot be read.
+    // wrote. False, after CheckEntries said why, when they cannot be stored.
     bool StoreSize(int Index);
 
 public slots:
@@ -65,8 +68,6 @@ protected:
 private:
     // True while the name and both entries hold what ShowSize wrote.
     bool entriesUntouched() const;
-    // Says that the maximum sizes must be numbers of metres.
-    void refuseEntries();
     void FormShow();
 
     TConfiguration &m_config;

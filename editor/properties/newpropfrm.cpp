@@ -281,10 +281,14 @@ void TNewPropFrm::BackBtnClick()
 
 void TNewPropFrm::FinishBtnClick()
 {
-    if (ValuesValid())
-        accept();
-    else
+    if (!ValuesValid()) {
         Prompter::information(this, QStringLiteral("The names for the property values must be different."));
+        return;
+    }
+    const DefinitionEdits::NewProperty p = Property();
+    if (DialogParts::refuseUnstorable(this, {p.Name, p.High, p.Low, p.Intermediate}))
+        return;
+    accept();
 }
 
 void TNewPropFrm::CancelBtnClick()

@@ -402,6 +402,8 @@ void TNewSizeFrm::BackBtnClick()
 
 void TNewSizeFrm::CreateBtnClick()
 {
+    if (DialogParts::refuseUnstorable(this, {NameEdit->text()}))
+        return;
     AddNewSize();
     CreateBtn->setEnabled(false);
     FinishBtn->setEnabled(NewSizeListbox->count() > 0);
@@ -410,6 +412,8 @@ void TNewSizeFrm::CreateBtnClick()
 
 void TNewSizeFrm::UpdateBtnClick()
 {
+    if (DialogParts::refuseUnstorable(this, {NameEdit->text()}))
+        return;
     UpdateNewSize();
 }
 

@@ -9,6 +9,8 @@
 
 #include "bytestream.h"
 #include "configuration.h"
+#include "editorhelp.h"
+#include "helprouter.h"
 #include "editorfixture.h"
 #include "recordingprompter.h"
 #include "sizeentries.h"
@@ -77,6 +79,9 @@ private slots:
     void deleteDialogModes_data();
     void deleteDialogModes();
     void deleteDialogCancelKeepsSelection();
+    void helpContexts();
+    void unstorableTextsRefused_data();
+    void unstorableTextsRefused();
 };
 
 void TestPropertyDialogs::propertyWizardRun()
@@ -674,6 +679,91 @@ void TestPropertyDialogs::deleteDialogCancelKeepsSelection()
     QCOMPARE(w.result(), 0);
     QCOMPARE(w.Listbox->currentRow(), 0);
     QCOMPARE(w.SelectedID(), 0);
+}
+
+void TestPropertyDialogs::helpContexts()
+{
+    const SampleDatabase db = makeSampleDatabase(1, 0);
+    TNewPropFrm newProp(*db.config);
+    TNewSizeFrm newSize(*db.config);
+    TEditPropFrm editProp(*db.config);
+    TEditSizeFrm editSizes(*db.config);
+    TDelPropSizeFrm deleteProp(*db.config);
+    deleteProp.SetMode(1);
+    TDelPropSizeFrm deleteSize(*db.config);
+    deleteSize.SetMode(2);
+    QCOMPARE(HelpRouter::helpContext(&newProp), 1190);
+    QCOMPARE(HelpRouter::helpContext(&newSize), 1210);
+    QCOMPARE(HelpRouter::helpContext(&editProp), 1200);
+    QCOMPARE(HelpRouter::helpContext(&editSizes), 1220);
+    QCOMPARE(HelpRouter::helpContext(&deleteProp), 1291);
+    QCOMPARE(HelpRouter::helpContext(&deleteSize), 1293);
+}
+
+void TestPropertyDialogs::unstorableTextsRefused_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("property wizard") << "new property";
+    QTest::newRow("size wizard") << "new size";
+    QTest::newRow("edit property") << "edit property";
+    QTest::newRow("edit sizes") << "edit sizes";
+}
+
+void TestPropertyDialogs::unstorableTextsRefused()
+{
+    QFETCH(QString, dialog);
+    const SampleDatabase db = makeSampleDatabase(1, 0);
+    const QByteArray before = configBytes(*db.config);
+    const QString arrow = QStringLiteral("Left \u2192 right");
+    RecordingPrompter prompter;
+    prompter.setFallback(Prompter::ResultYes);
+    if (dialog == QLatin1String("new property")) {
+        TNewPropFrm w(*db.config);
+        tick(w.GroupListbox, QStringLiteral("Group 1"));
+        w.NextBtn->click();
+        w.NameEdit->setText(QStringLiteral("Grain"));
+        w.NextBtn->click();
+        w.ValueButtons->button(0)->click();
+        w.NextBtn->click();
+        w.HiValEdit->setText(arrow);
+        w.LowValEdit->setText(QStringLiteral("Plain"));
+        w.NextBtn->click();
+        w.FinishBtn->click();
+        QCOMPARE(w.result(), 0);
+    } else if (dialog == QLatin1String("new size")) {
+        TNewSizeFrm w(*db.config);
+        tick(w.GroupListbox, QStringLiteral("Group 1"));
+        w.NextBtn->click();
+        w.NameEdit->setText(arrow);
+        w.NextBtn->click();
+        w.CostButtons->button(SizeEntries::Each)->click();
+        w.NextBtn->click();
+        w.CreateBtn->click();
+        QCOMPARE(w.NewSizeCount(), 0);
+    } else if (dialog == QLatin1String("edit property")) {
+        TEditPropFrm w(*db.config);
+        choose(w.Listbox, 0);
+        w.NameEdit->setText(arrow);
+        choose(w.Listbox, 1);
+        QCOMPARE(w.Listbox->currentRow(), 0);
+        w.CloseBtn->click();
+        QCOMPARE(w.result(), 0);
+    } else {
+        TEditSizeFrm w(*db.config);
+        w.show();
+        w.NameEdit->setText(arrow);
+        choose(w.Listbox, 1);
+        QCOMPARE(w.Listbox->currentRow(), 0);
+        w.CloseBtn->click();
+        QCOMPARE(w.result(), 0);
+    }
+    QVERIFY(!prompter.isEmpty());
+    QVERIFY(prompter.texts().first().contains(QStringLiteral("cannot be stored in code page 1252")));
+    QCOMPARE(prompter.boxes().first().kind, Prompter::Kind::Information);
+    QVERIFY(!prompter.texts().contains(QStringLiteral("Any size changes you have made will be applied\r"
+                                                      "to all materials that use those sizes.\r\r"
+                                                      "Do you want to do this?")));
+    QCOMPARE(configBytes(*db.config), before);
 }
 
 QTEST_MAIN(TestPropertyDialogs)
