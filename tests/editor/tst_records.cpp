@@ -628,6 +628,7 @@ private slots:
         QVERIFY(!w.AnyChecked());
         QVERIFY(!w.Ctx.Materials.Objects(2)->Selected);
         e.chooseGroup(1);
+        w.Data1->aboutToShow();
         w.Checkall1->trigger();
         e.chooseGroup(0);
         int ticked = 0;
