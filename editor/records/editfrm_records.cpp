@@ -681,7 +681,7 @@ void TEditFrm::UpdateSizeButtons()
     RemoveSizeBtn->setEnabled(has);
     AddSizeBtn->setEnabled(!has);
     const int k = Ctx.Config ? Ctx.Config->IndexOfSize(id) : -1;
-    AutoCostBtn->setEnabled(k >= 0 && Ctx.Config->SizeCostType(k) == 1 && has
+    AutoCostBtn->setEnabled(k >= 0 && Ctx.Config->SizeCostType(k) == CostPerMetre && has
                             && Ctx.Config->GroupHasVolumeSize(material->GroupID));
 }
 

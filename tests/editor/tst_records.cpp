@@ -703,6 +703,42 @@ private slots:
         QVERIFY(w.viewer->toPlainText().contains(QChar(0x2192)));
     }
 
+    // The sample master database shows Oak as the user sees it.
+    void sampleOak()
+    {
+        const QString master = QStringLiteral(APP_OUTPUT_DIR "/data/masterDB.mdx");
+        if (!QFileInfo(master).isFile())
+            QSKIP("the sample data folder has not been built");
+        EditorSandbox sandbox;
+        RecordingPrompter prompter;
+        sandbox.writeAliases({});
+        sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")), EditorSandbox::readFile(master));
+        TEditFrm w;
+        const auto found = w.MatListbox->findItems(QStringLiteral("Oak"), Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        w.MatListbox->setCurrentItem(found.first());
+        const auto text = [](QTableWidget *grid, int r, int c) {
+            return grid->item(r, c) ? grid->item(r, c)->text() : QString();
+        };
+        QCOMPARE(text(w.PropGrid, 1, 1), QStringLiteral("Name"));
+        QCOMPARE(text(w.PropGrid, 1, 2), QStringLiteral("Oak"));
+        QCOMPARE(text(w.PropGrid, 2, 1), QStringLiteral("Latin name"));
+        QCOMPARE(text(w.PropGrid, 2, 2), QStringLiteral("Quercus robur"));
+        const auto rowOf = [&](QTableWidget *grid, const QString &name) {
+            QStringList texts;
+            for (int r = 1; r < grid->rowCount(); ++r) {
+                if (text(grid, r, 1) != name)
+                    continue;
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    texts << text(grid, r, c);
+            }
+            return texts;
+        };
+        QCOMPARE(rowOf(w.PropGrid, QStringLiteral("Hardness")), (QStringList{"0", "Hardness", "Hard"}));
+        QCOMPARE(rowOf(w.SizeGrid, QStringLiteral("Planed strip 44 x 21 mm")).mid(0, 5),
+                 (QStringList{"1", "Planed strip 44 x 21 mm", "4.20", "per m", "2.40"}));
+    }
+
     void tabs()
     {
         Editor e(2, 4);
