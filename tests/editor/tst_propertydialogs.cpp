@@ -80,6 +80,8 @@ private slots:
     void deleteDialogModes();
     void deleteDialogCancelKeepsSelection();
     void helpContexts();
+    void firstIDsOfEmptyLists();
+    void editPropertyEqualValuesPassOnlyByLeaving();
     void unstorableTextsRefused_data();
     void unstorableTextsRefused();
 };
@@ -698,6 +700,34 @@ void TestPropertyDialogs::helpContexts()
     QCOMPARE(HelpRouter::helpContext(&editSizes), 1220);
     QCOMPARE(HelpRouter::helpContext(&deleteProp), 1291);
     QCOMPARE(HelpRouter::helpContext(&deleteSize), 1293);
+}
+
+void TestPropertyDialogs::firstIDsOfEmptyLists()
+{
+    TConfiguration config;
+    config.AddGroup(1, QStringLiteral("Only"));
+    TNewPropFrm newProp(config);
+    TNewSizeFrm newSize(config);
+    QCOMPARE(newProp.PropIDLabel->text(), QStringLiteral("New property ID: 0"));
+    QCOMPARE(newSize.SizeIDLabel->text(), QStringLiteral("New size ID: 0"));
+}
+
+void TestPropertyDialogs::editPropertyEqualValuesPassOnlyByLeaving()
+{
+    const SampleDatabase db = makeSampleDatabase(1, 0);
+    RecordingPrompter prompter;
+    TEditPropFrm w(*db.config);
+    choose(w.Listbox, 0);
+    w.LowValEdit->setText(QStringLiteral("Hard"));
+    w.ApplyBtn->click();
+    QCOMPARE(prompter.texts(), QStringList{QStringLiteral("The names for the property values must be different.")});
+    QCOMPARE(w.WorkConfig->Properties.Objects(0)->LowValue, QStringLiteral("Soft"));
+    choose(w.Listbox, 1); // leaving stores without a test
+    QCOMPARE(w.WorkConfig->Properties.Objects(0)->LowValue, QStringLiteral("Hard"));
+    prompter.answer(Prompter::ResultYes);
+    w.CloseBtn->click();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(db.config->Properties.Objects(0)->LowValue, QStringLiteral("Hard"));
 }
 
 void TestPropertyDialogs::unstorableTextsRefused_data()
