@@ -440,7 +440,7 @@ void TNewSizeFrm::NewSizeListboxClick()
     ShowNewSize(NewSizeListbox->currentRow());
 }
 
-void TNewSizeFrm::DeleteNewSize()
+void TNewSizeFrm::NewSizeListboxKeyDown()
 {
     const int row = NewSizeListbox->currentRow();
     if (row < 0 || row >= NewSizeCount() || !NewSizeListbox->item(row)->isSelected())
@@ -459,7 +459,7 @@ bool TNewSizeFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == NewSizeListbox && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        DeleteNewSize();
+        NewSizeListboxKeyDown();
         return true;
     }
     return QDialog::eventFilter(watched, event);

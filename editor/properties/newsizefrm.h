@@ -89,7 +89,8 @@ public slots:
     void UpdateBtnClick();
     void RepeatBtnClick();
     void NewSizeListboxClick();
-    void DeleteNewSize();
+    // The Delete key of the new-size list (eventFilter).
+    void NewSizeListboxKeyDown();
     void FinishBtnClick();
     void CancelBtnClick();
     void HelpBtnClick();
