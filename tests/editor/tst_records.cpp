@@ -391,6 +391,44 @@ private slots:
         w.CyclePropValue(99);
     }
 
+    // A left click opens the name and field cells for typing in edit mode, never a
+    // property value, and nothing in browse mode.
+    void clickOpensCells_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("name, edit mode") << true << 1 << true;
+        QTest::newRow("property value, edit mode") << true << 2 << false;
+        QTest::newRow("name, browse mode") << false << 1 << false;
+    }
+
+    void clickOpensCells()
+    {
+        QFETCH(bool, editing);
+        QFETCH(int, row);
+        QFETCH(bool, opens);
+        Editor e(2, 4);
+        TEditFrm &w = *e.w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (editing)
+            e.edit();
+        const QRect rect = w.PropGrid->visualItemRect(w.PropGrid->item(row, 2));
+        QTest::mouseClick(w.PropGrid->viewport(), Qt::LeftButton, {}, rect.center());
+        QCoreApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(w.PropGrid->indexWidget(w.PropGrid->model()->index(row, 2)));
+        QCOMPARE(editor != nullptr, opens);
+        if (editor) {
+            QTest::keyClicks(editor, QStringLiteral("Ash"));
+            QCOMPARE(e.material(QStringLiteral("M1"))->Name, QStringLiteral("Ash")); // the text opens selected
+            e.cancel();
+            QCOMPARE(e.material(QStringLiteral("M1"))->Name, QStringLiteral("M1"));
+        }
+        w.Editing = false;
+        w.Modified = false;
+    }
+
     void addingAndRemoving()
     {
         Editor e(2, 4);
