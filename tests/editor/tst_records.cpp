@@ -123,7 +123,7 @@ private slots:
 
     void panes()
     {
-        Editor e;
+        Editor e(4, 40);
         TEditFrm &w = *e.w;
         QCOMPARE(w.PropGrid->columnCount(), 3);
         QCOMPARE(w.PropGrid->columnWidth(1), 216);
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(e.row(w.PropGrid, 3), (QStringList{"1", "Finish", "Medium"}));
         QCOMPARE(w.PropGrid->rowCount(), 4);
         QCOMPARE(e.row(w.SizeGrid, 1), (QStringList{"0", "25 x 50", "1.00", "per m", "2.40", ""}));
-        QCOMPARE(w.InfoLabel->text(), QStringLiteral("1 of 4"));
+        QCOMPARE(w.InfoLabel->text(), QStringLiteral("1 of 40"));
         QVERIFY(w.viewer->toPlainText().contains(QStringLiteral("M1")));
     }
 
@@ -739,6 +739,45 @@ private slots:
         QVERIFY(!page.contains(QChar(0x2192)));
         QVERIFY(page.endsWith(QStringLiteral("</body></html>")));
         QVERIFY(w.viewer->toPlainText().contains(QChar(0x2192)));
+    }
+
+    // Update then Save: a reader of the file finds only the edited fields changed.
+    void savedEditsOnly()
+    {
+        Editor e(2, 4);
+        TEditFrm &w = *e.w;
+        const QString path = e.sandbox.dataPath(QStringLiteral("masterDB.mdx"));
+        const TLoadedDatabase before = DatabaseFile::load(path);
+        e.chooseMaterial(QStringLiteral("M2"));
+        e.edit();
+        e.type(w.PropGrid, 1, 2, QStringLiteral("Cedar"));
+        w.CyclePropValue(2);
+        e.type(w.SizeGrid, 1, 2, QStringLiteral("3.15"));
+        e.update();
+        e.prompter.answer(Prompter::ResultYes); // overwrite the master database
+        w.Save1Click();
+        QVERIFY(!w.Modified);
+        const TLoadedDatabase after = DatabaseFile::load(path);
+        QCOMPARE(after.Materials->Count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const TXMaterial &old = *before.Materials->Objects(i);
+            TXMaterial expected;
+            expected.Assign(old);
+            if (old.Name == QLatin1String("M2")) {
+                expected.Name = QStringLiteral("Cedar");
+                expected.Props[0].Level = 2;
+                expected.Sizes[0].Cost = 315;
+            }
+            const TXMaterial &now = *after.Materials->Objects(i);
+            QCOMPARE(now.Name, expected.Name);
+            QCOMPARE(now.Props, expected.Props);
+            QCOMPARE(now.Sizes, expected.Sizes);
+            QCOMPARE(now.InfoPage, expected.InfoPage);
+            QCOMPARE(now.Available, expected.Available);
+            QCOMPARE(now.Field1Value, expected.Field1Value);
+            QCOMPARE(now.Field2Value, expected.Field2Value);
+            QCOMPARE(after.Materials->Strings(i), expected.Name);
+        }
     }
 
     // The sample master database shows Oak as the user sees it.
