@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -268,6 +269,13 @@ void TEditFrm::createRecordPanes()
     InfoTab->layout()->addWidget(viewer);
     InfoTab->layout()->addWidget(RTEditor);
     connect(MainPC, &QTabWidget::currentChanged, this, &TEditFrm::MainPCActiveTabChange);
+
+    // Room for every column of the size grid; the panels take what is left.
+    int gridWidth = 2 * SizeGrid->frameWidth() + SizeGrid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < SizeGrid->columnCount(); ++c)
+        gridWidth += SizeGrid->columnWidth(c);
+    MainPC->setMinimumWidth(gridWidth + 40);
+    resizeDocks({GroupDP, PropsDP, SizeDP}, {200, 200, 200}, Qt::Horizontal);
 }
 
 // ---------------------------------------------------------------------------------------
