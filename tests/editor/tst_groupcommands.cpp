@@ -1,6 +1,5 @@
 #include "bytestream.h"
 #include "configuration.h"
-#include "databasefile.h"
 #include "editfrm.h"
 #include "editorfixture.h"
 #include "groupeditfrm.h"
@@ -10,7 +9,6 @@
 #include "recordingprompter.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,10 +78,7 @@ struct Editor
 
     explicit Editor(const SampleDatabase &db)
     {
-        sandbox.writeAliases({});
-        QDir(sandbox.dataFolder()).mkpath(QStringLiteral("images"));
-        sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")),
-                          DatabaseFile::serialize(*db.config, db.materials));
+        writeMasterDatabase(sandbox, db);
         w = std::make_unique<TEditFrm>();
         prompter.clear();
     }
