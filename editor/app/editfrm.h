@@ -414,6 +414,8 @@ private:
     bool m_propGridEditing = false;
     bool m_sizeGridEditing = false;
     bool m_selectingMaterial = false;
+    // The page editor's text when the edit began (or the page was last stored).
+    QString m_pageAtEdit;
     QString m_saveFilter;
     bool m_shown = false;
     bool m_formShown = false;

@@ -511,6 +511,7 @@ void TEditFrm::ShowInfoPage(const QString &Page)
     if (Editing) {
         RTEditor->setHtml(Page);
         RTEditor->document()->setModified(false);
+        m_pageAtEdit = RTEditor->toHtml();
     }
 }
 
@@ -680,7 +681,7 @@ void TEditFrm::UpdateSizeButtons()
     RemoveSizeBtn->setEnabled(has);
     AddSizeBtn->setEnabled(!has);
     const int k = Ctx.Config ? Ctx.Config->IndexOfSize(id) : -1;
-    AutoCostBtn->setEnabled(k >= 0 && Ctx.Config->SizeCostType(k) == 1 && has
+    AutoCostBtn->setEnabled(k >= 0 && Ctx.Config->SizeCostType(k) == CostPerMetre && has
                             && Ctx.Config->GroupHasVolumeSize(material->GroupID));
 }
 
@@ -764,6 +765,7 @@ void TEditFrm::DoEditButtonState(QObject *Sender)
             Backup->Assign(*material);
             RTEditor->setHtml(material->InfoPage);
             RTEditor->document()->setModified(false);
+            m_pageAtEdit = RTEditor->toHtml();
             viewer->hide();
             RTEditor->show();
             if (MainPC->currentWidget() == InfoTab) {
@@ -898,11 +900,12 @@ bool TEditFrm::PostRecord(int R)
 
 void TEditFrm::StoreInfoPage(TXMaterial &Material)
 {
-    // A page that this edit did not touch keeps its text exactly.
-    if (!RTEditor->document()->isModified())
+    // A page that this edit did not change keeps its text exactly.
+    const QString html = RTEditor->toHtml();
+    if (html == m_pageAtEdit)
         return;
-    Material.InfoPage = PageTextForStorage(RTEditor->toHtml());
-    RTEditor->document()->setModified(false);
+    Material.InfoPage = PageTextForStorage(html);
+    m_pageAtEdit = html;
 }
 
 void TEditFrm::StoreSizeCosts(TXMaterial &Material)
