@@ -315,6 +315,9 @@ public:
     // Move every ticked listed material to group Dest (Source is not used).
     void MoveSelectedDropping(int Source, int Dest);
     void MoveSelectedExtending(int Source, int Dest);
+    // The move of the given type (the move dialog's MoveType), then the destination group
+    // is shown.
+    void MoveSelected(int Type, int Source, int Dest);
     // Moves the selected material one row up or down, with its place in Materials.
     void MoveMaterialRow(bool Down);
 

@@ -184,25 +184,29 @@ void TEditFrm::Moveselected1Click()
         if (dialog.exec() != QDialog::Accepted)
             return;
         dialog.hide();
-        const int dest = dialog.DestGroup;
-        if (dialog.ItemIndex() == TMoveFrm::DropExtras)
-            MoveSelectedDropping(source, dest);
-        else if (dialog.ItemIndex() == TMoveFrm::AddMissing)
-            MoveSelectedExtending(source, dest);
-        else
-            return;
-        // The destination's row, found by its ID (names can repeat).
-        for (int i = 1; i < MatGroupListbox->count(); ++i) {
-            if (MatGroupListbox->item(i)->data(Qt::UserRole).toInt() == dest) {
-                selectGroupRow(i);
-                break;
-            }
-        }
-        ShownGroup = -1;
-        FilterGroup = -1;
-        MatGroupListboxClick();
-        Modified = true;
+        MoveSelected(dialog.ItemIndex(), source, dialog.DestGroup);
     });
+}
+
+void TEditFrm::MoveSelected(int Type, int Source, int Dest)
+{
+    if (Type == TMoveFrm::DropExtras)
+        MoveSelectedDropping(Source, Dest);
+    else if (Type == TMoveFrm::AddMissing)
+        MoveSelectedExtending(Source, Dest);
+    else
+        return;
+    // The destination's row, found by its ID (names can repeat).
+    for (int i = 1; i < MatGroupListbox->count(); ++i) {
+        if (MatGroupListbox->item(i)->data(Qt::UserRole).toInt() == Dest) {
+            selectGroupRow(i);
+            break;
+        }
+    }
+    ShownGroup = -1;
+    FilterGroup = -1;
+    MatGroupListboxClick();
+    Modified = true;
 }
 
 void TEditFrm::MoveSelectedDropping(int Source, int Dest)

@@ -91,6 +91,11 @@ void store(TXMaterial &m, const std::vector<qint32> &costs, size_t &next)
 bool convertCosts(TMaterialList &materials, TXMaterial *extra, float factor)
 {
     std::vector<qint32> costs;
+    size_t total = extra ? size_t(extra->Sizes.size()) : 0;
+    for (const auto &entry : materials)
+        if (entry.Object)
+            total += size_t(entry.Object->Sizes.size());
+    costs.reserve(total);
     for (const auto &entry : materials)
         if (entry.Object && !workOut(*entry.Object, factor, costs))
             return false;

@@ -15,12 +15,13 @@
 #include "sizecosts.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 
 void TEditFrm::AutoCostBtnClick()
 {
     guarded(this, [&] {
-        if (!Editing)
+        if (!Editing || !AutoCostBtn->isEnabled())
             return;
         TAutoCostFrm dialog(this);
         if (dialog.exec() != QDialog::Accepted)
