@@ -15,7 +15,6 @@
 #include "movefrm.h"
 #include "pageviews.h"
 #include "paths.h"
-#include "recordingprompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +34,6 @@ constexpr int GroupCount = 5; // 2,000 materials each
 struct Fixture
 {
     QTemporaryDir dir;
-    RecordingPrompter prompter;
     std::unique_ptr<TEditFrm> window;
 };
 

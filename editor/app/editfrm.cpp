@@ -97,6 +97,10 @@ TEditFrm::TEditFrm(QWidget *parent)
 TEditFrm::~TEditFrm()
 {
     FormDestroy();
+    // The components outlive this part of the window: nothing they signal while they are
+    // taken down may reach it.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TEditFrm::createComponents()
