@@ -226,6 +226,7 @@ void TMainFrm::InitGrid()
     AutoSizeGridColumns();
     GridPrint = GridPrintSettings();
     SetGridTitle(QStringLiteral("Enter a title for the cutting list"));
+    UpdateGridButtons();
 }
 
 void TMainFrm::SetGridCell(int row, int column, const QString &text, bool editable)
