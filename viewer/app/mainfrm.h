@@ -149,7 +149,7 @@ public:
     // Start-up set-up of the grid: header, one empty row, 10-point fonts, columns sized
     // to their captions, print settings and the default title. Marks nothing changed.
     void InitGrid();
-    // Refills every cell from the cutting list (column widths stay).
+    // Refills every cell from the cutting list; a column too narrow for its texts widens.
     void FillCuttingGrid();
     // Enables the grid's commands for the list and the selected row.
     void UpdateGridButtons();
@@ -263,6 +263,8 @@ private:
     int GridSelectedRow() const;
     void SelectGridRow(int row);
     void SetGridCell(int row, int column, const QString &text, bool editable = false);
+    // Sizes the columns to their texts: exactly (fit), or only widening those too narrow.
+    void SizeGridColumns(bool fit);
     void UpdateGridCosts(int row);
     void FormShow();
     void FormClose();

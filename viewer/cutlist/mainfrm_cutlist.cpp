@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
@@ -282,6 +283,8 @@ void TMainFrm::FillCuttingGrid()
     if (Grid->currentRow() < 0 || Grid->currentRow() > n)
         Grid->setCurrentCell(qBound(0, Grid->currentRow(), n), std::max(Grid->currentColumn(), 0));
     Grid->setEditTriggers(triggers);
+    // Columns grow to show what they hold; none narrows, so a width the user chose stays.
+    SizeGridColumns(false);
     Grid->setUpdatesEnabled(true);
 }
 
@@ -295,17 +298,36 @@ void TMainFrm::UpdateGridCosts(int row)
 
 void TMainFrm::AutoSizeGridColumns()
 {
+    SizeGridColumns(true);
+}
+
+void TMainFrm::SizeGridColumns(bool fit)
+{
+    // Text widths add up the advances of their characters, each measured once: fast
+    // enough for a long list, and never narrower than the laid-out text.
     const QFontMetrics cells(Grid->font());
+    QHash<char16_t, int> advances;
+    const auto width = [&](const QString &text) {
+        int sum = 0;
+        for (const QChar ch : text) {
+            auto found = advances.constFind(ch.unicode());
+            if (found == advances.constEnd())
+                found = advances.insert(ch.unicode(), cells.horizontalAdvance(ch));
+            sum += *found;
+        }
+        return std::max(sum, text.isEmpty() ? 0 : 1);
+    };
     const QFontMetrics header(Grid->horizontalHeader()->font());
-    const int padding = cellPadding(Grid);
+    const int padding = cellPadding(Grid) + SizingGap;
     for (int column = 0; column < ColumnCount; ++column) {
         const QTableWidgetItem *caption = Grid->horizontalHeaderItem(column);
         int widest = caption ? header.horizontalAdvance(caption->text()) : 0;
         for (int row = 0; row < Grid->rowCount(); ++row) {
             if (const QTableWidgetItem *item = Grid->item(row, column))
-                widest = std::max(widest, cells.horizontalAdvance(item->text()));
+                widest = std::max(widest, width(item->text()));
         }
-        Grid->setColumnWidth(column, widest + padding + SizingGap);
+        if (fit || widest + padding > Grid->columnWidth(column))
+            Grid->setColumnWidth(column, widest + padding);
     }
 }
 
