@@ -141,6 +141,7 @@ private slots:
     void description();
     void moves();
     void rowCommandsIgnoreTotalRow();
+    void keyboard();
     void deleteAsks();
     void clearAll();
     void gridFont();
@@ -523,6 +524,31 @@ void TestCutGrid::rowCommandsIgnoreTotalRow()
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(2), QStringLiteral("Hinge"));
     QCOMPARE(frm.Grid->currentRow(), 3);
     QCOMPARE(frm.DocState, quint8(0));
+}
+
+void TestCutGrid::keyboard()
+{
+    TMainFrm frm;
+    fillThree(frm);
+    frm.SetView(1);
+    frm.show();
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    frm.Grid->setFocus();
+    frm.Grid->setCurrentCell(0, 0);
+    // The arrow keys move the selection, and the commands follow it.
+    QTest::keyClick(frm.Grid, Qt::Key_Down);
+    QCOMPARE(frm.Grid->currentRow(), 1);
+    QVERIFY(frm.grMoveUp->isEnabled());
+    QTest::keyClick(frm.Grid, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(frm.Ctx.CuttingList->MaterialName(0), QStringLiteral("Ash"));
+    QCOMPARE(frm.Grid->currentRow(), 0);
+    QTest::keyClick(frm.Grid, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(frm.Ctx.CuttingList->MaterialName(1), QStringLiteral("Ash"));
+    m_prompter->answer(Prompter::ResultYes);
+    QTest::keyClick(frm.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(m_prompter->last().text, QStringLiteral("Delete Ash - Board?"));
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 2);
 }
 
 void TestCutGrid::deleteAsks()

@@ -147,6 +147,21 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
         button->setAccessibleName(QStringLiteral("Add a non-stock item"));
     connect(SpTBXItem5, &QAction::triggered, this, &TMainFrm::CLAdduserClick);
 
+    // The row commands from the keyboard, wherever the focus is in this view (an editor
+    // open in the grid keeps its own Ctrl+C).
+    const std::pair<QAction *, QKeySequence> keys[] = {
+        {grCopy, QKeySequence::Copy},
+        {grDelete, QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {grEdit, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {grMoveUp, QKeySequence(Qt::CTRL | Qt::Key_Up)},
+        {grMoveDown, QKeySequence(Qt::CTRL | Qt::Key_Down)},
+    };
+    for (const auto &[action, key] : keys) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        panel->addAction(action);
+    }
+
     grSplitter = new QSplitter(Qt::Vertical, panel);
     grSplitter->setObjectName(QStringLiteral("grSplitter"));
     grSplitter->setChildrenCollapsible(false);
@@ -200,6 +215,8 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
             [this](int row, const QString &text) { GridCellEditDone(QuantityColumn, row, text); });
     connect(delegate, &CutGridDelegate::editorTextChanged, this, &TMainFrm::WidenGridColumn);
     connect(Grid, &CutGrid::mousePressed, this, &TMainFrm::GridMouseDown);
+    // The commands follow the selected row, however it moved.
+    connect(Grid, &QTableWidget::currentCellChanged, this, [this] { UpdateGridButtons(); });
 
     grSplitter->addWidget(grTitle);
     grSplitter->addWidget(Grid);
