@@ -2,15 +2,17 @@
 // (goal < 50 ms), and a quantity typed into a row, which updates that row's cost and the
 // Total (goal < 5 ms).
 
+#include "alias.h"
 #include "cutgrid.h"
 #include "cuttinglist.h"
 #include "mainfrm.h"
 #include "paths.h"
-#include "recordingprompter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -23,7 +25,6 @@ constexpr int RowCount = 1000;
 struct Setup
 {
     QTemporaryDir dir;
-    RecordingPrompter prompter; // answers the box about the missing data folder
     std::unique_ptr<TMainFrm> window;
 };
 
@@ -32,6 +33,13 @@ Setup *g_setup = nullptr;
 void prepare()
 {
     auto *setup = new Setup;
+    // A data folder with an empty list of databases: start-up has nothing to report.
+    const QString data = setup->dir.path() + QStringLiteral("/data/");
+    QDir().mkpath(data);
+    QFile aliases(data + QStringLiteral("DB.dfg"));
+    if (aliases.open(QIODevice::WriteOnly))
+        aliases.write(TAliasManager().SaveToBytes());
+    aliases.close();
     Paths::setProgramFolder(setup->dir.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, setup->dir.path() + QStringLiteral("/config"));
     setup->window = std::make_unique<TMainFrm>();

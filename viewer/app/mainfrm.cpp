@@ -12,6 +12,7 @@
 #include "materiallist.h"
 #include "paths.h"
 #include "prefstore.h"
+#include "printfooter.h"
 #include "prompter.h"
 #include "savefile.h"
 #include "sharedsettings.h"
@@ -20,6 +21,7 @@
 #include "spellhighlighter.h"
 #include "splashform.h"
 #include "systeminfo.h"
+#include "viewerhelp.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -171,7 +174,8 @@ QString ContactAddress()
 }
 
 TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), FooterTemplate(FooterTemplateText),
+      Printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("MainFrm"));
     HelpRouter1 = new HelpRouter(QStringLiteral("viewer"), this);
@@ -535,7 +539,7 @@ void TMainFrm::FormCreate(const QString &projectArgument)
         try {
             LoadProject(FileName);
             UserDir = QFileInfo(FileName).absolutePath();
-            DocState = 2;
+            DocState = DocSavedUnchanged;
         } catch (...) {
             Prompter::information(this, ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
         }
@@ -775,13 +779,13 @@ QString TMainFrm::GetWindowsUserName()
 
 void TMainFrm::MapHelpContexts(HelpRouter &router)
 {
-    router.mapContext(210, QStringLiteral("browse.html"));
-    router.mapContext(1090, QStringLiteral("cuttinglist.html"));
-    router.mapContext(1990, QStringLiteral("addtocuttinglist.html"));
-    router.mapContext(1100, QStringLiteral("userdefineditem.html"));
-    router.mapContext(1030, QStringLiteral("search.html"));
-    router.mapContext(1080, QStringLiteral("searchresults.html"));
-    router.mapContext(1130, QStringLiteral("evaluation.html"));
+    router.mapContext(ViewerHelp::BrowseView, QStringLiteral("browse.html"));
+    router.mapContext(ViewerHelp::CuttingList, QStringLiteral("cuttinglist.html"));
+    router.mapContext(ViewerHelp::AddToCuttingList, QStringLiteral("addtocuttinglist.html"));
+    router.mapContext(ViewerHelp::UserDefinedItem, QStringLiteral("userdefineditem.html"));
+    router.mapContext(ViewerHelp::Search, QStringLiteral("search.html"));
+    router.mapContext(ViewerHelp::SearchResults, QStringLiteral("searchresults.html"));
+    router.mapContext(ViewerHelp::Evaluation, QStringLiteral("evaluation.html"));
 }
 
 void TMainFrm::SetupHelp()
@@ -879,10 +883,10 @@ void TMainFrm::Exit1Click()
 
 void TMainFrm::SetModified()
 {
-    if (DocState == 0)
-        DocState = 1;
-    else if (DocState == 2)
-        DocState = 3;
+    if (DocState == DocNewUnchanged)
+        DocState = DocNewChanged;
+    else if (DocState == DocSavedUnchanged)
+        DocState = DocSavedChanged;
     NewBtn->setEnabled(true);
     SaveFileBtn->setEnabled(true);
 }
@@ -894,7 +898,7 @@ void TMainFrm::SetCaption(const QString &name)
 
 bool TMainFrm::ConfirmClose()
 {
-    if (DocState == 1 || DocState == 3) {
+    if (DocState == DocNewChanged || DocState == DocSavedChanged) {
         const Prompter::Result answer = Prompter::ask(
             this, Prompter::Kind::Information,
             FileName + QStringLiteral(" has changed.\rDo you want to save the changes before closing?"),
@@ -903,7 +907,7 @@ bool TMainFrm::ConfirmClose()
             // The window closes only when the project was written: a cancelled Save As
             // dialog or a failed save keeps it open with the work intact.
             bool written = false;
-            guarded(this, [&] { written = DocState == 1 ? SaveAs1Click() : Save1Click(); });
+            guarded(this, [&] { written = DocState == DocNewChanged ? SaveAs1Click() : Save1Click(); });
             return written;
         }
         return answer == Prompter::ResultNo;
@@ -924,6 +928,7 @@ void TMainFrm::closeEvent(QCloseEvent *event)
 void TMainFrm::FormClose()
 {
     SaveWindowSettings();
+    FooterTemplate.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -958,7 +963,6 @@ void TMainFrm::LoadProject(const QString &path)
 
 void TMainFrm::cgPreviewBtnClick() {}
 void TMainFrm::PrintBtnClick() {}
-void TMainFrm::Printinformation1Click() {}
 void TMainFrm::SearchBtnClick() {}
 void TMainFrm::RestoreBtnClick() {}
 

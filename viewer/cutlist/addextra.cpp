@@ -9,6 +9,7 @@
 #include "money.h"
 #include "numberentry.h"
 #include "prompter.h"
+#include "sharedsettings.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -434,16 +435,16 @@ void TAddExtraFrm::OKBtnClick()
         };
         switch (CostTypeIndex()) {
         case PerMetre:
-            item->CostType = 1;
+            item->CostType = CostPerMetre;
             item->Length = wholeMillimetres(ExtraLength);
             break;
         case PerSquareMetre:
-            item->CostType = 2;
+            item->CostType = CostPerSquareMetre;
             item->Width = wholeMillimetres(ExtraWidth);
             item->Length = wholeMillimetres(ExtraLength);
             break;
         default:
-            item->CostType = 4;
+            item->CostType = CostEach;
             break;
         }
         m_list.Add(std::move(item));

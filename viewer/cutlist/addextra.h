@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewerhelp.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -21,7 +23,7 @@ class TAddExtraFrm : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 1100;
+    static constexpr int HelpContext = ViewerHelp::UserDefinedItem;
 
     // The row goes to list.
     TAddExtraFrm(QWidget *parent, TCuttingList &list);

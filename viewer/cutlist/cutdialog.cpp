@@ -9,6 +9,7 @@
 #include "keyfilter.h"
 #include "money.h"
 #include "numberentry.h"
+#include "sharedsettings.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -310,11 +311,11 @@ QWidget *TCutDlgFrm::buildUnitTab()
 TCutDlgFrm::Page TCutDlgFrm::pageFor(qint32 costType) const
 {
     switch (costType) {
-    case 1:
+    case CostPerMetre:
         return Page::Linear;
-    case 2:
+    case CostPerSquareMetre:
         return Page::Square;
-    case 3:
+    case CostPerCubicMetre:
         return Page::Volume;
     default:
         return Page::Unit;
@@ -362,7 +363,7 @@ void TCutDlgFrm::setMaxSizeLabel(QLabel *label, bool lengthOnly) const
 
 QString TCutDlgFrm::unitCostLabelText() const
 {
-    const qint32 costType = pageFor(Item->CostType) == Page::Unit ? 4 : Item->CostType;
+    const qint32 costType = pageFor(Item->CostType) == Page::Unit ? qint32(CostEach) : Item->CostType;
     if (Editing == 0)
         return CostPreview::unitCostLabelFromHundredths(m_addCost, costType, m_currency);
     return CostPreview::unitCostLabelFromCost(Item->UnitCost, costType, m_currency);
@@ -579,7 +580,7 @@ void TCutDlgFrm::DoUnitsChange(int tag)
 bool TCutDlgFrm::CheckSize(QString &message) const
 {
     switch (Item->CostType) {
-    case 1:
+    case CostPerMetre:
         if (MaxLength != 0 && Item->Length > MaxLength) {
             message = QStringLiteral("The length you have specified is larger than \rthe maximum "
                                      "available length of ")
@@ -587,8 +588,8 @@ bool TCutDlgFrm::CheckSize(QString &message) const
             return false;
         }
         return true;
-    case 2:
-    case 3:
+    case CostPerSquareMetre:
+    case CostPerCubicMetre:
         if ((MaxLength != 0 && Item->Length > MaxLength) || (MaxWidth != 0 && Item->Width > MaxWidth)) {
             message = QStringLiteral("The size you have specified is larger than\rthe maximum "
                                      "available size of ")

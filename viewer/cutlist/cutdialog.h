@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cuttinglist.h"
+#include "viewerhelp.h"
 
 #include <QDialog>
 #include <QString>
@@ -28,7 +29,7 @@ class TCutDlgFrm : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int HelpContext = 1990;
+    static constexpr int HelpContext = ViewerHelp::AddToCuttingList;
 
     TCutDlgFrm(QWidget *parent, TCuttingList &list, const CurrencyUnits &currency);
     ~TCutDlgFrm() override;

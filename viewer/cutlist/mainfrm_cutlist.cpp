@@ -15,7 +15,9 @@
 #include "material.h"
 #include "numberentry.h"
 #include "prompter.h"
+#include "sharedsettings.h"
 #include "stocksizes.h"
+#include "viewerhelp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,7 +185,7 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
     Grid = new CutGrid(grSplitter);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setAccessibleName(QStringLiteral("Cutting list"));
-    HelpRouter::setHelpContext(Grid, 1090);
+    HelpRouter::setHelpContext(Grid, ViewerHelp::CuttingList);
     Grid->setColumnCount(ColumnCount);
     QStringList captions;
     for (const char *caption : Captions)
@@ -549,7 +551,7 @@ void TMainFrm::AddDefBtnClick()
         if (entry < 0)
             return;
         TCutDlgFrm dialog(this, *Ctx.CuttingList, Ctx.Currency);
-        dialog.PrepareAdd(material->Name, QString(), material->SizeCost(entry), CostTypePerCubicMetre, info);
+        dialog.PrepareAdd(material->Name, QString(), material->SizeCost(entry), CostPerCubicMetre, info);
         if (dialog.exec() == 1) {
             FillCuttingGrid();
             SetModified();
