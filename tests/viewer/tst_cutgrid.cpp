@@ -148,6 +148,7 @@ private slots:
     void titleFont();
     void title();
     void copy();
+    void fontColourDialog();
 
 private:
     void fillThree(TMainFrm &frm);
@@ -656,6 +657,21 @@ void TestCutGrid::copy()
                             "thickness \tunit cost \ttotal cost \n"
                             "1\t\tOak\t1\tStrip\t1.200 m\t\t\t\u00A32.50 per m\t\u00A33.00\n"
                             "\t\t\t\t\t\t\t\tTotal\t\u00A33.00\n"));
+}
+
+void TestCutGrid::fontColourDialog()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(12);
+    const QColor colour(0x20, 0x40, 0x60);
+    FontColourDialog dialog(nullptr, font, colour);
+    QCOMPARE(dialog.selectedFont().pointSize(), 12);
+    QCOMPARE(dialog.selectedColour(), colour);
+    QVERIFY(dialog.findChild<QPushButton *>("ColourButton"));
+    QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
+    QVERIFY(!FontColourDialog::ask(nullptr, font, colour));
 }
 
 QTEST_MAIN(TestCutGrid)
