@@ -108,6 +108,7 @@ TAddExtraFrm::TAddExtraFrm(QWidget *parent, TCuttingList &list)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PC);
     layout->addWidget(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // FormCreate: the working values start at 0 on the first page.
     ExtraUnitCost = ExtraTotalCost = ExtraWidth = ExtraLength = 0;
@@ -139,6 +140,7 @@ QWidget *TAddExtraFrm::buildTab2()
     CostUnitRG = radioGroup(page, "CostUnitRG", QString(),
                             {QStringLiteral("pounds"), QStringLiteral("pence")}, 2, m_costUnits);
     m_costUnits[0]->setChecked(true);
+    CostUnitRG->setAccessibleName(QStringLiteral("Unit of the cost"));
     CostTypeRG = radioGroup(page, "CostTypeRG", QStringLiteral(" Cost"),
                             {QStringLiteral("per metre"), QStringLiteral("per square metre"),
                              QStringLiteral("each")},

@@ -149,12 +149,10 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
         button->setAccessibleName(QStringLiteral("Add a non-stock item"));
     connect(SpTBXItem5, &QAction::triggered, this, &TMainFrm::CLAdduserClick);
 
-    // The row commands from the keyboard, wherever the focus is in this view (an editor
-    // open in the grid keeps its own Ctrl+C).
+    // The row commands from the keyboard, wherever the focus is in this view.
     const std::pair<QAction *, QKeySequence> keys[] = {
-        {grCopy, QKeySequence::Copy},
         {grDelete, QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-        {grEdit, QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {grEdit, QKeySequence(Qt::CTRL | Qt::Key_Return)},
         {grMoveUp, QKeySequence(Qt::CTRL | Qt::Key_Up)},
         {grMoveDown, QKeySequence(Qt::CTRL | Qt::Key_Down)},
     };
