@@ -965,6 +965,5 @@ void TMainFrm::LoadProject(const QString &path)
     FileIO::readAll(path);
 }
 
-void TMainFrm::cgPreviewBtnClick() {}
 void TMainFrm::PrintBtnClick() {}
 

@@ -1,12 +1,19 @@
 #include "mainfrm.h"
 
+#include "cutgrid.h"
 #include "errorguard.h"
+#include "gridprinter.h"
+#include "gridprintpreview.h"
 #include "htmlprintpreview.h"
+#include "printerchooser.h"
 #include "printfooter.h"
 #include "userinfo.h"
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScopeGuard>
 
 bool TMainFrm::AskForUserName()
 {
@@ -32,5 +39,59 @@ void TMainFrm::Printinformation1Click()
                                  [this](int page) { return ViewerPrintHTMLFooter(page); });
         preview.setGeometry(geometry().adjusted(50, 50, -50, -50));
         preview.exec();
+    });
+}
+
+void TMainFrm::GridPrintPage(QPainter &Canvas, int, int, int PageYSize)
+{
+    Canvas.save();
+    Canvas.setFont(GridPrinter::canvasFont(QFont(QStringLiteral("Arial"), 8), Canvas));
+    Canvas.setPen(Qt::black);
+    const int y = PageYSize + 100;
+    // The canvas's y grows downwards.
+    Canvas.drawText(QRectF(200, -y, 100000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                    UserName);
+    Canvas.restore();
+}
+
+void TMainFrm::cgPreviewBtnClick()
+{
+    if (!AskForUserName())
+        return;
+    guarded(this, [this] {
+        Grid->finishEditing();
+        GridPrinter grid(*Grid, GridPrint);
+        const QString title = grTitle->toPlainText();
+        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), grTitle->font());
+        grid.setPageEvent([this](QPainter &canvas, int page, int x, int y) {
+            GridPrintPage(canvas, page, x, y);
+        });
+
+        int result = 0;
+        {
+            const QSizeF paper = Printer->pageLayout().pageSize().size(QPageSize::Millimeter);
+            TGridPPFrm preview(this, &grid, paper);
+            preview.setGeometry(geometry().adjusted(50, 50, -50, -50));
+            result = preview.exec();
+        }
+        if (result != 1)
+            return;
+
+        // The printer shows the grid's orientation in the dialog; its own comes back after.
+        const QPageLayout::Orientation remembered = Printer->pageLayout().orientation();
+        const auto restore = qScopeGuard([this, remembered] {
+            if (Printer->printerState() != QPrinter::Active)
+                Printer->setPageOrientation(remembered);
+        });
+        if (Printer->printerState() != QPrinter::Active)
+            Printer->setPageOrientation(GridPrint.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        PrinterChooser::Request request;
+        request.parent = this;
+        request.printer = Printer.get();
+        request.pageNumbersAllowed = false;
+        if (!PrinterChooser::run(request))
+            return;
+        GridPrint.Portrait = Printer->pageLayout().orientation() == QPageLayout::Portrait;
+        grid.print(*Printer);
     });
 }
