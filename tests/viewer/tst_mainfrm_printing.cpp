@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -48,7 +49,7 @@ std::unique_ptr<TCuttingListItem> item(int n)
     return i;
 }
 
-[[maybe_unused]] const QByteArray ThreePages = "<html><body>"
+const QByteArray ThreePages = "<html><body>"
                               "<p style=\"page-break-after: always\">First page</p>"
                               "<p style=\"page-break-after: always\">Second page</p>"
                               "<p>Third page</p></body></html>";
@@ -70,6 +71,10 @@ private slots:
     void cuttingList();
     void cuttingListOrientationAndFit();
     void cuttingListCancelledDialog();
+    void evaluationPaper();
+    void evaluationRangeAndCopies_data();
+    void evaluationRangeAndCopies();
+    void evaluationFooterRewritten();
 
 private:
     // Prints the cutting list of frm: Print in the preview, the fake dialog confirms.
@@ -125,6 +130,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing_data()
 {
     QTest::addColumn<QString>("command");
     QTest::newRow("cutting list") << "Printcuttinglist1";
+    QTest::newRow("evaluation") << "Printevaluation1";
 }
 
 void TestMainFrmPrinting::cancelledNamePrintsNothing()
@@ -133,6 +139,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing()
     TMainFrm frm;
     QVERIFY(frm.UserName.isEmpty());
     RecordingPrinterChooser chooser;
+    const QString footer = frm.EditorExtras.footer;
     int asked = 0;
     onNextModal([&asked](QWidget *w) {
         ++asked;
@@ -143,6 +150,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing()
     frm.findChild<QAction *>(command)->trigger();
     QCOMPARE(asked, 1);
     QVERIFY(chooser.records.isEmpty());
+    QCOMPARE(frm.EditorExtras.footer, footer);
 }
 
 void TestMainFrmPrinting::cuttingList_data()
@@ -248,6 +256,86 @@ void TestMainFrmPrinting::cuttingListCancelledDialog()
     QCOMPARE(frm.Printer->pageLayout().orientation(), QPageLayout::Portrait);
     QVERIFY(!frm.GridPrint.Portrait);
     QCOMPARE(m_prompter->count(), 0);
+}
+
+void TestMainFrmPrinting::evaluationPaper()
+{
+    if (!PdfTools::available())
+        QSKIP("poppler-utils is not installed");
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann");
+    frm.Printer->setPageSize(QPageSize(QPageSize::A4));
+    RecordingPrinterChooser chooser;
+    const QString pdf = m_dir->path() + "/new.pdf";
+    chooser.answerPdf(pdf);
+    frm.Printevaluation1->trigger();
+    QCOMPARE(chooser.records.size(), 1);
+    QCOMPARE(chooser.records[0].request.maxPage, 1);
+    QVERIFY2(PdfTools::pageSize(pdf).startsWith("612 x 792 pts"), qPrintable(PdfTools::pageSize(pdf)));
+    QCOMPARE(PdfTools::pageCount(pdf), 1);
+    QVERIFY(PdfTools::text(pdf, 1).contains("Ann"));
+    // The shared printer keeps its own paper.
+    QCOMPARE(frm.Printer->pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+void TestMainFrmPrinting::evaluationRangeAndCopies_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("all") << 0 << 0 << 1 << 3;
+    QTest::newRow("2-3, two copies") << 2 << 3 << 2 << 4;
+}
+
+void TestMainFrmPrinting::evaluationRangeAndCopies()
+{
+    if (!PdfTools::available())
+        QSKIP("poppler-utils is not installed");
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(int, pages);
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann & Bob");
+    frm.Editor->document()->setHtml(QString::fromUtf8(ThreePages));
+    RecordingPrinterChooser chooser;
+    const QString pdf = m_dir->path() + "/three.pdf";
+    chooser.answerPdf(pdf, from, to, copies, true);
+    frm.PrintBtnClick();
+    QCOMPARE(chooser.records.size(), 1);
+    const PrinterChooser::Request &request = chooser.records[0].request;
+    QCOMPARE(request.minPage, 1);
+    QCOMPARE(request.maxPage, 3);
+    QCOMPARE(request.fromPage, 1);
+    QCOMPARE(request.toPage, 3);
+    QCOMPARE(request.copies, 1);
+    QVERIFY(request.collate);
+    QCOMPARE(PdfTools::pageCount(pdf), pages);
+    for (int page = 1; page <= pages; ++page)
+        QVERIFY(PdfTools::text(pdf, page).contains(frm.UserName));
+}
+
+void TestMainFrmPrinting::evaluationFooterRewritten()
+{
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann");
+    frm.Editor->document()->setHtml(QString::fromUtf8(ThreePages));
+    const auto state = frm.DocState;
+    RecordingPrinterChooser chooser;
+    chooser.answerCancel();
+    chooser.answerCancel();
+    frm.PrintBtnClick();
+    frm.PrintBtnClick();
+    QCOMPARE(chooser.records.size(), 2);
+    const RichTextExtras &extras = frm.EditorExtras;
+    QCOMPARE(extras.footer, QStringLiteral("Ann"));
+    QCOMPARE(extras.footerFontFamily, QStringLiteral("arial"));
+    QCOMPARE(extras.footerPointSize, 8.0);
+    QCOMPARE(extras.variables.size(), 1);
+    QCOMPARE(extras.variables[0].name, QStringLiteral("user"));
+    QCOMPARE(extras.variables[0].value, QStringLiteral("UserName"));
+    QCOMPARE(frm.DocState, state);
 }
 
 QTEST_MAIN(TestMainFrmPrinting)

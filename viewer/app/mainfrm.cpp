@@ -965,5 +965,4 @@ void TMainFrm::LoadProject(const QString &path)
     FileIO::readAll(path);
 }
 
-void TMainFrm::PrintBtnClick() {}
 

@@ -2,6 +2,7 @@
 
 #include "cutgrid.h"
 #include "errorguard.h"
+#include "evaluationprinter.h"
 #include "gridprinter.h"
 #include "gridprintpreview.h"
 #include "htmlprintpreview.h"
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QTextEdit>
 
 bool TMainFrm::AskForUserName()
 {
@@ -93,5 +95,39 @@ void TMainFrm::cgPreviewBtnClick()
             return;
         GridPrint.Portrait = Printer->pageLayout().orientation() == QPageLayout::Portrait;
         grid.print(*Printer);
+    });
+}
+
+void TMainFrm::PrintBtnClick()
+{
+    if (!AskForUserName())
+        return;
+    guarded(this, [this] {
+        // The footer and variables are the document's: saved with the project, rewritten by
+        // every printout, and no change of the user's.
+        RichTextExtras &extras = EditorExtras;
+        extras.footer = UserName;
+        extras.footerFontFamily = QStringLiteral("arial");
+        extras.footerPointSize = 8;
+        extras.variables = {{QStringLiteral("user"), QStringLiteral("UserName")}};
+
+        const EvaluationPrinter evaluation(*Editor->document(), extras);
+        const int pages = evaluation.pageCount();
+        const QPageLayout before = Printer->pageLayout();
+        const auto restore = qScopeGuard([this, before] { Printer->setPageLayout(before); });
+        Printer->setPageLayout(extras.page.pageLayout());
+        PrinterChooser::Request request;
+        request.parent = this;
+        request.printer = Printer.get();
+        request.maxPage = pages;
+        request.toPage = pages;
+        request.copies = 1;
+        request.collate = true;
+        if (!PrinterChooser::run(request))
+            return;
+        int first = 1;
+        int last = pages;
+        PrinterChooser::chosenRange(*Printer, pages, first, last);
+        evaluation.print(*Printer, first, last);
     });
 }
