@@ -131,6 +131,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing_data()
     QTest::addColumn<QString>("command");
     QTest::newRow("cutting list") << "Printcuttinglist1";
     QTest::newRow("evaluation") << "Printevaluation1";
+    QTest::newRow("evaluation toolbar") << "EvalPrintBtn";
 }
 
 void TestMainFrmPrinting::cancelledNamePrintsNothing()

@@ -88,6 +88,8 @@ public:
     QActionGroup *SpTBXSkinGroupItem1;
 
     QToolBar *MainToolbar, *FileTB, *TextFormatTB, *TableToolbar, *StockToolbar;
+    // The evaluation toolbar's "Print" (PrintBtnClick).
+    QAction *EvalPrintBtn;
     QAction *NewBtn, *OpenFileBtn, *SaveFileBtn, *BrowseBtn, *CutListBtn, *EvalBtn, *SearchBtn,
         *RestoreBtn, *AVseparator, *AVLabelAction, *AddStockBtn, *AddCustomBtn;
     QActionGroup *ViewButtons;
