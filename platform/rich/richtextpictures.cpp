@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextObject>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -137,6 +140,55 @@ bool insertFile(QTextCursor &cursor, const QString &path)
     format.setWidth(size.width());
     format.setHeight(size.height());
     cursor.insertImage(format);
+    return true;
+}
+
+QTextCharFormat formatAt(const QTextDocument &doc, int pos)
+{
+    const QTextBlock block = doc.findBlock(pos);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() <= pos && pos < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return QTextCharFormat();
+}
+
+bool isFloating(const QTextDocument &doc, const QTextFormat &format)
+{
+    const int index = format.objectIndex();
+    if (index < 0)
+        return false;
+    const QTextObject *object = doc.object(index);
+    if (!object)
+        return false;
+    const QTextFrameFormat::Position position = object->format().toFrameFormat().position();
+    return position == QTextFrameFormat::FloatLeft || position == QTextFrameFormat::FloatRight;
+}
+
+bool setFloating(QTextCursor cursor, bool floating)
+{
+    if (!cursor.document())
+        return false;
+    const int at = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
+    cursor.setPosition(at);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    if (cursor.selectedText() != QString(QChar::ObjectReplacementCharacter))
+        return false;
+    // The format of the character itself is that of the position after it.
+    QTextCursor probe(cursor.document());
+    probe.setPosition(at + 1);
+    QTextCharFormat format = probe.charFormat();
+    if (!format.isImageFormat())
+        return false;
+    QTextImageFormat image = format.toImageFormat();
+    image.setObjectIndex(-1);
+    cursor.beginEditBlock();
+    if (floating)
+        cursor.insertImage(image, QTextFrameFormat::FloatLeft);
+    else
+        cursor.insertImage(image);
+    cursor.endEditBlock();
     return true;
 }
 
