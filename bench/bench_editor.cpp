@@ -11,7 +11,6 @@
 #include "materiallist.h"
 #include "pageviews.h"
 #include "paths.h"
-#include "recordingprompter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +30,6 @@ constexpr int GroupCount = 5; // 2,000 materials each
 struct Fixture
 {
     QTemporaryDir dir;
-    RecordingPrompter prompter;
     std::unique_ptr<TEditFrm> window;
 };
 

@@ -123,7 +123,7 @@ private slots:
 
     void panes()
     {
-        Editor e;
+        Editor e(4, 40);
         TEditFrm &w = *e.w;
         QCOMPARE(w.PropGrid->columnCount(), 3);
         QCOMPARE(w.PropGrid->columnWidth(1), 216);
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(e.row(w.PropGrid, 3), (QStringList{"1", "Finish", "Medium"}));
         QCOMPARE(w.PropGrid->rowCount(), 4);
         QCOMPARE(e.row(w.SizeGrid, 1), (QStringList{"0", "25 x 50", "1.00", "per m", "2.40", ""}));
-        QCOMPARE(w.InfoLabel->text(), QStringLiteral("1 of 4"));
+        QCOMPARE(w.InfoLabel->text(), QStringLiteral("1 of 40"));
         QVERIFY(w.viewer->toPlainText().contains(QStringLiteral("M1")));
     }
 
@@ -389,6 +389,44 @@ private slots:
         // A stale row does nothing.
         w.CyclePropValue(-1);
         w.CyclePropValue(99);
+    }
+
+    // A left click opens the name and field cells for typing in edit mode, never a
+    // property value, and nothing in browse mode.
+    void clickOpensCells_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("name, edit mode") << true << 1 << true;
+        QTest::newRow("property value, edit mode") << true << 2 << false;
+        QTest::newRow("name, browse mode") << false << 1 << false;
+    }
+
+    void clickOpensCells()
+    {
+        QFETCH(bool, editing);
+        QFETCH(int, row);
+        QFETCH(bool, opens);
+        Editor e(2, 4);
+        TEditFrm &w = *e.w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (editing)
+            e.edit();
+        const QRect rect = w.PropGrid->visualItemRect(w.PropGrid->item(row, 2));
+        QTest::mouseClick(w.PropGrid->viewport(), Qt::LeftButton, {}, rect.center());
+        QCoreApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(w.PropGrid->indexWidget(w.PropGrid->model()->index(row, 2)));
+        QCOMPARE(editor != nullptr, opens);
+        if (editor) {
+            QTest::keyClicks(editor, QStringLiteral("Ash"));
+            QCOMPARE(e.material(QStringLiteral("M1"))->Name, QStringLiteral("Ash")); // the text opens selected
+            e.cancel();
+            QCOMPARE(e.material(QStringLiteral("M1"))->Name, QStringLiteral("M1"));
+        }
+        w.Editing = false;
+        w.Modified = false;
     }
 
     void addingAndRemoving()
@@ -701,6 +739,45 @@ private slots:
         QVERIFY(!page.contains(QChar(0x2192)));
         QVERIFY(page.endsWith(QStringLiteral("</body></html>")));
         QVERIFY(w.viewer->toPlainText().contains(QChar(0x2192)));
+    }
+
+    // Update then Save: a reader of the file finds only the edited fields changed.
+    void savedEditsOnly()
+    {
+        Editor e(2, 4);
+        TEditFrm &w = *e.w;
+        const QString path = e.sandbox.dataPath(QStringLiteral("masterDB.mdx"));
+        const TLoadedDatabase before = DatabaseFile::load(path);
+        e.chooseMaterial(QStringLiteral("M2"));
+        e.edit();
+        e.type(w.PropGrid, 1, 2, QStringLiteral("Cedar"));
+        w.CyclePropValue(2);
+        e.type(w.SizeGrid, 1, 2, QStringLiteral("3.15"));
+        e.update();
+        e.prompter.answer(Prompter::ResultYes); // overwrite the master database
+        w.Save1Click();
+        QVERIFY(!w.Modified);
+        const TLoadedDatabase after = DatabaseFile::load(path);
+        QCOMPARE(after.Materials->Count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const TXMaterial &old = *before.Materials->Objects(i);
+            TXMaterial expected;
+            expected.Assign(old);
+            if (old.Name == QLatin1String("M2")) {
+                expected.Name = QStringLiteral("Cedar");
+                expected.Props[0].Level = 2;
+                expected.Sizes[0].Cost = 315;
+            }
+            const TXMaterial &now = *after.Materials->Objects(i);
+            QCOMPARE(now.Name, expected.Name);
+            QCOMPARE(now.Props, expected.Props);
+            QCOMPARE(now.Sizes, expected.Sizes);
+            QCOMPARE(now.InfoPage, expected.InfoPage);
+            QCOMPARE(now.Available, expected.Available);
+            QCOMPARE(now.Field1Value, expected.Field1Value);
+            QCOMPARE(now.Field2Value, expected.Field2Value);
+            QCOMPARE(after.Materials->Strings(i), expected.Name);
+        }
     }
 
     // The sample master database shows Oak as the user sees it.
