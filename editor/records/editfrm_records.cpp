@@ -268,6 +268,7 @@ void TEditFrm::createRecordPanes()
     InfoTab->layout()->addWidget(viewer);
     InfoTab->layout()->addWidget(RTEditor);
     connect(MainPC, &QTabWidget::currentChanged, this, &TEditFrm::MainPCActiveTabChange);
+    createPageTools();
 }
 
 // ---------------------------------------------------------------------------------------
