@@ -47,12 +47,15 @@ struct PageEdit
     RecordingFileChooser chooser;
     std::unique_ptr<TEditFrm> w;
 
-    explicit PageEdit(const QString &page = QStringLiteral("<html><body><p>Oak</p></body></html>"))
+    explicit PageEdit(const QString &page = QStringLiteral("<html><body><p>Oak</p></body></html>"),
+                      const std::function<void(EditorSandbox &)> &prepare = {})
     {
         SampleDatabase db = makeSampleDatabase(1, 2);
         db.materials.Objects(0)->InfoPage = page;
         sandbox.writeAliases({});
         QDir(sandbox.dataFolder()).mkpath(QStringLiteral("images"));
+        if (prepare)
+            prepare(sandbox);
         sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")),
                           DatabaseFile::serialize(*db.config, db.materials));
         w = std::make_unique<TEditFrm>();
@@ -325,16 +328,29 @@ private slots:
         QVERIFY(!shown(e.w->viewer, source));
     }
 
-    // A selected picture's corner keeps the aspect ratio.
+    // A selected picture's corner keeps the aspect ratio: one just inserted, and one of a
+    // page whose <img> gives no size.
+    void resizing_data()
+    {
+        QTest::addColumn<bool>("inserted");
+        QTest::newRow("inserted") << true;
+        QTest::newRow("from the page") << false;
+    }
     void resizing()
     {
-        PageEdit e;
+        QFETCH(bool, inserted);
+        const QByteArray wide = pictureBytes(200, 100, Qt::blue);
+        PageEdit e(inserted ? QStringLiteral("<html><body><p>Oak</p></body></html>")
+                            : QStringLiteral("<html><body><p><img src=\"WIDE.PNG\">Oak</p></body></html>"),
+                   [&](EditorSandbox &s) { s.writeFile(s.dataPath(QStringLiteral("images/WIDE.PNG")), wide); });
         TEditFrm &w = *e.w;
-        const QString chosen = e.sandbox.programFolder() + QStringLiteral("wide.png");
-        e.sandbox.writeFile(chosen, pictureBytes(200, 100, Qt::blue));
-        e.select(0);
-        e.chooser.answer(chosen);
-        w.SpTBXItem9->trigger();
+        if (inserted) {
+            const QString chosen = e.sandbox.programFolder() + QStringLiteral("wide.png");
+            e.sandbox.writeFile(chosen, wide);
+            e.select(0);
+            e.chooser.answer(chosen);
+            w.SpTBXItem9->trigger();
+        }
         e.show();
         QWidget *viewport = w.RTEditor->viewport();
         QTextCursor picture(w.RTEditor->document());
