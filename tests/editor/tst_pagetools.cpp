@@ -265,6 +265,28 @@ private slots:
         QVERIFY(shown(w.viewer, QStringLiteral("OAK.PNG")));
     }
 
+    // A replaced picture shows its new content at once, and in the page view after Update.
+    void replacedPictureShowsAtOnce()
+    {
+        PageEdit e(QStringLiteral("<html><body><p><img src=\"OAK.PNG\">Oak</p></body></html>"),
+                   [](EditorSandbox &s) { s.writeFile(s.dataPath(QStringLiteral("images/OAK.PNG")), pictureBytes(4, 4, Qt::red)); });
+        TEditFrm &w = *e.w;
+        const auto colour = [](QTextEdit *view) {
+            view->document()->documentLayout()->documentSize();
+            const QImage image = view->document()->resource(QTextDocument::ImageResource, QUrl("OAK.PNG")).value<QImage>();
+            return image.isNull() ? QColor() : image.pixelColor(0, 0);
+        };
+        QCOMPARE(colour(w.RTEditor), QColor(Qt::red));
+        const QString chosen = e.sandbox.programFolder() + QStringLiteral("oak.png");
+        e.sandbox.writeFile(chosen, pictureBytes(4, 4, Qt::green));
+        e.chooser.answer(chosen);
+        e.prompter.answer(Prompter::ResultYes);
+        w.SpTBXItem9->trigger();
+        QCOMPARE(colour(w.RTEditor), QColor(Qt::green));
+        w.PostBtn->trigger();
+        QCOMPARE(colour(w.viewer), QColor(Qt::green));
+    }
+
     // Cancelling the edit drops the link; the copied file stays.
     void cancelKeepsTheCopy()
     {
