@@ -97,6 +97,10 @@ TEditFrm::TEditFrm(QWidget *parent)
 TEditFrm::~TEditFrm()
 {
     FormDestroy();
+    // The components outlive this part of the window: nothing they signal while they are
+    // taken down may reach it.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TEditFrm::createComponents()
@@ -234,6 +238,9 @@ void TEditFrm::createMenus()
     connect(Tutorial1, &QAction::triggered, this, &TEditFrm::Tutorial1Click);
     connect(Contactus1, &QAction::triggered, this, &TEditFrm::Contactus1Click);
     connect(About1, &QAction::triggered, this, &TEditFrm::About1Click);
+
+    createCommands();
+    createPropertyCommands();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -269,6 +270,13 @@ void TEditFrm::createRecordPanes()
     InfoTab->layout()->addWidget(RTEditor);
     connect(MainPC, &QTabWidget::currentChanged, this, &TEditFrm::MainPCActiveTabChange);
     createPageTools();
+
+    // Room for every column of the size grid; the panels take what is left.
+    int gridWidth = 2 * SizeGrid->frameWidth() + SizeGrid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < SizeGrid->columnCount(); ++c)
+        gridWidth += SizeGrid->columnWidth(c);
+    MainPC->setMinimumWidth(gridWidth + 40);
+    resizeDocks({GroupDP, PropsDP, SizeDP}, {200, 200, 200}, Qt::Horizontal);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -554,8 +562,22 @@ void TEditFrm::FillSizeList(int GroupID)
 
 void TEditFrm::RedrawSideLists()
 {
-    PropsListbox->viewport()->update();
-    SizeListbox->viewport()->update();
+    // The rows that the shown material lacks are struck out, and say so to assistive
+    // technology.
+    const TXMaterial *material = SelectedMaterial();
+    const QString missing = QStringLiteral("not set for this material");
+    for (QListWidget *list : {PropsListbox, SizeListbox}) {
+        const QSignalBlocker blocker(list);
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem *item = list->item(i);
+            const qint32 id = item->data(Qt::UserRole).toInt();
+            const bool has = material && (list == PropsListbox ? material->HasProp(id) : material->HasSize(id));
+            const QString description = has ? QString() : missing;
+            if (item->data(Qt::AccessibleDescriptionRole).toString() != description)
+                item->setData(Qt::AccessibleDescriptionRole, description);
+        }
+        list->viewport()->update();
+    }
 }
 
 void TEditFrm::ClearGroupList()
@@ -1053,7 +1075,7 @@ void TEditFrm::AddPropBtnClick()
     material->AddProp(id, position, level);
     showRecord(MatListbox->currentRow(), true);
     UpdatePropButtons();
-    PropsListbox->viewport()->update();
+    RedrawSideLists();
 }
 
 void TEditFrm::RemovePropBtnClick()
@@ -1066,7 +1088,7 @@ void TEditFrm::RemovePropBtnClick()
     material->RemoveProp(PropsListbox->item(position)->data(Qt::UserRole).toInt());
     showRecord(MatListbox->currentRow(), true);
     UpdatePropButtons();
-    PropsListbox->viewport()->update();
+    RedrawSideLists();
 }
 
 void TEditFrm::AddSizeBtnClick()
@@ -1084,7 +1106,7 @@ void TEditFrm::AddSizeBtnClick()
     material->AddSize(id, position, cost);
     ShowSizes(MatListbox->currentRow());
     UpdateSizeButtons();
-    SizeListbox->viewport()->update();
+    RedrawSideLists();
 }
 
 void TEditFrm::RemoveSizeBtnClick()
@@ -1097,7 +1119,7 @@ void TEditFrm::RemoveSizeBtnClick()
     material->RemoveSize(SizeListbox->item(position)->data(Qt::UserRole).toInt());
     ShowSizes(MatListbox->currentRow());
     UpdateSizeButtons();
-    SizeListbox->viewport()->update();
+    RedrawSideLists();
 }
 
 void TEditFrm::PropsListboxClick()
@@ -1118,7 +1140,7 @@ bool TEditFrm::eventFilter(QObject *watched, QEvent *event)
     const bool propGrid = watched == PropGrid || (PropGrid && watched == PropGrid->viewport());
     const bool sizeGrid = watched == SizeGrid || (SizeGrid && watched == SizeGrid->viewport());
     if (!propGrid && !sizeGrid)
-        return QMainWindow::eventFilter(watched, event);
+        return materialListKey(watched, event) || QMainWindow::eventFilter(watched, event);
     QTableWidget *grid = propGrid ? PropGrid : SizeGrid;
 
     switch (event->type()) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -102,9 +103,13 @@ QWidget *RecordGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     editor->setObjectName(m_kind == Kind::Sizes ? QStringLiteral("CostEditor") : QStringLiteral("CellEditor"));
     editor->setFrame(false);
     if (m_kind == Kind::Sizes) {
-        // Pasted or dropped text passes the same filter as typed keys.
-        static const QRegularExpression costCharacters(QStringLiteral("[0-9.]*"));
-        editor->setValidator(new QRegularExpressionValidator(costCharacters, editor));
+        // Pasted or dropped text passes the same filter as typed keys. The locale's decimal
+        // separator, in which costs are shown, may stay in the text but cannot be typed.
+        const QString point = QLocale().decimalPoint();
+        const QString pattern = point == QLatin1String(".")
+                                    ? QStringLiteral("[0-9.]*")
+                                    : QStringLiteral("(?:[0-9.]|%1)*").arg(QRegularExpression::escape(point));
+        editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
         editor->installEventFilter(const_cast<RecordGridDelegate *>(this));
     }
     const int row = index.row();

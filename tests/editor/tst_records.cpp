@@ -120,6 +120,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QLocale::setDefault(QLocale::c());
     }
+    void init() { QLocale::setDefault(QLocale::c()); }
 
     void panes()
     {
@@ -536,6 +537,35 @@ private slots:
         e.update();
         QCOMPARE(m->SizeCost(0), cost);
         QCOMPARE(e.cell(w.SizeGrid, 1, 2), cost == 0 ? QString() : CostTextsShown(cost));
+    }
+
+    // Under a comma locale the cells show commas, which stay editable; a typed comma is
+    // still dropped, and "." is read as well.
+    void costCellCommaLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Editor e(2, 4);
+        TEditFrm &w = *e.w;
+        TXMaterial *m = e.material(QStringLiteral("M1"));
+        QCOMPARE(e.cell(w.SizeGrid, 1, 2), QStringLiteral("1,00"));
+        QCOMPARE(e.cell(w.SizeGrid, 1, 4), QStringLiteral("2,40"));
+        e.edit();
+        w.SizeGrid->setCurrentCell(1, 2);
+        w.SizeGrid->editItem(w.SizeGrid->item(1, 2));
+        auto *editor = qobject_cast<QLineEdit *>(w.SizeGrid->indexWidget(w.SizeGrid->model()->index(1, 2)));
+        QVERIFY(editor);
+        editor->end(false);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, QStringLiteral(",25"));
+        QCOMPARE(editor->text(), QStringLiteral("1,25"));
+        QCOMPARE(m->SizeCost(0), 125);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("3.5"));
+        QCOMPARE(m->SizeCost(0), 350);
+        e.update();
+        QCOMPARE(e.cell(w.SizeGrid, 1, 2), QStringLiteral("3,50"));
+        QLocale::setDefault(QLocale::c());
     }
 
     void costRefusedAtUpdate_data()
