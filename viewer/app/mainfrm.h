@@ -4,6 +4,7 @@
 #include "placement.h"
 #include "projectstate.h"
 #include "recentfiles.h"
+#include "richtextblock.h"
 #include "viewercontext.h"
 
 #include <QMainWindow>
@@ -17,6 +18,8 @@ class LiveCorrection;
 class MaterialItemDelegate;
 class SpellChecker;
 class SpellHighlighter;
+class SummaryEditor;
+class TSearchFrm;
 class QAction;
 class QPrinter;
 class QActionGroup;
@@ -24,6 +27,7 @@ class QDockWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QSplitter;
 class QTableWidget;
 class QTextEdit;
 class QToolBar;
@@ -72,7 +76,7 @@ public:
     QAction *New1, *Open1, *Save1, *SaveAs1, *Printcuttinglist1, *Printevaluation1,
         *Printinformation1, *Exit1;
     QAction *WhiteBgn1, *BlueBgn1, *YellowBgn1, *N10point1, *N12point1, *N14point1, *UserSize;
-    QAction *ShowSearchSummary1, *TAR1, *Livespellcheck1, *CLAdduser;
+    QAction *ShowSummary1, *TAR1, *Livespellcheck1, *CLAdduser;
     QAction *Undo1, *Cut1, *Copy1, *Paste1, *Selectall1;
     QAction *Text1, *Paragraph1, *Pagelayout1, *ParColorOther, *Insertpicture1, *Table1;
     QAction *Contents1, *SearchforHelpOn1, *Contactus1, *About1;
@@ -93,7 +97,21 @@ public:
     QWidget *CutListTW;
     QTableWidget *Grid;
     QWidget *EvalTW;
+    // The evaluation view: the search-summary panel at the left (hidden at start) with its
+    // toolbar and editor, the splitter, and the evaluation editor's panel at the right.
+    QSplitter *EvalSplitter;
+    QWidget *EVLeftPanel, *EVRightPanel;
+    QToolBar *SrchToolbar;
+    QAction *CloseSrchBtn, *AddSearchBtn;
+    SummaryEditor *SrchEditor;
     QTextEdit *Editor;
+    // What the two rich-text documents hold besides their text (page settings, footer,
+    // document variables); both start with the evaluation's default page.
+    RichTextExtras EditorExtras;
+    RichTextExtras SrchEditorExtras;
+
+    // "Search the database": made after FormCreate, kept until the window goes.
+    TSearchFrm *SearchFrm = nullptr;
 
     HelpRouter *HelpRouter1;
     SpellChecker *Spelling = nullptr;
@@ -149,6 +167,10 @@ public:
     TXMaterial *MaterialAt(int index) const;
     bool GetWorkArea(WinRect &area) const;
 
+    // Search: the found materials in the material list, and the summary.
+    void ShowSearchResults(const QList<TSearchResult> &List);
+    void WriteSearchSummary();
+
     static QString GetWindowsUserName();
 
     // Printing: asks for UserName when it is empty ("Name"); false when it stays empty.
@@ -196,6 +218,9 @@ public slots:
     void InformationTextSize1Click();
     void N8point1Click(int tag);
     void View2Click();
+    void ShowSummary1Click();
+    void CloseSrchBtnClick();
+    void AddSrchBtnClick();
     void ViewerImageClick(const QString &filePath);
     void AppHint(const QString &hint);
 
@@ -210,6 +235,9 @@ private:
     void BuildPanels();
     void BuildStatusBar();
     void BuildMainArea();
+    void BuildEvalSplitter();
+    void CreateSearchForm();
+    void EndSearchResults();
     void FormShow();
     void FormClose();
     void RebuildReopenMenu();
