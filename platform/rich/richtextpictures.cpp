@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -141,6 +143,29 @@ bool insertFile(QTextCursor &cursor, const QString &path)
     format.setHeight(size.height());
     cursor.insertImage(format);
     return true;
+}
+
+void decodeAll(QTextDocument &doc)
+{
+    QSet<QString> done;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            if (done.contains(name))
+                continue;
+            done.insert(name);
+            const QVariant value = doc.resource(QTextDocument::ImageResource, QUrl(name));
+            if (value.typeId() != QMetaType::QByteArray)
+                continue;
+            // A pixmap: the layout draws it as it is, where an image is converted first.
+            QPixmap pixmap;
+            if (pixmap.loadFromData(value.toByteArray()))
+                doc.addResource(QTextDocument::ImageResource, QUrl(name), pixmap);
+        }
+    }
 }
 
 QTextCharFormat formatAt(const QTextDocument &doc, int pos)
