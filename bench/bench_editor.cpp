@@ -1,14 +1,18 @@
 // The editor window's record browsing on a database of 10,000 materials with 4 KB pages
 // and two pictures each: listing "All materials" (goal < 150 ms), choosing a group of
 // 2,000 materials (< 50 ms), showing a material with its page (< 40 ms), and Edit
-// followed by Update (< 60 ms).
+// followed by Update (< 60 ms). Its commands on the same database: sorting the materials
+// with the list refilled (< 200 ms), deleting a group of 2,000 (< 200 ms), moving 2,000
+// ticked materials (< 200 ms) and converting every cost (< 20 ms).
 
 #include "benchmain.h"
 #include "configuration.h"
 #include "databasefile.h"
 #include "editfrm.h"
+#include "grpdeletefrm.h"
 #include "material.h"
 #include "materiallist.h"
+#include "movefrm.h"
 #include "pageviews.h"
 #include "paths.h"
 
@@ -163,6 +167,78 @@ void BM_EditThenUpdate(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EditThenUpdate)->Unit(benchmark::kMillisecond);
+
+// A window of its own on the same database, for commands that change it.
+std::unique_ptr<TEditFrm> freshWindow()
+{
+    fixture();
+    auto w = std::make_unique<TEditFrm>();
+    w->resize(1200, 800);
+    return w;
+}
+
+void BM_SortMaterials(benchmark::State &state)
+{
+    TEditFrm &w = window();
+    chooseGroup(w, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Reverse the master list so that every run has the same work to do.
+        for (int i = 0, j = w.Ctx.Materials.Count() - 1; i < j; ++i, --j)
+            w.Ctx.Materials.Exchange(i, j);
+        state.ResumeTiming();
+        w.materials1Click();
+        benchmark::DoNotOptimize(w.MatListbox->count());
+    }
+}
+BENCHMARK(BM_SortMaterials)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteGroup(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = freshWindow();
+        TGrpDeleteFrm dialog(*w->Ctx.Config);
+        dialog.GroupListbox->setCurrentRow(2);
+        state.ResumeTiming();
+        w->DeleteGroup(dialog);
+        benchmark::DoNotOptimize(w->MatListbox->count());
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteGroup)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MoveTickedMaterials(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = freshWindow();
+        chooseGroup(*w, 1);
+        w->CheckAll();
+        state.ResumeTiming();
+        w->MoveSelected(TMoveFrm::DropExtras, 1, 2);
+        benchmark::DoNotOptimize(w->MatListbox->count());
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoveTickedMaterials)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ConvertCosts(benchmark::State &state)
+{
+    TEditFrm &w = window();
+    chooseGroup(w, 0);
+    w.MatListbox->setCurrentRow(17);
+    for (auto _ : state) {
+        w.ConvertCosts(1.0f);
+        w.RefreshSizes();
+        benchmark::DoNotOptimize(w.Ctx.Materials.Objects(0)->Sizes[0].Cost);
+    }
+}
+BENCHMARK(BM_ConvertCosts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -238,6 +238,9 @@ void TEditFrm::createMenus()
     connect(Tutorial1, &QAction::triggered, this, &TEditFrm::Tutorial1Click);
     connect(Contactus1, &QAction::triggered, this, &TEditFrm::Contactus1Click);
     connect(About1, &QAction::triggered, this, &TEditFrm::About1Click);
+
+    createCommands();
+    createPropertyCommands();
 }
 
 // ---------------------------------------------------------------------------------------

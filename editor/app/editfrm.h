@@ -27,6 +27,10 @@ class PageEditor;
 class PageViewer;
 class RecordGridDelegate;
 class TConfiguration;
+class TGrpDeleteFrm;
+class TNewMatFrm;
+class TNewPropFrm;
+class TNewSizeFrm;
 class TXMaterial;
 
 // The editor's main window: the loaded database, its files and aliases, the password
@@ -79,6 +83,33 @@ public:
     QAction *Tutorial1 = nullptr;
     QAction *Contactus1 = nullptr;
     QAction *About1 = nullptr;
+
+    // "&Edit" and "&New": Edit1Click and New2Click enable their items each time the menu
+    // opens. The property and size items belong to the property and size commands.
+    QMenu *Edit1 = nullptr;
+    QAction *EditGrpProps = nullptr;    // "Group properties.."
+    QAction *EditGrpSizes = nullptr;    // "Group sizes.."
+    QAction *Groups1 = nullptr;         // "Delete group"
+    QAction *Properties1 = nullptr;     // "All properties.."
+    QAction *Sizes1 = nullptr;          // "All sizes.."
+    QAction *Deleteproperty1 = nullptr; // "Delete property"
+    QAction *Deletesize1 = nullptr;     // "Delete size"
+    QAction *Material1 = nullptr;       // "Material.. "
+    QAction *Deletematerial1 = nullptr; // "Delete material"
+    QAction *Moveselected1 = nullptr;   // "Move selected materials.."
+    QMenu *New2 = nullptr;
+    QAction *NewGroup = nullptr; // "Group"
+    QAction *NewMat1 = nullptr;  // "Material"
+    QAction *NewProp1 = nullptr; // "Property"
+    QAction *NewSize1 = nullptr; // "Size"
+    // Data > "Sort  A-Z".
+    QMenu *SortAZ1 = nullptr;
+    QAction *groups2 = nullptr;
+    QAction *materials1 = nullptr;
+    // "Currency".
+    QMenu *Currency1 = nullptr;
+    QAction *Setcurrencyunits1 = nullptr;
+    QAction *Convertcosts1 = nullptr;
 
     // Main toolbar.
     QToolBar *MainTB = nullptr;
@@ -256,6 +287,64 @@ public:
     // The full path of the file of alias AliasIndex.
     QString DatabasePath(int AliasIndex) const;
 
+    // Groups. The "group condition" of the Edit menu: the group list has a selected row
+    // and no record is being edited.
+    bool GroupCommandsAllowed() const;
+    // The ID of the selected group row; -1 when none is selected.
+    int SelectedGroupID() const;
+    // Rebuild the property values (sizes) of the group's materials after its list changed.
+    void ApplyGroupProps(int GroupID, int Changes, const TIntegerArray &IDs);
+    void ApplyGroupSizes(int GroupID, int Changes, const TIntegerArray &IDs);
+    // The first group row whose ID is GroupID shows Name.
+    void RenameGroupItem(int GroupID, const QString &Name);
+    // Deletes the group chosen in Dialog with its materials.
+    void DeleteGroup(const TGrpDeleteFrm &Dialog);
+    // Moves the selected group one row up or down, with its place in the configuration.
+    void MoveGroupRow(bool Down);
+
+    // Materials.
+    // Creates the material that Dialog describes, stores it and shows it.
+    void CreateMaterial(const TNewMatFrm &Dialog);
+    // Name and fields from Dialog into Material, whose row and entry follow the name.
+    void UpdateMaterialFields(TXMaterial &Material, const TNewMatFrm &Dialog);
+    void RenumberMaterials();
+    // The materials of material rows A and B exchange their places in Materials.
+    void SwapMaterials(int A, int B);
+    void SortMaterials();
+    void SortGroups();
+    // Move every ticked listed material to group Dest (Source is not used).
+    void MoveSelectedDropping(int Source, int Dest);
+    void MoveSelectedExtending(int Source, int Dest);
+    // The move of the given type (the move dialog's MoveType), then the destination group
+    // is shown.
+    void MoveSelected(int Type, int Source, int Dest);
+    // Moves the selected material one row up or down, with its place in Materials.
+    void MoveMaterialRow(bool Down);
+
+    // Money.
+    // The cost per metre of the selected per-metre size, from the material's cost per
+    // cubic metre, into the size grid.
+    void AutoCost(qint32 W, qint32 T);
+    void WriteCurrency();
+    // Every positive size cost (and the record being edited) times Factor; false, after
+    // a message, when a cost would not fit (then nothing changes).
+    bool ConvertCosts(float Factor);
+    void RefreshSizes();
+
+    // Properties and sizes. New definitions need a loaded database with a group and no
+    // record being edited.
+    bool NewDefinitionAllowed() const;
+    // Adds the wizard's property to Config and links it to the ticked groups.
+    void CreateProperty(const TNewPropFrm &Dialog);
+    // Hands the wizard's new sizes to Config and links them to the ticked groups.
+    void CreateSizes(TNewSizeFrm &Dialog);
+    // With a material selected, its group's properties (sizes) side list is filled anew.
+    void RefreshPropsList();
+    void RefreshSizeList();
+    // Deletes the definition from Config, every group and every material of Materials.
+    void DeleteProperty(qint32 ID);
+    void DeleteSize(qint32 ID);
+
 public slots:
     void File1Click();
     void Open1Click();
@@ -275,6 +364,35 @@ public slots:
     void Contactus1Click();
     void About1Click();
 
+    void Edit1Click();
+    void New2Click();
+    void EditGrpPropsClick();
+    void EditGrpSizesClick();
+    void NewGroupClick();
+    void Groups1Click();
+    // GpUpBtn and GpDnBtn, told apart by the sender.
+    void GpUpBtnClick();
+    void NewMat1Click();
+    void Material1Click();
+    void Deletematerial1Click();
+    // The Delete key in MatListbox.
+    void MatListboxKeyDown();
+    void Moveselected1Click();
+    void groups2Click();
+    void materials1Click();
+    // MatUpBtn and MatDnBtn, told apart by the sender.
+    void MatUpBtnClick();
+    void AutoCostBtnClick();
+    void Setcurrencyunits1Click();
+    void Convertcosts1Click();
+
+    void NewProp1Click();
+    void NewSize1Click();
+    void Properties1Click();
+    void Sizes1Click();
+    void Deleteproperty1Click();
+    void Deletesize1Click();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -284,6 +402,19 @@ protected:
 private:
     void createComponents();
     void createMenus();
+    // The Edit, New and Currency menus, Data > "Sort  A-Z", and the buttons and keys of
+    // the group, material and money commands.
+    void createCommands();
+    // The New and Edit items of the property and size commands.
+    void createPropertyCommands();
+    // The delete dialog in Mode 1 (property) or 2 (size), then the deletion.
+    void deleteDefinition(int Mode);
+    // Runs the group dialog in Mode 1 (properties) or 2 (sizes).
+    void editGroup(int Mode);
+    // The Delete key of MatListbox (from eventFilter); true when it was handled.
+    bool materialListKey(QObject *watched, QEvent *event);
+    // Selects group row Row without running MatGroupListboxClick.
+    void selectGroupRow(int Row);
     // The save dialog shared by Save As, Save copy as and Export selected: the chosen
     // name with the ".mdx" rule applied, after asking about replacing an existing file;
     // empty when the user cancelled.

@@ -1139,7 +1139,7 @@ bool TEditFrm::eventFilter(QObject *watched, QEvent *event)
     const bool propGrid = watched == PropGrid || (PropGrid && watched == PropGrid->viewport());
     const bool sizeGrid = watched == SizeGrid || (SizeGrid && watched == SizeGrid->viewport());
     if (!propGrid && !sizeGrid)
-        return QMainWindow::eventFilter(watched, event);
+        return materialListKey(watched, event) || QMainWindow::eventFilter(watched, event);
     QTableWidget *grid = propGrid ? PropGrid : SizeGrid;
 
     switch (event->type()) {
