@@ -425,8 +425,6 @@ private slots:
             e.cancel();
             QCOMPARE(e.material(QStringLiteral("M1"))->Name, QStringLiteral("M1"));
         }
-        w.Editing = false;
-        w.Modified = false;
     }
 
     void addingAndRemoving()
@@ -861,8 +859,6 @@ private slots:
         QVERIFY(w.EditorTB->isHidden());
         w.MainPC->setCurrentWidget(w.PropsTab);
         QVERIFY(!w.PropsDP->isHidden() && w.SizeDP->isHidden());
-        w.Modified = false;
-        e.prompter.answer(Prompter::ResultYes);
     }
 
 private:
