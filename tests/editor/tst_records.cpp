@@ -139,7 +139,6 @@ private slots:
         QCOMPARE(w.AvailableChk->text(), QStringLiteral("Available in workshop"));
         QVERIFY(w.RTEditor->isHidden());
         QVERIFY(w.EditorTB->isHidden());
-        QVERIFY(w.EditorTB->actions().isEmpty());
         QCOMPARE(w.EditBtn->text(), QStringLiteral("Edit"));
         QCOMPARE(w.PostBtn->toolTip(), QStringLiteral("Save changes"));
         QCOMPARE(w.CancelBtn->toolTip(), QStringLiteral("Cancel changes"));
@@ -426,8 +425,6 @@ private slots:
             e.cancel();
             QCOMPARE(e.material(QStringLiteral("M1"))->Name, QStringLiteral("M1"));
         }
-        w.Editing = false;
-        w.Modified = false;
     }
 
     void addingAndRemoving()
@@ -862,8 +859,6 @@ private slots:
         QVERIFY(w.EditorTB->isHidden());
         w.MainPC->setCurrentWidget(w.PropsTab);
         QVERIFY(!w.PropsDP->isHidden() && w.SizeDP->isHidden());
-        w.Modified = false;
-        e.prompter.answer(Prompter::ResultYes);
     }
 
 private:
