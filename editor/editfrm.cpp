@@ -47,7 +47,7 @@ namespace {
 const QString MaterialFilter = QStringLiteral("Material database files (*.mdx)");
 const QString NewDatabaseFilter = QStringLiteral("New database files (*.mdx)");
 
-// A checkable action with both a tooltip and a status-bar hint.
+// A menu item with its object name and, when given, a status-bar hint.
 QAction *addMenuAction(QMenu *menu, const QString &text, const QString &name, const QString &hint = {})
 {
     QAction *action = menu->addAction(text);
@@ -793,6 +793,8 @@ void TEditFrm::Contactus1Click()
 
 void TEditFrm::About1Click()
 {
-    TAboutFrm dialog(this, TAboutFrm::Program::Editor);
-    dialog.exec();
+    guarded(this, [this] {
+        TAboutFrm dialog(this, TAboutFrm::Program::Editor);
+        dialog.exec();
+    });
 }

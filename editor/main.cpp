@@ -3,6 +3,7 @@
 #include "editordatamod.h"
 #include "editorstate.h"
 #include "errorguard.h"
+#include "fontstandins.h"
 #include "splashform.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     AliasManager = new TAliasManager;
 
     GuardedApplication app(argc, argv);
+    FontStandIns::install();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     SplashFrm = new TSplashFrm;
     SplashFrm->showAndPaint();

@@ -4,13 +4,10 @@
 // handed to it as a string, takes its pictures only from the images folder, reports left
 // clicks on pictures and offers "Copy picture " on a right click.
 //
-// TMainFrm owns one HtmlViewer as its `Viewer` (objectName "Viewer"): it calls
-// setImagesDir(ImagesDir) after ReadSettings, loadFromString(BuildInfoPage(...)) in
-// ShowMaterial, connects pictureClicked to ShowBigPicture (bigpic.h), and builds the
-// Options menus "Information text background" and "Information text" from InfoBackgrounds
-// and InfoTextSizes below (ticks: InfoBackgroundTick, InfoTextSizeTick; commands:
-// setDefaultBackgroundValue, ApplyInfoTextSize). The registry preferences "Fontname",
-// "FontSize" and "HTMLColor" map to defaultFontName/defaultFontSize/defaultBackgroundValue.
+// Its default font and background are the preferences "Fontname", "FontSize" and
+// "HTMLColor" (defaultFontName, defaultFontSize, defaultBackgroundValue); InfoBackgrounds
+// and InfoTextSizes below are the choices of the "Information text background" and
+// "Information text" menus.
 
 #include <QByteArray>
 #include <QColor>

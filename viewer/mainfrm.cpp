@@ -535,8 +535,6 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     if (!LoadWindowSettings())
         FitToWorkArea();
     InitLayout();
-    // A word with an apostrophe ("don't") is one word: the spell checker's word rule and
-    // the evaluation editor's double-click selection both keep it whole.
 
     if (!projectArgument.isEmpty()) {
         FileName = projectArgument;
