@@ -10,6 +10,7 @@
 #include "helpwindow.h"
 #include "htmlviewer.h"
 #include "materiallist.h"
+#include "panelshares.h"
 #include "paths.h"
 #include "prefstore.h"
 #include "prompter.h"
@@ -503,6 +504,8 @@ void TMainFrm::BuildPanels()
     SizeDP->setFeatures(features);
     SizeDP->setWidget(sizePanel);
     addDockWidget(Qt::RightDockWidgetArea, SizeDP);
+    // The side panels keep their share of the window when it is resized.
+    m_panelShares = new PanelShares(this);
 }
 
 void TMainFrm::BuildStatusBar()
@@ -819,7 +822,8 @@ void TMainFrm::FormShow()
         QApplication::restoreOverrideCursor();
     SetupHelp();
     // The group list stands above the material list, as tall as its entries.
-    resizeDocks({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
+    m_panelShares->setSizes({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
+    FitPanelsToContent();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 class HelpRouter;
 class LiveCorrection;
 class MaterialItemDelegate;
+class PanelShares;
 class SpellChecker;
 class SpellHighlighter;
 class QAction;
@@ -208,8 +209,11 @@ private:
     void RebuildReopenMenu();
     void ClearListboxes();
     void ApplySkin(const QString &name);
+    // Widens the side panels to hold the texts of their lists (within a share of the window).
+    void FitPanelsToContent();
 
     bool m_shown = false;
+    PanelShares *m_panelShares = nullptr;
     FontChooser m_fontChooser;
     QActionGroup *m_backgroundItems = nullptr;
     QActionGroup *m_textSizeItems = nullptr;

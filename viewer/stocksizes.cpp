@@ -10,6 +10,22 @@ QString SizeCostText(qint32 cost)
     return Money::hundredthsText(cost, CurrencySymbol, SubUnitSymbol);
 }
 
+namespace {
+
+QString rowText(const TConfiguration &config, int index, qint32 cost)
+{
+    return config.SizeName(index) + QLatin1String(" : ") + SizeCostText(cost) + QLatin1String("  ")
+           + CostUnitText(config.SizeCostType(index));
+}
+
+bool listed(const TConfiguration &config, int index)
+{
+    const qint32 costType = config.SizeCostType(index);
+    return costType != 0 && costType != CostTypePerCubicMetre;
+}
+
+} // namespace
+
 QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config)
 {
     QList<StockSizeRow> rows;
@@ -18,14 +34,43 @@ QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfigurati
         const int index = config.IndexOfSize(entry.SizeID);
         if (index < 0)
             continue;
-        const qint32 costType = config.SizeCostType(index);
-        if (costType == 0 || costType == CostTypePerCubicMetre)
-            continue;
-        rows.append({config.SizeName(index) + QLatin1String(" : ") + SizeCostText(entry.Cost)
-                         + QLatin1String("  ") + CostUnitText(costType),
-                     entry.SizeID});
+        if (listed(config, index))
+            rows.append({rowText(config, index, entry.Cost), entry.SizeID});
     }
     return rows;
+}
+
+QList<QString> WidestStockSizeTexts(const QList<const TXMaterial *> &materials, const TConfiguration &config)
+{
+    // The text of a cost grows with its magnitude: the largest and the smallest cost of a
+    // size give its longest rows.
+    struct Range
+    {
+        qint32 lowest = 0;
+        qint32 highest = 0;
+        bool seen = false;
+    };
+    QList<Range> ranges(config.SizeCount());
+    for (const TXMaterial *material : materials) {
+        for (const TSizeCost &entry : material->Sizes) {
+            const int index = config.IndexOfSize(entry.SizeID);
+            if (index < 0)
+                continue;
+            Range &range = ranges[index];
+            range.lowest = range.seen ? qMin(range.lowest, entry.Cost) : entry.Cost;
+            range.highest = range.seen ? qMax(range.highest, entry.Cost) : entry.Cost;
+            range.seen = true;
+        }
+    }
+    QList<QString> texts;
+    for (int index = 0; index < ranges.size(); ++index) {
+        if (!ranges[index].seen || !listed(config, index))
+            continue;
+        texts << rowText(config, index, ranges[index].highest);
+        if (ranges[index].lowest != ranges[index].highest)
+            texts << rowText(config, index, ranges[index].lowest);
+    }
+    return texts;
 }
 
 int FindCustomSize(const TXMaterial &material, const TConfiguration &config, TSizeInfo &info)
