@@ -100,7 +100,12 @@ TLoadedDatabase load(const QString &path)
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
     checkHeader(header);
-    ByteReader reader(file, file.size() - kHeaderSize);
+    // Offsets in messages count from the start of the file, as for a parse of its bytes.
+    if (!file.seek(0))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    ByteReader reader(file, file.size());
+    reader.skip(kHeaderSize);
     return parseRecords(reader);
 }
 
