@@ -5,6 +5,7 @@
 
 #include "configuration.h"
 #include "editorstate.h"
+#include "listfill.h"
 #include "material.h"
 
 #include <QAction>
@@ -32,14 +33,18 @@ void TEditFrm::ShowRecord(int Index)
         ClearSizeList();
         const int group = Config->IndexOfGroup(material->GroupID);
         if (material->GroupID != 0 && group >= 0) {
-            for (qint32 id : Config->GetGroupPropIDs(group)) {
-                auto *item = new QListWidgetItem(Config->PropertyNameByID(id), PropsListbox);
-                item->setData(Qt::UserRole, id);
-            }
-            for (qint32 id : Config->GetGroupSizeIDs(group)) {
-                auto *item = new QListWidgetItem(Config->SizeNameByID(id), SizeListbox);
-                item->setData(Qt::UserRole, id);
-            }
+            const TIntegerArray props = Config->GetGroupPropIDs(group);
+            ListFill::append(PropsListbox, int(props.size()), [&](int i) {
+                auto *item = new QListWidgetItem(Config->PropertyNameByID(props[i]));
+                item->setData(Qt::UserRole, props[i]);
+                return item;
+            });
+            const TIntegerArray sizes = Config->GetGroupSizeIDs(group);
+            ListFill::append(SizeListbox, int(sizes.size()), [&](int i) {
+                auto *item = new QListWidgetItem(Config->SizeNameByID(sizes[i]));
+                item->setData(Qt::UserRole, sizes[i]);
+                return item;
+            });
         }
     }
     ShownGroup = material->GroupID;

@@ -12,6 +12,7 @@
 #include "filechooser.h"
 #include "helprouter.h"
 #include "helpwindow.h"
+#include "listfill.h"
 #include "material.h"
 #include "mdxfilename.h"
 #include "password.h"
@@ -479,12 +480,13 @@ void TEditFrm::swapInDatabase(std::unique_ptr<TConfiguration> NewConfig, TMateri
     MatLabel->clear();
 
     const QSignalBlocker blocker(MatListbox);
-    for (int i = 0; i < Materials.Count(); ++i) {
-        auto *item = new QListWidgetItem(Materials.Strings(i), MatListbox);
+    ListFill::append(MatListbox, Materials.Count(), [this](int i) {
+        auto *item = new QListWidgetItem(Materials.Strings(i));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(Materials.Objects(i))));
-    }
+        return item;
+    });
     FillGroupList();
 }
 
@@ -523,14 +525,18 @@ void TEditFrm::SaveSelected(const QString &Path)
 
 void TEditFrm::FillGroupList()
 {
-    auto *all = new QListWidgetItem(QStringLiteral("All materials"), MatGroupListbox);
-    all->setData(Qt::UserRole, 0);
-    if (!Config)
-        return;
-    for (int i = 0; i < Config->GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(Config->GroupName(i), MatGroupListbox);
-        item->setData(Qt::UserRole, Config->GroupID(i));
-    }
+    // "All materials" (ID 0), then every group.
+    const int groups = Config ? Config->GroupCount() : 0;
+    ListFill::append(MatGroupListbox, 1 + groups, [this](int i) {
+        if (i == 0) {
+            auto *all = new QListWidgetItem(QStringLiteral("All materials"));
+            all->setData(Qt::UserRole, 0);
+            return all;
+        }
+        auto *item = new QListWidgetItem(Config->GroupName(i - 1));
+        item->setData(Qt::UserRole, Config->GroupID(i - 1));
+        return item;
+    });
 }
 
 QString TEditFrm::DatabasePath(int AliasIndex) const
