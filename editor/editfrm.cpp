@@ -409,7 +409,8 @@ void TEditFrm::SetupSpelling()
     settings.dictionaryFolders = QStringList{Paths::resolveIn(Paths::programFolder(), QStringLiteral("Spell"))}
                                  + SpellChecker::systemDictionaryFolders();
     settings.customListPath = userFolder + SystemInfo::logonName() + QStringLiteral("_sp.adl");
-    WPAddSpell->configure(settings);
+    // The dictionary is read in the background: the window does not wait for it.
+    WPAddSpell->configureInBackground(settings);
 }
 
 bool TEditFrm::event(QEvent *event)

@@ -585,7 +585,8 @@ void TMainFrm::SetupSpelling()
 
     Spelling = new SpellChecker(this);
     Spelling->setObjectName(QStringLiteral("Spelling"));
-    Spelling->configure(settings);
+    // The dictionary is read in the background: the window does not wait for it.
+    Spelling->configureInBackground(settings);
     LiveSpelling = new SpellHighlighter(Editor->document(), Spelling);
     LiveSpelling->setObjectName(QStringLiteral("LiveSpelling"));
     LiveSpelling->installContextMenu(Editor);
