@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QDateTime>
+#include <QHash>
 #include <QFont>
 #include <QImage>
 #include <QMarginsF>
@@ -133,6 +135,18 @@ private:
     int m_fontSize = 14;
     quint32 m_background = 0xFFFFFF;
     QByteArray m_imageStream;
+    // The decoded pictures of the shown page by reference, with the file's state when it
+    // was read: a page shown again (a new font size, the same material chosen again) takes
+    // them from here instead of decoding its files again. Pictures that the next page
+    // does not name are dropped with it.
+    struct DecodedPicture
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QImage image;
+    };
+    QHash<QString, DecodedPicture> m_pictures;
     QImage m_popupImage;
     QString m_pressedPicture;
 };

@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 constexpr QChar kApostrophe(u'\'');
@@ -72,6 +76,14 @@ QString SpellChecker::userDataFolder()
 
 namespace {
 
+void lowerThisThreadsPriority()
+{
+#ifdef Q_OS_LINUX
+    // On Linux the nice value belongs to the calling thread alone.
+    setpriority(PRIO_PROCESS, 0, 10);
+#endif
+}
+
 std::unique_ptr<Hunspell> readDictionary(const QString &aff, const QString &dic)
 {
     return std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
@@ -102,6 +114,8 @@ bool SpellChecker::configureInBackground(const SpellSettings &settings)
         // thread. The destructor waits for the thread, so the object outlives it, and a
         // call queued for an object deleted since is dropped.
         m_loading = std::async(std::launch::async, [this, aff, dic, generation] {
+            // Below the window's own work, which it must not slow down.
+            lowerThisThreadsPriority();
             std::unique_ptr<Hunspell> hunspell = readDictionary(aff, dic);
             QMetaObject::invokeMethod(
                 this, [this, generation] {
