@@ -8,7 +8,6 @@
 #include "databasefile.h"
 #include "alias.h"
 #include "editfrm.h"
-#include "editorstate.h"
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"
@@ -66,8 +65,6 @@ void BM_EditorOpenDatabase(benchmark::State &state)
     Paths::setProgramFolder(fixture().dir.path());
     QDir().mkpath(fixture().dir.filePath(QStringLiteral("data")));
     TAliasManager().SaveToFile(fixture().dir.filePath(QStringLiteral("data/DB.dfg")));
-    if (!AliasManager)
-        AliasManager = new TAliasManager;
     TEditFrm frm;
     for (auto _ : state) {
         frm.LoadDatabase(path);

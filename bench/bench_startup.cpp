@@ -11,7 +11,6 @@
 #include "paths.h"
 #include "skins.h"
 #include "splashform.h"
-#include "viewerglobals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +49,6 @@ double startUpMilliseconds(const QString &folder, const QString &settingsFolder)
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
         const auto start = std::chrono::steady_clock::now();
         // As main() does.
-        CreateViewerGlobals();
         int argc = 1;
         char name[] = "Tarvo";
         char *argv[] = {name, nullptr};

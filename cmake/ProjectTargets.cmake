@@ -1,13 +1,27 @@
-# project_library(<name> LINK <libs...>)
-# A static library of every .cpp/.h in the current folder (main.cpp excluded).
+# project_library(<name> [RECURSE] [EXCLUDE <subfolders...>] LINK <libs...>)
+# A static library of every .cpp/.h in the current folder (main.cpp excluded). With
+# RECURSE its subfolders count too, less the EXCLUDEd ones; every folder that holds a
+# source is an include directory, so headers are included by their bare names.
 function(project_library name)
-  cmake_parse_arguments(A "" "" "LINK" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(A "RECURSE" "" "LINK;EXCLUDE" ${ARGN})
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_RECURSE)
+    file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h ${_dir}/*.qrc)
+  else()
+    file(GLOB _src CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h ${_dir}/*.qrc)
+  endif()
+  foreach(_ex ${A_EXCLUDE})
+    list(FILTER _src EXCLUDE REGEX "^${_dir}/${_ex}/")
+  endforeach()
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  set(_dirs ${_dir})
+  foreach(_f ${_src})
+    get_filename_component(_d ${_f} DIRECTORY)
+    list(APPEND _dirs ${_d})
+  endforeach()
+  list(REMOVE_DUPLICATES _dirs)
   add_library(${name} STATIC ${_src} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${_dirs})
   target_link_libraries(${name} PUBLIC ${A_LINK})
   target_compile_definitions(${name} PUBLIC
       PROJECT_VERSION_TEXT="${PROJECT_VERSION}"
@@ -18,7 +32,8 @@ endfunction()
 
 # project_tests(LINK <libs...>)
 # Every tst_*.cpp of the current folder becomes one QtTest executable and one ctest
-# test; every .cpp under support/ is linked into each of them.
+# test, linked with tests_support (tests/support); every .cpp under the folder's own
+# support/ is linked into each of them.
 function(project_tests)
   cmake_parse_arguments(A "" "" "LINK" ${ARGN})
   get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -29,7 +44,7 @@ function(project_tests)
     set(_supportlib tests_${_folder}_support)
     add_library(${_supportlib} STATIC ${_support})
     target_include_directories(${_supportlib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
-    target_link_libraries(${_supportlib} PUBLIC Qt6::Test ${A_LINK})
+    target_link_libraries(${_supportlib} PUBLIC Qt6::Test tests_support ${A_LINK})
   endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(_t ${_tests})
@@ -38,7 +53,7 @@ function(project_tests)
     add_executable(${_target} ${_t})
     set_target_properties(${_target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${_folder})
-    target_link_libraries(${_target} PRIVATE Qt6::Test ${_supportlib} ${A_LINK})
+    target_link_libraries(${_target} PRIVATE Qt6::Test tests_support ${_supportlib} ${A_LINK})
     target_compile_definitions(${_target} PRIVATE
         TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         APP_OUTPUT_DIR="${APP_OUTPUT_DIR}")

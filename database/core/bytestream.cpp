@@ -4,7 +4,9 @@
 #include "dberrors.h"
 
 #include <QIODevice>
+#include <QtEndian>
 
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -279,4 +281,18 @@ void ByteWriter::writeBytes(const char *data, qint64 size)
 void ByteWriter::reserve(qint64 extra)
 {
     m_out.reserve(m_out.size() + extra);
+}
+
+double ByteReader::readDouble()
+{
+    const QByteArray bytes = readBytes(8);
+    const quint64 bits = qFromLittleEndian<quint64>(bytes.constData());
+    return std::bit_cast<double>(bits);
+}
+
+void ByteWriter::writeDouble(double value)
+{
+    char bytes[sizeof(quint64)];
+    qToLittleEndian(std::bit_cast<quint64>(value), bytes);
+    writeBytes(bytes, sizeof bytes);
 }

@@ -109,6 +109,13 @@ TLoadedDatabase load(const QString &path)
     return parseRecords(reader);
 }
 
+void install(TLoadedDatabase &&loaded, std::unique_ptr<TConfiguration> &config,
+             TMaterialList &materials) noexcept
+{
+    config = std::move(loaded.Config);
+    materials = std::move(*loaded.Materials);
+}
+
 QByteArray serialize(const TConfiguration &config, const TMaterialList &materials)
 {
     return serializeAll(config, ListObjects{materials}, materials.Count());

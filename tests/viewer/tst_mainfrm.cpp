@@ -1,6 +1,7 @@
 #include "alias.h"
 #include "configuration.h"
 #include "databasefile.h"
+#include "dbfixture.h"
 #include "exception.h"
 #include "helprouter.h"
 #include "helpwindow.h"
@@ -14,7 +15,7 @@
 #include "skins.h"
 #include "splashform.h"
 #include "systeminfo.h"
-#include "viewerglobals.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -39,14 +40,7 @@
 
 namespace {
 
-std::unique_ptr<TMatSize> makeSize(qint32 id, const QString &name, qint32 costType)
-{
-    auto size = std::make_unique<TMatSize>();
-    size->ID = id;
-    size->Name = name;
-    size->CostType = costType;
-    return size;
-}
+using DbFixture::makeSize;
 
 // A database of count materials: the first group "Hardwoods" holds the even ones, the
 // second "Metals" the odd ones, which are not available in the workshop.
@@ -54,8 +48,8 @@ QByteArray databaseBytes(int count, const QString &prefix)
 {
     TConfiguration config;
     config.AddProperty(1, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
-    config.AddSize(makeSize(10, QStringLiteral("Strip"), 1));
-    config.AddSize(makeSize(12, QStringLiteral("Block"), 3));
+    config.AddSize(makeSize(10, 1, QStringLiteral("Strip")));
+    config.AddSize(makeSize(12, 3, QStringLiteral("Block")));
     config.AddGroup(5, QStringLiteral("Hardwoods"));
     config.AddGroup(7, QStringLiteral("Metals"));
     config.AddGroup(9, QStringLiteral("Empty"));
@@ -73,14 +67,6 @@ QByteArray databaseBytes(int count, const QString &prefix)
         materials.Add(name, std::move(m));
     }
     return DatabaseFile::serialize(config, materials);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QByteArray rect16(qint32 l, qint32 t, qint32 r, qint32 b)
@@ -177,12 +163,10 @@ private:
 void TestMainFrm::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    CreateViewerGlobals();
 }
 
 void TestMainFrm::cleanupTestCase()
 {
-    FreeViewerGlobals();
     Paths::setProgramFolder(QString());
 }
 
@@ -193,8 +177,6 @@ void TestMainFrm::init()
     Paths::setProgramFolder(m_dir->path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
     m_prompter = std::make_unique<RecordingPrompter>();
-    CurrencySymbol = SharedSettings::DefaultCurrencySymbol;
-    SubUnitSymbol = SharedSettings::DefaultSubUnitSymbol;
     Skins::apply(QStringLiteral("Default"));
     writeStandardData();
 }
@@ -229,15 +211,15 @@ void TestMainFrm::startsWithSampleLayout()
 {
     TMainFrm frm;
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.DataDir, dataDir());
-    QCOMPARE(frm.ImagesDir, dataDir() + "images/");
+    QCOMPARE(frm.Ctx.DataDir, dataDir());
+    QCOMPARE(frm.Ctx.ImagesDir, dataDir() + "images/");
     QCOMPARE(frm.FileName, QStringLiteral("untitled"));
     QCOMPARE(frm.windowTitle(), QStringLiteral("Quarrix [untitled]"));
     QCOMPARE(frm.DocState, quint8(0));
     QCOMPARE(frm.View, 0);
     QCOMPARE(frm.UserName, SystemInfo::logonName());
-    QCOMPARE(frm.CurrentDatabase, 0);
-    QCOMPARE(frm.LoadedDatabase, 0);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 0);
+    QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 
     QCOMPARE(actionTexts(frm.Databases1), QStringList({"Master", "Other", "Gone"}));
     QCOMPARE(frm.GroupListbox->count(), 4);
@@ -310,14 +292,14 @@ void TestMainFrm::settingsFileKeys()
     if (check == "UserDir")
         QCOMPARE(frm.UserDir, expected);
     else if (check == "currency")
-        QCOMPARE(CurrencySymbol + ' ' + SubUnitSymbol, expected);
+        QCOMPARE(frm.Ctx.Currency.CurrencySymbol + ' ' + frm.Ctx.Currency.SubUnitSymbol, expected);
     else if (check == "UserName")
         QCOMPARE(frm.UserName, expected);
     else if (check == "prompt")
         QCOMPARE(QString::number(frm.PromptForUserName), expected);
     else if (check == "DataDir") {
-        QCOMPARE(frm.DataDir, expected);
-        QCOMPARE(frm.ImagesDir, expected + "images/");
+        QCOMPARE(frm.Ctx.DataDir, expected);
+        QCOMPARE(frm.Ctx.ImagesDir, expected + "images/");
         // Its alias list and master database are found inside it.
         QCOMPARE(frm.Databases1->actions().size(), expected.endsWith("other/") ? 1 : 3);
     }
@@ -548,7 +530,7 @@ void TestMainFrm::confirmClose()
     QFETCH(int, savesAs);
 
     TestFrm frm;
-    frm.DocState = quint8(state);
+    frm.DocState = DocStateValue(state);
     auto outcome = [saveOutcome]() -> bool {
         if (saveOutcome == "error")
             throw Exception(QStringLiteral("Cannot create file \"x\". Disk full"));
@@ -676,34 +658,34 @@ void TestMainFrm::databaseMenu()
 
     items[1]->trigger();
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.CurrentDatabase, 1);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 1);
     QCOMPARE(frm.MatListbox->count(), 3);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("O0"));
-    QCOMPARE(MaterialList->Count(), 3);
+    QCOMPARE(frm.Ctx.MaterialList.Count(), 3);
     frm.Databases1Click();
     QVERIFY(items[1]->isChecked());
     QVERIFY(!items[0]->isChecked());
 
     // A project named another alias: it is ticked. A click on the alias actually loaded
     // loads nothing and moves the tick back to it; the other one loads.
-    frm.CurrentDatabase = 0;
+    frm.Ctx.CurrentDatabase = 0;
     frm.Databases1Click();
     QVERIFY(items[0]->isChecked());
     items[1]->trigger();
     QCOMPARE(frm.MatListbox->count(), 3);
-    QCOMPARE(frm.CurrentDatabase, 1);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 1);
     QVERIFY(items[1]->isChecked());
     QVERIFY(!items[0]->isChecked());
     items[0]->trigger();
     QCOMPARE(frm.MatListbox->count(), 4);
-    QCOMPARE(frm.CurrentDatabase, 0);
-    QCOMPARE(frm.LoadedDatabase, 0);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 0);
+    QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 
     // A missing file: the error, and nothing changes.
     items[2]->trigger();
     QCOMPARE(m_prompter->count(), 1);
     QVERIFY(m_prompter->last().text.contains("missing.mdx"));
-    QCOMPARE(frm.CurrentDatabase, 0);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 0);
     QCOMPARE(frm.MatListbox->count(), 4);
     frm.Databases1Click();
     QVERIFY(items[0]->isChecked());
@@ -717,11 +699,11 @@ void TestMainFrm::masterWithoutAliasIsNoAlias()
     writeAliases({{"Other", "other.mdx"}});
     TMainFrm frm;
     QCOMPARE(frm.MatListbox->count(), 4);
-    QCOMPARE(frm.LoadedDatabase, -1);
+    QCOMPARE(frm.Ctx.LoadedDatabase, -1);
     frm.Databases1->actions().at(0)->trigger();
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.MatListbox->count(), 3);
-    QCOMPARE(frm.LoadedDatabase, 0);
+    QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 }
 
 void TestMainFrm::failedDatabaseLoadChangesNothing()
@@ -739,8 +721,8 @@ void TestMainFrm::failedDatabaseLoadChangesNothing()
     frm.Databases1->actions().at(1)->trigger();
     QCOMPARE(m_prompter->count(), 1);
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
-    QCOMPARE(frm.CurrentDatabase, 0);
-    QCOMPARE(frm.LoadedDatabase, 0);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 0);
+    QCOMPARE(frm.Ctx.LoadedDatabase, 0);
     QCOMPARE(frm.GroupListbox->count(), 4);
     QCOMPARE(frm.GroupListbox->currentRow(), 2);
     QCOMPARE(frm.MatListbox->count(), 2);
@@ -748,8 +730,8 @@ void TestMainFrm::failedDatabaseLoadChangesNothing()
     QCOMPARE(frm.Viewer->toHtml(), page);
     QCOMPARE(frm.InfoLabel->text(), info);
     QCOMPARE(frm.MatLabel->text(), name);
-    QCOMPARE(MaterialList->Count(), 4);
-    QCOMPARE(Config->GroupCount(), 3);
+    QCOMPARE(frm.Ctx.MaterialList.Count(), 4);
+    QCOMPARE(frm.Ctx.Config->GroupCount(), 3);
 }
 
 void TestMainFrm::groupsAndSizeButtons()

@@ -2,10 +2,10 @@
 
 #include "alias.h"
 #include "databasefile.h"
-#include "editorstate.h"
 #include "material.h"
 #include "paths.h"
 #include "sharedsettings.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +18,6 @@ EditorSandbox::EditorSandbox()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     Paths::setProgramFolder(programFolder());
-    if (!AliasManager)
-        AliasManager = new TAliasManager;
-    AliasManager->Clear();
-    DataDir.clear();
-    CurrencySymbol = SharedSettings::DefaultCurrencySymbol;
-    SubUnitSymbol = SharedSettings::DefaultSubUnitSymbol;
 }
 
 EditorSandbox::~EditorSandbox()
@@ -53,17 +47,12 @@ QByteArray EditorSandbox::readIni() const
 
 void EditorSandbox::writeFile(const QString &path, const QByteArray &bytes) const
 {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(bytes);
+    ::writeFile(path, bytes);
 }
 
 QByteArray EditorSandbox::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return ::readFile(path);
 }
 
 void EditorSandbox::writeAliases(const QList<QPair<QString, QString>> &aliases) const

@@ -1,0 +1,986 @@
+#include "mainfrm.h"
+
+#include "aboutform.h"
+#include "alias.h"
+#include "autocorrect.h"
+#include "browselists.h"
+#include "errorguard.h"
+#include "exception.h"
+#include "helprouter.h"
+#include "helpwindow.h"
+#include "htmlviewer.h"
+#include "materiallist.h"
+#include "panelshares.h"
+#include "paths.h"
+#include "prefstore.h"
+#include "printfooter.h"
+#include "prompter.h"
+#include "savefile.h"
+#include "searchform.h"
+#include "sharedsettings.h"
+#include "skins.h"
+#include "spellchecker.h"
+#include "spellhighlighter.h"
+#include "splashform.h"
+#include "systeminfo.h"
+#include "viewerhelp.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QtEndian>
+
+namespace {
+
+const QString PrefOrganisation = QStringLiteral("Orvane");
+const QString PrefApplication = QStringLiteral("Tarvo");
+
+PrefStore preferenceKey()
+{
+    return PrefStore(PrefOrganisation, PrefApplication);
+}
+
+QAction *addItem(QMenu *menu, const char *objectName, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(objectName));
+    return action;
+}
+
+QMenu *addMenu(QMenuBar *bar, const char *objectName, const QString &caption)
+{
+    QMenu *menu = bar->addMenu(caption);
+    menu->setObjectName(QLatin1String(objectName));
+    menu->menuAction()->setObjectName(QLatin1String(objectName) + QLatin1String("Item"));
+    return menu;
+}
+
+QMenu *addSubMenu(QMenu *parent, const char *objectName, const QString &caption)
+{
+    QMenu *menu = parent->addMenu(caption);
+    menu->setObjectName(QLatin1String(objectName));
+    return menu;
+}
+
+QAction *addButton(QToolBar *bar, const char *objectName, const QString &caption,
+                   const QString &hint, QStyle::StandardPixmap icon)
+{
+    QAction *action = bar->addAction(bar->style()->standardIcon(icon), caption);
+    action->setObjectName(QLatin1String(objectName));
+    action->setToolTip(hint.isEmpty() ? caption : hint);
+    action->setStatusTip(hint);
+    return action;
+}
+
+QFrame *statusSeparator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QByteArray rectBytes(const WinRect &r)
+{
+    QByteArray bytes(16, '\0');
+    qToLittleEndian<qint32>(r.Left, bytes.data());
+    qToLittleEndian<qint32>(r.Top, bytes.data() + 4);
+    qToLittleEndian<qint32>(r.Right, bytes.data() + 8);
+    qToLittleEndian<qint32>(r.Bottom, bytes.data() + 12);
+    return bytes;
+}
+
+WinRect rectFromBytes(const QByteArray &bytes)
+{
+    return {qFromLittleEndian<qint32>(bytes.constData()),
+            qFromLittleEndian<qint32>(bytes.constData() + 4),
+            qFromLittleEndian<qint32>(bytes.constData() + 8),
+            qFromLittleEndian<qint32>(bytes.constData() + 12)};
+}
+
+QRect toQRect(const WinRect &r)
+{
+    return QRect(r.Left, r.Top, r.width(), r.height());
+}
+
+WinRect fromQRect(const QRect &r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The evaluation editor. A double click selects a whole word with an apostrophe
+// ("don't"), the word that the spell checker checks, where the text layout would stop
+// at the apostrophe.
+class EvaluationEditor : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QTextEdit::mouseDoubleClickEvent(event);
+        QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection())
+            return;
+        const QTextBlock block = document()->findBlock(cursor.selectionStart());
+        const int base = block.position();
+        const int from = cursor.selectionStart() - base;
+        const int to = cursor.selectionEnd() - base;
+        if (to > block.length() - 1)
+            return;
+        for (const SpellWord &word : SpellChecker::words(block.text())) {
+            if (word.start > from)
+                break;
+            if (to <= word.start + word.length) {
+                if (word.start < from || to < word.start + word.length) {
+                    cursor.setPosition(base + word.start);
+                    cursor.setPosition(base + word.start + word.length, QTextCursor::KeepAnchor);
+                    setTextCursor(cursor);
+                }
+                break;
+            }
+        }
+    }
+};
+
+} // namespace
+
+QStringList SpTBXSkinGroupItem1FillStrings()
+{
+    return Skins::names();
+}
+
+QString ContactAddress()
+{
+    return QString::fromLatin1(SharedSettings::MakerWebAddress);
+}
+
+TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
+    : QMainWindow(parent), FooterTemplate(FooterTemplateText),
+      Printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("MainFrm"));
+    HelpRouter1 = new HelpRouter(QStringLiteral("viewer"), this);
+    HelpRouter1->setObjectName(QStringLiteral("HelpRouter1"));
+    MapHelpContexts(*HelpRouter1);
+    HelpRouter::install(HelpRouter1);
+
+    BuildMainArea();
+    BuildMenus();
+    BuildToolbars();
+    BuildPanels();
+    BuildStatusBar();
+
+    FormCreate(projectArgument);
+    CreateSearchForm();
+}
+
+TMainFrm::~TMainFrm()
+{
+    // FormDestroy: the materials and the lists' items go, the re-open list is written.
+    delete SearchFrm;
+    SearchFrm = nullptr;
+    ClearListboxes();
+    ClearMaterials();
+    SaveMRU();
+    if (HelpRouter::installed() == HelpRouter1)
+        HelpRouter::install(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Components
+
+void TMainFrm::BuildMainArea()
+{
+    auto *area = new QWidget(this);
+    area->setObjectName(QStringLiteral("MainArea"));
+    auto *layout = new QGridLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    Viewer = new HtmlViewer(area);
+    Viewer->setObjectName(QStringLiteral("Viewer"));
+    HelpRouter::setHelpContext(Viewer, HtmlViewer::HelpContext);
+    connect(Viewer, &HtmlViewer::pictureClicked, this, &TMainFrm::ViewerImageClick);
+
+    // The cutting-list view: the grid of the list.
+    CutListTW = new QWidget(area);
+    CutListTW->setObjectName(QStringLiteral("CutListTW"));
+    auto *cutLayout = new QVBoxLayout(CutListTW);
+    cutLayout->setContentsMargins(0, 0, 0, 0);
+    Grid = new QTableWidget(CutListTW);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    HelpRouter::setHelpContext(Grid, ViewerHelp::CuttingList);
+    cutLayout->addWidget(Grid);
+
+    // The evaluation view: the search summary beside the evaluation editor.
+    EvalTW = new QWidget(area);
+    EvalTW->setObjectName(QStringLiteral("EvalTW"));
+    BuildEvalSplitter();
+    Editor = new EvaluationEditor(EVRightPanel);
+    Editor->setObjectName(QStringLiteral("Editor"));
+    Editor->setAcceptRichText(true);
+    Editor->setTabChangesFocus(false);
+    EVRightPanel->layout()->addWidget(Editor);
+
+    // The three fill the same place; exactly one is visible.
+    layout->addWidget(Viewer, 0, 0);
+    layout->addWidget(CutListTW, 0, 0);
+    layout->addWidget(EvalTW, 0, 0);
+    setCentralWidget(area);
+}
+
+void TMainFrm::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+
+    File1 = addMenu(bar, "File1", QStringLiteral("&File"));
+    connect(File1, &QMenu::aboutToShow, this, &TMainFrm::File1Click);
+    New1 = addItem(File1, "New1", QStringLiteral("&New"));
+    connect(New1, &QAction::triggered, this, &TMainFrm::New1Click);
+    Open1 = addItem(File1, "Open1", QStringLiteral("&Open..."));
+    connect(Open1, &QAction::triggered, this, &TMainFrm::Open1Click);
+    Reopen1 = addSubMenu(File1, "MRUList", QStringLiteral("Re-open"));
+    Save1 = addItem(File1, "Save1", QStringLiteral("&Save"));
+    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
+    SaveAs1 = addItem(File1, "SaveAs1", QStringLiteral("Save &As..."));
+    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
+    File1->addSeparator();
+    Printcuttinglist1 = addItem(File1, "Printcuttinglist1", QStringLiteral("&Print cutting list..."));
+    connect(Printcuttinglist1, &QAction::triggered, this, &TMainFrm::cgPreviewBtnClick);
+    Printevaluation1 = addItem(File1, "Printevaluation1", QStringLiteral("P&rint  evaluation.."));
+    connect(Printevaluation1, &QAction::triggered, this, &TMainFrm::PrintBtnClick);
+    Printinformation1 = addItem(File1, "Printinformation1", QStringLiteral("Print information.."));
+    connect(Printinformation1, &QAction::triggered, this, &TMainFrm::Printinformation1Click);
+    File1->addSeparator();
+    Databases1 = addSubMenu(File1, "Databases1", QStringLiteral("Database..."));
+    connect(Databases1, &QMenu::aboutToShow, this, &TMainFrm::Databases1Click);
+    File1->addSeparator();
+    Exit1 = addItem(File1, "Exit1", QStringLiteral("E&xit"));
+    connect(Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
+
+    Appearance1 = addMenu(bar, "Appearance1", QStringLiteral("Appearance"));
+    SpTBXSkinGroupItem1 = new QActionGroup(this);
+    SpTBXSkinGroupItem1->setObjectName(QStringLiteral("SpTBXSkinGroupItem1"));
+    SpTBXSkinGroupItem1->setExclusive(true);
+    for (const QString &name : SpTBXSkinGroupItem1FillStrings()) {
+        QAction *item = Appearance1->addAction(name);
+        item->setCheckable(true);
+        item->setData(name);
+        item->setChecked(name == Skins::current());
+        SpTBXSkinGroupItem1->addAction(item);
+    }
+    connect(SpTBXSkinGroupItem1, &QActionGroup::triggered, this,
+            &TMainFrm::SpTBXSkinGroupItem1SkinChange);
+
+    // Options of the browse view.
+    View1 = addMenu(bar, "View1", QStringLiteral("Options"));
+    InfoText1 = addSubMenu(View1, "InfoText1", QStringLiteral("Information text background"));
+    connect(InfoText1, &QMenu::aboutToShow, this, &TMainFrm::InfoText1Click);
+    m_backgroundItems = new QActionGroup(this);
+    m_backgroundItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (const InfoBackgroundItem &bg : InfoBackgrounds) {
+        QAction *item = addItem(InfoText1, bg.objectName, QLatin1String(bg.caption));
+        item->setCheckable(true);
+        const int tag = bg.tag;
+        connect(item, &QAction::triggered, this, [this, tag] { SetViewerBackground(tag); });
+        m_backgroundItems->addAction(item);
+    }
+    WhiteBgn1 = m_backgroundItems->actions().at(0);
+    BlueBgn1 = m_backgroundItems->actions().at(1);
+    YellowBgn1 = m_backgroundItems->actions().at(2);
+    InformationTextSize1 = addSubMenu(View1, "InformationTextSize1", QStringLiteral("Information text"));
+    connect(InformationTextSize1, &QMenu::aboutToShow, this, &TMainFrm::InformationTextSize1Click);
+    m_textSizeItems = new QActionGroup(this);
+    m_textSizeItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (const InfoTextSizeItem &size : InfoTextSizes) {
+        QAction *item = addItem(InformationTextSize1, size.objectName, QLatin1String(size.caption));
+        item->setCheckable(true);
+        const int tag = size.tag;
+        connect(item, &QAction::triggered, this, [this, tag] { N8point1Click(tag); });
+        m_textSizeItems->addAction(item);
+    }
+    N10point1 = m_textSizeItems->actions().at(0);
+    N12point1 = m_textSizeItems->actions().at(1);
+    N14point1 = m_textSizeItems->actions().at(2);
+    UserSize = m_textSizeItems->actions().at(3);
+
+    // Options of the evaluation view.
+    View2 = addMenu(bar, "View2", QStringLiteral("Options"));
+    connect(View2, &QMenu::aboutToShow, this, &TMainFrm::View2Click);
+    ShowSummary1 = addItem(View2, "ShowSummary1", QStringLiteral("Show search summary"));
+    ShowSummary1->setCheckable(true);
+    connect(ShowSummary1, &QAction::triggered, this, &TMainFrm::ShowSummary1Click);
+    TAR1 = addItem(View2, "TAR1", QStringLiteral("Show tabs and returns"));
+    TAR1->setCheckable(true);
+    Livespellcheck1 = addItem(View2, "Livespellcheck1", QStringLiteral("Live spell check"));
+    Livespellcheck1->setCheckable(true);
+
+    Add1 = addMenu(bar, "Add1", QStringLiteral("Add"));
+    CLAdduser = addItem(Add1, "CLAdduser", QStringLiteral("Add non-stock item to cutting list"));
+    connect(CLAdduser, &QAction::triggered, this, &TMainFrm::CLAdduserClick);
+
+    // Commands of the evaluation editor.
+    Edit1 = addMenu(bar, "Edit1", QStringLiteral("&Edit"));
+    Undo1 = addItem(Edit1, "Undo1", QStringLiteral("Undo"));
+    Edit1->addSeparator();
+    Cut1 = addItem(Edit1, "Cut1", QStringLiteral("Cut"));
+    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("Copy selected text"));
+    Paste1 = addItem(Edit1, "Paste1", QStringLiteral("Paste"));
+    Edit1->addSeparator();
+    Selectall1 = addItem(Edit1, "Selectall1", QStringLiteral("Select all"));
+
+    Format1 = addMenu(bar, "Format1", QStringLiteral("&Format"));
+    Text1 = addItem(Format1, "Text1", QStringLiteral("Font"));
+    Paragraph1 = addItem(Format1, "Paragraph1", QStringLiteral("Paragraph"));
+    Pagelayout1 = addItem(Format1, "Pagelayout1", QStringLiteral("Page layout"));
+    BackgroundColour1 = addSubMenu(Format1, "BackgroundColour1", QStringLiteral("Background colour"));
+    ParColorOther = addItem(BackgroundColour1, "ParColorOther", QStringLiteral("Other.."));
+
+    Insert1 = addMenu(bar, "Insert1", QStringLiteral("&Insert"));
+    Insertpicture1 = addItem(Insert1, "Insertpicture1", QStringLiteral("Picture"));
+    Table1 = addItem(Insert1, "Table1", QStringLiteral("Table"));
+
+    Help1 = addMenu(bar, "Help1", QStringLiteral("&Help"));
+    Contents1 = addItem(Help1, "Contents1", QStringLiteral("&Contents"));
+    connect(Contents1, &QAction::triggered, this, &TMainFrm::Contents1Click);
+    SearchforHelpOn1 = addItem(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."));
+    connect(SearchforHelpOn1, &QAction::triggered, this, &TMainFrm::SearchforHelpOn1Click);
+    Contactus1 = addItem(Help1, "Contactus1", QStringLiteral("Contact us.."));
+    connect(Contactus1, &QAction::triggered, this, &TMainFrm::Contactus1Click);
+    Help1->addSeparator();
+    About1 = addItem(Help1, "About1", QStringLiteral("&About..."));
+    connect(About1, &QAction::triggered, this, &TMainFrm::About1Click);
+}
+
+void TMainFrm::BuildToolbars()
+{
+    MainToolbar = addToolBar(QStringLiteral("Main"));
+    MainToolbar->setObjectName(QStringLiteral("MainToolbar"));
+    MainToolbar->setIconSize(QSize(24, 24));
+    MainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    NewBtn = addButton(MainToolbar, "NewBtn", QStringLiteral("New"),
+                       QStringLiteral("Start a new blank file"), QStyle::SP_FileIcon);
+    NewBtn->setEnabled(false);
+    connect(NewBtn, &QAction::triggered, this, &TMainFrm::New1Click);
+    OpenFileBtn = addButton(MainToolbar, "OpenFileBtn", QStringLiteral("Open"),
+                            QStringLiteral("Open a file"), QStyle::SP_DialogOpenButton);
+    connect(OpenFileBtn, &QAction::triggered, this, &TMainFrm::Open1Click);
+    SaveFileBtn = addButton(MainToolbar, "SaveFileBtn", QStringLiteral("Save"),
+                            QStringLiteral("Save the current file"), QStyle::SP_DialogSaveButton);
+    SaveFileBtn->setEnabled(false);
+    connect(SaveFileBtn, &QAction::triggered, this, [this] { Save1Click(); });
+    MainToolbar->addSeparator();
+
+    ViewButtons = new QActionGroup(this);
+    ViewButtons->setObjectName(QStringLiteral("ViewButtons"));
+    ViewButtons->setExclusive(true);
+    BrowseBtn = addButton(MainToolbar, "BrowseBtn", QStringLiteral("Browse"),
+                          QStringLiteral("Browse the materials"), QStyle::SP_FileDialogDetailedView);
+    CutListBtn = addButton(MainToolbar, "CutListBtn", QStringLiteral("Cutting list"),
+                           QStringLiteral("Make a cutting list"), QStyle::SP_FileDialogListView);
+    EvalBtn = addButton(MainToolbar, "EvalBtn", QStringLiteral("Evaluation"),
+                        QStringLiteral("Write an evaluation"), QStyle::SP_FileDialogContentsView);
+    int view = 0;
+    for (QAction *button : {BrowseBtn, CutListBtn, EvalBtn}) {
+        button->setCheckable(true);
+        button->setData(view++);
+        ViewButtons->addAction(button);
+    }
+    BrowseBtn->setChecked(true);
+    connect(ViewButtons, &QActionGroup::triggered, this, &TMainFrm::BrowseBtnClick);
+    MainToolbar->addSeparator();
+
+    SearchBtn = addButton(MainToolbar, "SearchBtn", QStringLiteral("Search"), QString(),
+                          QStyle::SP_FileDialogContentsView);
+    connect(SearchBtn, &QAction::triggered, this, &TMainFrm::SearchBtnClick);
+    RestoreBtn = addButton(MainToolbar, "RestoreBtn", QStringLiteral("Restore"),
+                           QStringLiteral("List all materials"), QStyle::SP_BrowserReload);
+    RestoreBtn->setEnabled(false);
+    connect(RestoreBtn, &QAction::triggered, this, &TMainFrm::RestoreBtnClick);
+
+    AVseparator = MainToolbar->addSeparator();
+    AVseparator->setObjectName(QStringLiteral("AVseparator"));
+    AVLabel = new QLabel(QStringLiteral("This material is not available in your workshop"), MainToolbar);
+    AVLabel->setObjectName(QStringLiteral("AVLabel"));
+    QPalette red = AVLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    AVLabel->setPalette(red);
+    AVLabel->setStyleSheet(QStringLiteral("color: red;"));
+    AVLabelAction = MainToolbar->addWidget(AVLabel);
+    AVseparator->setVisible(false);
+    AVLabelAction->setVisible(false);
+
+    // The evaluation view's toolbars.
+    addToolBarBreak();
+    FileTB = addToolBar(QStringLiteral("File"));
+    FileTB->setObjectName(QStringLiteral("FileTB"));
+    TextFormatTB = addToolBar(QStringLiteral("Text format"));
+    TextFormatTB->setObjectName(QStringLiteral("TextFormatTB"));
+    TableToolbar = addToolBar(QStringLiteral("Table"));
+    TableToolbar->setObjectName(QStringLiteral("TableToolbar"));
+}
+
+void TMainFrm::BuildPanels()
+{
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+    const QDockWidget::DockWidgetFeatures features =
+        QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
+
+    // A click, or moving through a list with the keyboard, runs the list's click handler.
+    auto makeList = [this](const char *name, const QString &hint, void (TMainFrm::*click)()) {
+        auto *list = new QListWidget(this);
+        list->setObjectName(QLatin1String(name));
+        SetupBrowseListbox(list);
+        list->setToolTip(hint);
+        list->setStatusTip(hint);
+        connect(list, &QListWidget::itemClicked, this, click);
+        connect(list, &QListWidget::currentRowChanged, this, [this, list, click](int row) {
+            if (row >= 0 && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+                (this->*click)();
+        });
+        return list;
+    };
+
+    GroupListbox = makeList("GroupListbox", QStringLiteral("Click to select a material group"),
+                            &TMainFrm::GroupListboxClick);
+    GroupDP = new QDockWidget(QStringLiteral("Groups"), this);
+    GroupDP->setObjectName(QStringLiteral("GroupDP"));
+    GroupDP->setFeatures(features);
+    GroupDP->setWidget(GroupListbox);
+    GroupDP->setMinimumWidth(101);
+    addDockWidget(Qt::LeftDockWidgetArea, GroupDP);
+
+    MatListbox = makeList("MatListbox", QStringLiteral("Click to select a material"),
+                          &TMainFrm::MatListboxClick);
+    MatListboxDrawItem = new MaterialItemDelegate(MatListbox);
+    MatListboxDrawItem->setObjectName(QStringLiteral("MatListboxDrawItem"));
+    MatListboxDrawItem->setSkinIsDefault(Skins::current() == QLatin1String("Default"));
+    MatListbox->setItemDelegate(MatListboxDrawItem);
+    MaterialsDP = new QDockWidget(QStringLiteral("Materials"), this);
+    MaterialsDP->setObjectName(QStringLiteral("MaterialsDP"));
+    MaterialsDP->setFeatures(features);
+    MaterialsDP->setWidget(MatListbox);
+    MaterialsDP->setMinimumWidth(101);
+    splitDockWidget(GroupDP, MaterialsDP, Qt::Vertical);
+
+    // "Stock sizes" in the right-hand dock: its toolbar above the list.
+    auto *sizePanel = new QWidget(this);
+    sizePanel->setObjectName(QStringLiteral("SizePanel"));
+    auto *sizeLayout = new QVBoxLayout(sizePanel);
+    sizeLayout->setContentsMargins(0, 0, 0, 0);
+    sizeLayout->setSpacing(0);
+    StockToolbar = new QToolBar(QStringLiteral("Stock sizes"), sizePanel);
+    StockToolbar->setObjectName(QStringLiteral("StockToolbar"));
+    StockToolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    AddStockBtn = addButton(StockToolbar, "AddStockBtn", QStringLiteral("Stock size"),
+                            QStringLiteral("Add a stock size to the cutting list"), QStyle::SP_ArrowRight);
+    AddStockBtn->setEnabled(false);
+    connect(AddStockBtn, &QAction::triggered, this, &TMainFrm::AddStockBtnClick);
+    AddCustomBtn = addButton(StockToolbar, "AddCustomBtn", QStringLiteral("Custom size"),
+                             QStringLiteral("Add a custom size to the cutting list"), QStyle::SP_ArrowRight);
+    AddCustomBtn->setEnabled(false);
+    connect(AddCustomBtn, &QAction::triggered, this, &TMainFrm::AddCustomBtnClick);
+    SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"),
+                           &TMainFrm::SizeListboxClick);
+    sizeLayout->addWidget(StockToolbar);
+    sizeLayout->addWidget(SizeListbox);
+    SizeDP = new QDockWidget(QStringLiteral("Stock sizes"), this);
+    SizeDP->setObjectName(QStringLiteral("SizeDP"));
+    SizeDP->setFeatures(features);
+    SizeDP->setWidget(sizePanel);
+    addDockWidget(Qt::RightDockWidgetArea, SizeDP);
+    // The side panels keep their share of the window when it is resized.
+    m_panelShares = new PanelShares(this);
+}
+
+void TMainFrm::BuildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    InfoLabel = new QLabel(bar);
+    InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
+    MatLabel = new QLabel(bar);
+    MatLabel->setObjectName(QStringLiteral("MatLabel"));
+    HintLabel = new QLabel(bar);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    bar->addWidget(InfoLabel);
+    bar->addWidget(statusSeparator(bar));
+    bar->addWidget(MatLabel);
+    bar->addWidget(statusSeparator(bar));
+    bar->addWidget(HintLabel, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+void TMainFrm::FormCreate(const QString &projectArgument)
+{
+    SetupSpelling();
+    ReadSettings();
+    InitDatabases();
+    // Hints reach AppHint through event() from here on.
+    if (!LoadWindowSettings())
+        FitToWorkArea();
+    InitLayout();
+
+    if (!projectArgument.isEmpty()) {
+        FileName = projectArgument;
+        try {
+            LoadProject(FileName);
+            UserDir = QFileInfo(FileName).absolutePath();
+            DocState = DocSavedUnchanged;
+        } catch (...) {
+            Prompter::information(this, ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
+        }
+    } else {
+        FileName = QStringLiteral("untitled");
+    }
+    SetCaption(FileName);
+
+    if (PromptForUserName == 0)
+        UserName = GetWindowsUserName();
+    LoadMRU();
+
+    // The cutting-list grid starts editing an editable cell at the first click.
+    Grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
+                          | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+}
+
+void TMainFrm::SetupSpelling()
+{
+    SpellSettings settings;
+    // The system's dictionaries, then the program's own "spell" folder.
+    settings.dictionaryFolders = SpellChecker::systemDictionaryFolders();
+    settings.dictionaryFolders << Paths::programFolder() + QStringLiteral("spell");
+    settings.dictionaryNames = {QStringLiteral("en_GB")};
+
+    // The user's word lists live in the user's data folder.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Orvane/Quizmill");
+    QDir().mkpath(folder);
+    QString user = GetWindowsUserName();
+    user.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (user.isEmpty())
+        user = QStringLiteral("user");
+    const QString base = folder + QLatin1Char('/') + user;
+    settings.customListPath = base + QStringLiteral(".adu");
+    settings.ignoreListPath = base + QStringLiteral("_sp.adl");
+
+    Spelling = new SpellChecker(this);
+    Spelling->setObjectName(QStringLiteral("Spelling"));
+    // The dictionary is read in the background: the window does not wait for it.
+    Spelling->configureInBackground(settings);
+    LiveSpelling = new SpellHighlighter(Editor->document(), Spelling);
+    LiveSpelling->setObjectName(QStringLiteral("LiveSpelling"));
+    LiveSpelling->installContextMenu(Editor);
+    LiveSpelling->setLiveSpelling(true);
+    // Live correction follows "Live spell check"; both start off.
+    LiveCorrector = new LiveCorrection(Editor, Spelling);
+    LiveCorrector->setEnabled(false);
+    Livespellcheck1->setChecked(false);
+    connect(Livespellcheck1, &QAction::toggled, LiveCorrector, &LiveCorrection::setEnabled);
+}
+
+void TMainFrm::ReadSettings()
+{
+    if (SharedSettings::fileExists()) {
+        const QString dir = SharedSettings::userDirectory();
+        if (!dir.isEmpty())
+            UserDir = dir;
+        SharedSettings::readCurrency(Ctx.Currency);
+        PromptForUserName = SharedSettings::promptForUserName();
+    }
+    // An empty or missing folder gives the program folder's "data"; a folder named
+    // without its trailing separator is used as a folder all the same.
+    Ctx.DataDir = SharedSettings::dataFolder();
+    Ctx.ImagesDir = SharedSettings::imagesFolder(Ctx.DataDir);
+    Viewer->setImagesDir(Ctx.ImagesDir);
+}
+
+void TMainFrm::InitDatabases()
+{
+    // One step: the first error ends it, is shown, and start-up goes on.
+    try {
+        Ctx.Aliases->LoadFromFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
+        BuildDatabasesMenu();
+        const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
+        if (Paths::fileExists(master)) {
+            LoadDatabase(master);
+            // The alias that names the master database is the one loaded; none when no
+            // alias names it.
+            Ctx.LoadedDatabase = -1;
+            for (int i = 0; i < Ctx.Aliases->Count(); ++i) {
+                if (Paths::resolveIn(Ctx.DataDir, Ctx.Aliases->FileName(i)) == master) {
+                    Ctx.LoadedDatabase = i;
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        ErrorGuard::showCurrent(this);
+    }
+}
+
+bool TMainFrm::GetWorkArea(WinRect &area) const
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return false;
+    const QRect available = s->availableGeometry();
+    if (!available.isValid() || available.isEmpty())
+        return false;
+    area = fromQRect(available);
+    return true;
+}
+
+namespace {
+QSize screenSize(const QWidget *w)
+{
+    QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1024, 768);
+}
+} // namespace
+
+void TMainFrm::FitToWorkArea()
+{
+    WinRect area;
+    std::optional<WinRect> workArea;
+    if (GetWorkArea(area))
+        workArea = area;
+    const QSize size = screenSize(this);
+    const std::optional<WinRect> bounds = ::FitToWorkArea(workArea, size.width(), size.height());
+    if (bounds)
+        setGeometry(toQRect(*bounds));
+    else
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+WinRect TMainFrm::GetDefaultBounds() const
+{
+    WinRect area;
+    std::optional<WinRect> workArea;
+    if (GetWorkArea(area))
+        workArea = area;
+    const QSize size = screenSize(this);
+    return ::GetDefaultBounds(workArea, size.width(), size.height());
+}
+
+bool TMainFrm::LoadWindowSettings()
+{
+    const PrefStore key = preferenceKey();
+    if (!key.exists())
+        return false;
+
+    QString fontName = Viewer->defaultFontName();
+    int fontSize = Viewer->defaultFontSize();
+    if (const auto name = key.readString(QStringLiteral("Fontname")); name && !name->isEmpty())
+        fontName = *name;
+    if (const auto size = key.readInt(QStringLiteral("FontSize")); size && *size > 0)
+        fontSize = *size;
+    if (fontName != Viewer->defaultFontName() || fontSize != Viewer->defaultFontSize())
+        Viewer->setDefaultFont(fontName, fontSize);
+
+    if (const auto colour = key.readInt(QStringLiteral("HTMLColor")))
+        Viewer->setDefaultBackgroundValue(quint32(*colour) & 0xFFFFFFu);
+    if (const auto skin = key.readString(QStringLiteral("skin")))
+        ApplySkin(*skin);
+
+    const bool maximised = key.readInt(QStringLiteral("maximised")).value_or(0) != 0;
+    const auto position = key.readBinary(QStringLiteral("position"), 16);
+    if (!position)
+        return false;
+    const WinRect r = rectFromBytes(*position);
+    if (r.width() <= 0 || r.height() <= 0)
+        return false;
+    setGeometry(toQRect(r));
+    if (maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void TMainFrm::SaveWindowSettings()
+{
+    PrefStore key = preferenceKey();
+    if (!key.isWritable())
+        return;
+    key.writeString(QStringLiteral("Fontname"), Viewer->defaultFontName());
+    key.writeInt(QStringLiteral("FontSize"), Viewer->defaultFontSize());
+    key.writeInt(QStringLiteral("HTMLColor"), qint32(Viewer->defaultBackgroundValue()));
+    key.writeString(QStringLiteral("skin"), Skins::current());
+    const bool maximised = isMaximized();
+    key.writeInt(QStringLiteral("maximised"), maximised ? 1 : 0);
+    const WinRect bounds = maximised ? GetDefaultBounds() : fromQRect(geometry());
+    key.writeBinary(QStringLiteral("position"), rectBytes(bounds));
+    key.flush();
+}
+
+void TMainFrm::LoadMRU()
+{
+    MRUList.clear();
+    const PrefStore mru = preferenceKey().subKey(QStringLiteral("MRU"));
+    for (int n = RecentFiles::MaxCount; n >= 1; --n) {
+        const auto path = mru.readString(QString::number(n));
+        if (path && !path->isEmpty())
+            MRUList.add(*path);
+    }
+    RebuildReopenMenu();
+}
+
+void TMainFrm::SaveMRU()
+{
+    PrefStore key = preferenceKey();
+    if (!key.isWritable())
+        return;
+    PrefStore mru = key.subKey(QStringLiteral("MRU"));
+    const QStringList &items = MRUList.items();
+    for (int i = 0; i < items.size(); ++i)
+        mru.writeString(QString::number(i + 1), items[i]);
+    for (int n = int(items.size()) + 1; n <= RecentFiles::MaxCount; ++n)
+        mru.remove(QString::number(n));
+    mru.flush();
+}
+
+void TMainFrm::AddToMRU(const QString &path)
+{
+    MRUList.add(path);
+    RebuildReopenMenu();
+}
+
+void TMainFrm::RebuildReopenMenu()
+{
+    Reopen1->clear();
+    const QStringList &items = MRUList.items();
+    for (int i = 0; i < items.size(); ++i) {
+        const QString path = items[i];
+        QAction *entry = Reopen1->addAction(RecentFiles::menuCaption(i, path));
+        entry->setData(path);
+        connect(entry, &QAction::triggered, this, [this, path] { MRUListClick(path); });
+    }
+    Reopen1->setEnabled(!items.isEmpty());
+}
+
+void TMainFrm::InitLayout()
+{
+    EvalTW->hide();
+    CutListTW->hide();
+    SetView(0);
+}
+
+QString TMainFrm::GetWindowsUserName()
+{
+    return SystemInfo::logonName();
+}
+
+void TMainFrm::MapHelpContexts(HelpRouter &router)
+{
+    router.mapContext(ViewerHelp::BrowseView, QStringLiteral("browse.html"));
+    router.mapContext(ViewerHelp::CuttingList, QStringLiteral("cuttinglist.html"));
+    router.mapContext(ViewerHelp::AddToCuttingList, QStringLiteral("addtocuttinglist.html"));
+    router.mapContext(ViewerHelp::UserDefinedItem, QStringLiteral("userdefineditem.html"));
+    router.mapContext(ViewerHelp::Search, QStringLiteral("search.html"));
+    router.mapContext(ViewerHelp::SearchResults, QStringLiteral("searchresults.html"));
+    router.mapContext(ViewerHelp::Evaluation, QStringLiteral("evaluation.html"));
+}
+
+void TMainFrm::SetupHelp()
+{
+    const bool available = HelpRouter1->isAvailable();
+    Contents1->setEnabled(available);
+    SearchforHelpOn1->setEnabled(available);
+}
+
+void TMainFrm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMainFrm::FormShow()
+{
+    delete SplashFrm;
+    SplashFrm = nullptr;
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    SetupHelp();
+    // The group list stands above the material list, as tall as its entries.
+    m_panelShares->setSizes({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
+    FitPanelsToContent();
+}
+
+// ---------------------------------------------------------------------------------------
+// Hints, skins, help
+
+bool TMainFrm::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        AppHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainFrm::AppHint(const QString &hint)
+{
+    HintLabel->setText(hint);
+}
+
+void TMainFrm::ApplySkin(const QString &name)
+{
+    if (!Skins::apply(name))
+        return;
+    const QString current = Skins::current();
+    for (QAction *item : SpTBXSkinGroupItem1->actions())
+        item->setChecked(item->data().toString() == current);
+    MatListboxDrawItem->setSkinIsDefault(current == QLatin1String("Default"));
+    MatListbox->viewport()->update();
+}
+
+void TMainFrm::SpTBXSkinGroupItem1SkinChange(QAction *item)
+{
+    if (item)
+        ApplySkin(item->data().toString());
+}
+
+void TMainFrm::About1Click()
+{
+    guarded(this, [this] {
+        TAboutFrm about(this, TAboutFrm::Program::Viewer);
+        about.exec();
+    });
+}
+
+void TMainFrm::Contents1Click()
+{
+    HelpRouter1->showContents(this);
+}
+
+void TMainFrm::SearchforHelpOn1Click()
+{
+    HelpRouter1->showSearch(QString(), this);
+}
+
+void TMainFrm::Contactus1Click()
+{
+    SystemInfo::openWebAddress(ContactAddress());
+}
+
+void TMainFrm::Exit1Click()
+{
+    close();
+}
+
+// ---------------------------------------------------------------------------------------
+// Document state and closing
+
+void TMainFrm::SetModified()
+{
+    if (DocState == DocNewUnchanged)
+        DocState = DocNewChanged;
+    else if (DocState == DocSavedUnchanged)
+        DocState = DocSavedChanged;
+    NewBtn->setEnabled(true);
+    SaveFileBtn->setEnabled(true);
+}
+
+void TMainFrm::SetCaption(const QString &name)
+{
+    setWindowTitle(QStringLiteral("Quarrix [") + name + QLatin1Char(']'));
+}
+
+bool TMainFrm::ConfirmClose()
+{
+    if (DocState == DocNewChanged || DocState == DocSavedChanged) {
+        const Prompter::Result answer = Prompter::ask(
+            this, Prompter::Kind::Information,
+            FileName + QStringLiteral(" has changed.\rDo you want to save the changes before closing?"),
+            Prompter::Yes | Prompter::No | Prompter::Cancel);
+        if (answer == Prompter::ResultYes) {
+            // The window closes only when the project was written: a cancelled Save As
+            // dialog or a failed save keeps it open with the work intact.
+            bool written = false;
+            guarded(this, [&] { written = DocState == DocNewChanged ? SaveAs1Click() : Save1Click(); });
+            return written;
+        }
+        return answer == Prompter::ResultNo;
+    }
+    return Prompter::confirm(this, QStringLiteral("Exit program"));
+}
+
+void TMainFrm::closeEvent(QCloseEvent *event)
+{
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainFrm::FormClose()
+{
+    SaveWindowSettings();
+    FooterTemplate.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands of the project, the cutting list, search and printing. These windows and
+// files are added to the viewer step by step; until a command has its window it does
+// nothing.
+
+void TMainFrm::File1Click()
+{
+    Reopen1->setEnabled(MRUList.count() > 0);
+}
+
+void TMainFrm::New1Click() {}
+void TMainFrm::Open1Click() {}
+void TMainFrm::MRUListClick(const QString &) {}
+
+bool TMainFrm::Save1Click()
+{
+    return false;
+}
+
+bool TMainFrm::SaveAs1Click()
+{
+    return false;
+}
+
+void TMainFrm::LoadProject(const QString &path)
+{
+    // The file must at least be readable; its content is read with the project format.
+    FileIO::readAll(path);
+}
+
+void TMainFrm::cgPreviewBtnClick() {}
+void TMainFrm::PrintBtnClick() {}
+void TMainFrm::CLAdduserClick() {}
+void TMainFrm::AddStockBtnClick() {}
+void TMainFrm::AddCustomBtnClick() {}
+

@@ -1,0 +1,78 @@
+#pragma once
+
+// What the browse view's three lists (groups, materials, stock sizes) hold: their set-up,
+// their fillers, the data their items carry (the group or size ID, the material) and the
+// painter of the "Materials" list, which follows the skin.
+
+#include "grouplistentry.h"
+#include "stocksizes.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStyledItemDelegate>
+
+class QListWidget;
+class QListWidgetItem;
+class TConfiguration;
+class TMaterialList;
+class TXMaterial;
+
+// Data of the list items: the group's or size's ID (group and size lists), the material
+// (material list, not owned) and whether it is available in the workshop.
+inline constexpr int ItemIdRole = Qt::UserRole;
+inline constexpr int MaterialRole = Qt::UserRole + 1;
+inline constexpr int AvailableRole = Qt::UserRole + 2;
+
+// The group list: "All materials" with ID 0, then every group in configuration order.
+QList<GroupListEntry> GroupListEntries(const TConfiguration &config);
+
+// The materials listed for a group, in file order: all of them for ID 0 ("All
+// materials"), else those whose GroupID equals groupID.
+QList<TXMaterial *> MaterialsOfGroup(const TMaterialList &materials, qint32 groupID);
+
+// InfoLabel: the material's place in the file and the number of materials, "3 of 40".
+QString InfoLabelText(const TXMaterial &material, int materialCount);
+
+// Tahoma 13 pixels, items 16 pixels high, one selection.
+void SetupBrowseListbox(QListWidget *list);
+
+void FillGroupListbox(QListWidget *list, const TConfiguration &config);
+void FillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries);
+void FillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials);
+// Rows with no entry selected afterwards.
+void FillSizeListbox(QListWidget *list, const QList<StockSizeRow> &rows);
+
+// The ID an item of the group or size list carries; -1 for none.
+qint32 ItemID(const QListWidgetItem *item);
+// The material an item of the material list carries; null for none.
+TXMaterial *MaterialOfItem(const QListWidgetItem *item);
+
+// How a material item is drawn: italic and red text when the material is not available;
+// the background is the list's base colour, the highlight when selected with the
+// "Default" skin, or the style's selected-item panel with another skin (text then black).
+struct MaterialItemLook
+{
+    enum class Fill { Base, Highlight, StylePanel };
+    bool Italic = false;
+    Fill Background = Fill::Base;
+    QColor Text;
+};
+MaterialItemLook MaterialItemLookFor(bool available, bool selected, bool defaultSkin,
+                                     const QPalette &palette);
+
+class MaterialItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit MaterialItemDelegate(QObject *parent = nullptr);
+    void setSkinIsDefault(bool isDefault) { m_defaultSkin = isDefault; }
+    bool skinIsDefault() const { return m_defaultSkin; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    bool m_defaultSkin = true;
+};
