@@ -222,15 +222,7 @@ void TMainFrm::BuildMainArea()
     HelpRouter::setHelpContext(Viewer, HtmlViewer::HelpContext);
     connect(Viewer, &HtmlViewer::pictureClicked, this, &TMainFrm::ViewerImageClick);
 
-    // The cutting-list view: the grid of the list.
-    CutListTW = new QWidget(area);
-    CutListTW->setObjectName(QStringLiteral("CutListTW"));
-    auto *cutLayout = new QVBoxLayout(CutListTW);
-    cutLayout->setContentsMargins(0, 0, 0, 0);
-    Grid = new QTableWidget(CutListTW);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    HelpRouter::setHelpContext(Grid, ViewerHelp::CuttingList);
-    cutLayout->addWidget(Grid);
+    CutListTW = BuildCutListView(area);
 
     // The evaluation view: the search summary beside the evaluation editor.
     EvalTW = new QWidget(area);
@@ -501,7 +493,7 @@ void TMainFrm::BuildPanels()
     AddCustomBtn = addButton(StockToolbar, "AddCustomBtn", QStringLiteral("Custom size"),
                              QStringLiteral("Add a custom size to the cutting list"), QStyle::SP_ArrowRight);
     AddCustomBtn->setEnabled(false);
-    connect(AddCustomBtn, &QAction::triggered, this, &TMainFrm::AddCustomBtnClick);
+    connect(AddCustomBtn, &QAction::triggered, this, &TMainFrm::AddDefBtnClick);
     SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"),
                            &TMainFrm::SizeListboxClick);
     sizeLayout->addWidget(StockToolbar);
@@ -545,6 +537,8 @@ void TMainFrm::FormCreate(const QString &projectArgument)
         FitToWorkArea();
     InitLayout();
 
+    // The grid is set up before a project fills it.
+    InitGrid();
     if (!projectArgument.isEmpty()) {
         FileName = projectArgument;
         try {
@@ -562,11 +556,6 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     if (PromptForUserName == 0)
         UserName = GetWindowsUserName();
     LoadMRU();
-
-    // The cutting-list grid starts editing an editable cell at the first click.
-    Grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
-                          | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed);
 }
 
 void TMainFrm::SetupSpelling()
@@ -828,6 +817,7 @@ void TMainFrm::FormShow()
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     SetupHelp();
+    UpdateGridButtons();
     // The group list stands above the material list, as tall as its entries.
     m_panelShares->setSizes({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
     FitPanelsToContent();
@@ -980,7 +970,4 @@ void TMainFrm::LoadProject(const QString &path)
 
 void TMainFrm::cgPreviewBtnClick() {}
 void TMainFrm::PrintBtnClick() {}
-void TMainFrm::CLAdduserClick() {}
-void TMainFrm::AddStockBtnClick() {}
-void TMainFrm::AddCustomBtnClick() {}
 
