@@ -64,7 +64,7 @@ int PanelShares::listWidthFor(const QListWidget *list, int widestText)
 
 bool PanelShares::sideDocked(const QDockWidget *dock) const
 {
-    if (dock->isFloating() || dock->isHidden())
+    if (!dock || dock->isFloating() || dock->isHidden())
         return false;
     const Qt::DockWidgetArea area = m_window->dockWidgetArea(const_cast<QDockWidget *>(dock));
     return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
@@ -88,7 +88,7 @@ void PanelShares::applyShares(Qt::Orientation orientation)
         if (entry.orientation != orientation || !sideDocked(entry.dock))
             continue;
         const int minimum = orientation == Qt::Horizontal ? entry.dock->minimumWidth() : entry.dock->minimumHeight();
-        docks << entry.dock;
+        docks << entry.dock.data();
         sizes << qMax(minimum, int(std::lround(entry.share * windowSize(orientation))));
     }
     if (docks.isEmpty())

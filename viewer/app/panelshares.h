@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 
 class QDockWidget;
@@ -35,7 +36,7 @@ protected:
 private:
     struct Entry
     {
-        QDockWidget *dock;
+        QPointer<QDockWidget> dock; // null once the dock is gone
         Qt::Orientation orientation;
         double share;
     };
