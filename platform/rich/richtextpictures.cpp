@@ -7,7 +7,9 @@
 #include <QImageReader>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextObject>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -137,6 +139,44 @@ bool insertFile(QTextCursor &cursor, const QString &path)
     format.setWidth(size.width());
     format.setHeight(size.height());
     cursor.insertImage(format);
+    return true;
+}
+
+bool isFloating(const QTextDocument &doc, const QTextFormat &format)
+{
+    const int index = format.objectIndex();
+    if (index < 0)
+        return false;
+    const QTextObject *object = doc.object(index);
+    if (!object)
+        return false;
+    const QTextFrameFormat::Position position = object->format().toFrameFormat().position();
+    return position == QTextFrameFormat::FloatLeft || position == QTextFrameFormat::FloatRight;
+}
+
+bool setFloating(QTextCursor cursor, bool floating)
+{
+    if (!cursor.document())
+        return false;
+    const int at = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
+    cursor.setPosition(at);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    if (cursor.selectedText() != QString(QChar::ObjectReplacementCharacter))
+        return false;
+    // The format of the character itself is that of the position after it.
+    QTextCursor probe(cursor.document());
+    probe.setPosition(at + 1);
+    QTextCharFormat format = probe.charFormat();
+    if (!format.isImageFormat())
+        return false;
+    QTextImageFormat image = format.toImageFormat();
+    image.setObjectIndex(-1);
+    cursor.beginEditBlock();
+    if (floating)
+        cursor.insertImage(image, QTextFrameFormat::FloatLeft);
+    else
+        cursor.insertImage(image);
+    cursor.endEditBlock();
     return true;
 }
 

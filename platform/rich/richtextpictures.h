@@ -5,6 +5,7 @@
 #include <QString>
 
 class QImage;
+class QTextFormat;
 class QTextDocument;
 class QTextCursor;
 
@@ -43,6 +44,15 @@ QString addImage(QTextDocument &doc, const QImage &image);
 // files are embedded as they are; other formats that Qt reads (GIF, BMP) are embedded
 // as PNG. Returns false (and inserts nothing) when the file cannot be read as a picture.
 bool insertFile(QTextCursor &cursor, const QString &path);
+
+// True when text flows beside the picture of format (its object is a floating frame
+// format) rather than the picture standing in the line.
+bool isFloating(const QTextDocument &doc, const QTextFormat &format);
+
+// Sets the wrap mode of the picture right after cursor's position (or selected by it):
+// floating lets text flow beside it, otherwise it stands in the line. Returns false
+// when there is no picture there. One undo step.
+bool setFloating(QTextCursor cursor, bool floating);
 
 // What is stored for a picture resource name; invalid when it is not ours.
 Stored stored(const QTextDocument &doc, const QString &name);

@@ -232,7 +232,7 @@ enum Kw {
     // destinations
     K_Rtf, K_FontTable, K_ColorTable, K_Pict, K_Footer, K_DocVar, K_ListTable, K_List,
     K_ListLevel, K_LevelText, K_ListOverrideTable, K_ListOverride, K_Pn, K_SkipDest, K_TextDest,
-    K_ShpInst, K_Sp, K_Sn, K_Sv, K_ShpRslt, K_ShpLeft, K_ShpTop, K_ShpRight, K_ShpBottom,
+    K_ShpInst, K_Sp, K_Sn, K_Sv, K_ShpRslt, K_ShpLeft, K_ShpTop, K_ShpRight, K_ShpBottom, K_ShpWr,
     // document
     K_Ansi, K_Mac, K_Pc, K_Pca, K_AnsiCpg, K_Deff, K_Uc, K_U, K_Bin,
     K_PaperW, K_PaperH, K_MargL, K_MargR, K_MargT, K_MargB, K_HeaderY, K_FooterY, K_Landscape,
@@ -282,7 +282,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         {"template", K_SkipDest}, {"objdata", K_SkipDest}, {"objclass", K_SkipDest},
         {"shpinst", K_ShpInst}, {"sp", K_Sp}, {"sn", K_Sn}, {"sv", K_Sv}, {"shprslt", K_ShpRslt},
         {"shpleft", K_ShpLeft}, {"shptop", K_ShpTop}, {"shpright", K_ShpRight},
-        {"shpbottom", K_ShpBottom}, {"do", K_SkipDest}, {"xe", K_SkipDest}, {"tc", K_SkipDest},
+        {"shpbottom", K_ShpBottom}, {"shpwr", K_ShpWr}, {"do", K_SkipDest}, {"xe", K_SkipDest}, {"tc", K_SkipDest},
         {"listname", K_SkipDest}, {"levelnumbers", K_SkipDest}, {"picprop", K_SkipDest},
         {"blipuid", K_SkipDest}, {"bkmkstart", K_SkipDest}, {"bkmkend", K_SkipDest},
         {"pnseclvl", K_SkipDest}, {"pntxtb", K_SkipDest}, {"pntxta", K_SkipDest},
@@ -466,6 +466,8 @@ private:
     QString m_shapeProperty;
     bool m_shapePicture = false;
     int m_shapeDepth = 0; // stack size of the \shpinst group, 0 outside one
+    int m_shapeWrap = 0;  // \shpwr of that shape: 2 (square) lets text flow beside it
+    QList<bool> m_imageFloats; // per entry of m_images: text flows beside the picture
 };
 
 void Reader::run()
@@ -895,6 +897,7 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
             setDest(Dest::ShapeInst);
             m_shape = QRect();
             m_shapePicture = false;
+            m_shapeWrap = 0;
             m_shapeDepth = int(m_stack.size());
         } else {
             setDest(Dest::Skip);
@@ -912,6 +915,7 @@ void Reader::keyword(std::string_view word, bool hasParam, int param, bool starr
         case K_ShpTop: m_shape.setTop(clampTwips(param)); break;
         case K_ShpRight: m_shape.setRight(clampTwips(param)); break;
         case K_ShpBottom: m_shape.setBottom(clampTwips(param)); break;
+        case K_ShpWr: m_shapeWrap = param; break;
         case K_Sp: m_shapeProperty.clear(); break;
         case K_Sn: setDest(Dest::ShapeName); m_shapeProperty.clear(); break;
         case K_Sv:
@@ -1650,7 +1654,10 @@ void Reader::emitPara(QTextCursor &cursor, const Para &para, bool fresh)
 
     for (const Run &run : para.runs) {
         if (run.image >= 0)
-            cursor.insertText(QString(QChar::ObjectReplacementCharacter), m_images[run.image]);
+            if (m_imageFloats.value(run.image))
+                cursor.insertImage(m_images[run.image], QTextFrameFormat::FloatLeft);
+            else
+                cursor.insertText(QString(QChar::ObjectReplacementCharacter), m_images[run.image]);
         else
             cursor.insertText(run.text, charFormat(run.chr));
     }
@@ -1764,6 +1771,8 @@ void Reader::finishPicture()
     format.setWidth(w);
     format.setHeight(h);
     m_images.append(format);
+    const bool inShape = m_shapeDepth > 0 && m_stack.size() > size_t(m_shapeDepth);
+    m_imageFloats.append(inShape && (m_shapeWrap == 2 || m_shapeWrap == 4 || m_shapeWrap == 5));
     // The picture belongs to the text of the enclosing group.
     const Group &outer = m_stack[m_stack.size() - 2];
     if (outer.dest == Dest::Text)
