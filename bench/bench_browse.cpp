@@ -11,7 +11,7 @@
 #include "material.h"
 #include "materiallist.h"
 #include "stocksizes.h"
-#include "viewerdatabase.h"
+#include "viewercontext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,11 +94,10 @@ void BM_OpenAndListAll(benchmark::State &state)
     QListWidget groups, list;
     list.setItemDelegate(new MaterialItemDelegate(&list));
     for (auto _ : state) {
-        TConfiguration config;
-        TMaterialList materials;
-        LoadDatabaseInto(f.databasePath, config, materials);
-        FillGroupListbox(&groups, config);
-        FillMaterialListbox(&list, MaterialsOfGroup(materials, 0));
+        ViewerContext ctx;
+        ctx.LoadDatabase(f.databasePath);
+        FillGroupListbox(&groups, *ctx.Config);
+        FillMaterialListbox(&list, MaterialsOfGroup(ctx.MaterialList, 0));
         benchmark::DoNotOptimize(list.count());
     }
 }
@@ -106,17 +105,15 @@ BENCHMARK(BM_OpenAndListAll)->Unit(benchmark::kMillisecond);
 
 struct Loaded
 {
-    TConfiguration config;
-    TMaterialList materials;
+    explicit Loaded(const QString &path) { ctx.LoadDatabase(path); }
+    ViewerContext ctx;
+    const TConfiguration &config = *ctx.Config;
+    const TMaterialList &materials = ctx.MaterialList;
 };
 
 Loaded &loaded()
 {
-    static Loaded *l = [] {
-        auto *result = new Loaded;
-        LoadDatabaseInto(fixture().databasePath, result->config, result->materials);
-        return result;
-    }();
+    static Loaded *l = new Loaded(fixture().databasePath);
     return *l;
 }
 
@@ -134,7 +131,7 @@ void BM_ShowMaterialPage(benchmark::State &state)
         viewer.loadFromString(BuildInfoPage(material, db.config));
         // Paint the page, which lays it out and loads its pictures.
         benchmark::DoNotOptimize(viewer.grab());
-        FillSizeListbox(&sizes, StockSizeRows(material, db.config));
+        FillSizeListbox(&sizes, StockSizeRows(material, db.config, CurrencyUnits()));
         benchmark::DoNotOptimize(InfoLabelText(material, db.materials.Count()));
     }
 }

@@ -11,7 +11,6 @@
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"
-#include "viewerglobals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,7 +128,6 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    CreateViewerGlobals();
     int result = 0;
     {
         QApplication app(argc, argv);
@@ -143,6 +141,5 @@ int main(int argc, char **argv)
         }
         delete g_setup;
     }
-    FreeViewerGlobals();
     return result;
 }

@@ -1,13 +1,27 @@
-# project_library(<name> LINK <libs...>)
-# A static library of every .cpp/.h in the current folder (main.cpp excluded).
+# project_library(<name> [RECURSE] [EXCLUDE <subfolders...>] LINK <libs...>)
+# A static library of every .cpp/.h in the current folder (main.cpp excluded). With
+# RECURSE its subfolders count too, less the EXCLUDEd ones; every folder that holds a
+# source is an include directory, so headers are included by their bare names.
 function(project_library name)
-  cmake_parse_arguments(A "" "" "LINK" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(A "RECURSE" "" "LINK;EXCLUDE" ${ARGN})
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_RECURSE)
+    file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h ${_dir}/*.qrc)
+  else()
+    file(GLOB _src CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h ${_dir}/*.qrc)
+  endif()
+  foreach(_ex ${A_EXCLUDE})
+    list(FILTER _src EXCLUDE REGEX "^${_dir}/${_ex}/")
+  endforeach()
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  set(_dirs ${_dir})
+  foreach(_f ${_src})
+    get_filename_component(_d ${_f} DIRECTORY)
+    list(APPEND _dirs ${_d})
+  endforeach()
+  list(REMOVE_DUPLICATES _dirs)
   add_library(${name} STATIC ${_src} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${_dirs})
   target_link_libraries(${name} PUBLIC ${A_LINK})
   target_compile_definitions(${name} PUBLIC
       PROJECT_VERSION_TEXT="${PROJECT_VERSION}"

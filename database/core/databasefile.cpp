@@ -83,6 +83,13 @@ TLoadedDatabase load(const QString &path)
     return parse(FileIO::readAll(path));
 }
 
+void install(TLoadedDatabase &&loaded, std::unique_ptr<TConfiguration> &config,
+             TMaterialList &materials) noexcept
+{
+    config = std::move(loaded.Config);
+    materials = std::move(*loaded.Materials);
+}
+
 QByteArray serialize(const TConfiguration &config, const TMaterialList &materials)
 {
     return serializeAll(config, ListObjects{materials}, materials.Count());

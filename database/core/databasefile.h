@@ -30,6 +30,12 @@ TLoadedDatabase parse(const QByteArray &bytes);
 // Reads and parses the file at path ("Cannot open file ..." when it cannot be read).
 TLoadedDatabase load(const QString &path);
 
+// Puts a database read by load or parse in place of a program's loaded configuration and
+// materials. It cannot fail, so a program that reads first and installs afterwards either
+// replaces the whole database or, when reading raised, keeps what it had.
+void install(TLoadedDatabase &&loaded, std::unique_ptr<TConfiguration> &config,
+             TMaterialList &materials) noexcept;
+
 // The bytes of a database. EWriteError when a text cannot be held in code page 1252.
 QByteArray serialize(const TConfiguration &config, const TMaterialList &materials);
 QByteArray serialize(const TConfiguration &config, const QList<const TXMaterial *> &materials);

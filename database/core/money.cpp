@@ -125,9 +125,9 @@ QString moneyText(double value, const QString &major, const QString &minor)
     return integerText(roundHalfEven(extendedProduct(100.0L, value))) + minor;
 }
 
-QString moneyText(double value)
+QString moneyText(double value, const CurrencyUnits &units)
 {
-    return moneyText(value, CurrencySymbol, SubUnitSymbol);
+    return moneyText(value, units.CurrencySymbol, units.SubUnitSymbol);
 }
 
 QString hundredthsText(qint64 hundredths, const QString &major, const QString &minor)
@@ -140,9 +140,9 @@ QString hundredthsText(qint64 hundredths, const QString &major, const QString &m
     return major + text;
 }
 
-QString hundredthsText(qint64 hundredths)
+QString hundredthsText(qint64 hundredths, const CurrencyUnits &units)
 {
-    return hundredthsText(hundredths, CurrencySymbol, SubUnitSymbol);
+    return hundredthsText(hundredths, units.CurrencySymbol, units.SubUnitSymbol);
 }
 
 } // namespace Money

@@ -12,6 +12,14 @@
 // nearest integer with ties to even. The texts round halves away from zero.
 static_assert(LDBL_MANT_DIG == 64, "money arithmetic needs the 80-bit extended long double");
 
+// The major and minor currency units of a program's money texts ("£" and "p" until the
+// settings file is read).
+struct CurrencyUnits
+{
+    QString CurrencySymbol = QStringLiteral("\u00A3");
+    QString SubUnitSymbol = QStringLiteral("p");
+};
+
 namespace Money {
 
 // The product of all factors, taken left to right in extended precision:
@@ -46,13 +54,13 @@ QString integerText(long double wholeValue);
 // The money text of a value in major units: at least 1 gives major followed by the
 // value with two decimals; anything smaller gives Round(100 x value) followed by minor.
 QString moneyText(double value, const QString &major, const QString &minor);
-// The same with the current CurrencySymbol and SubUnitSymbol.
-QString moneyText(double value);
+// The same with a program's currency units.
+QString moneyText(double value, const CurrencyUnits &units);
 
 // The money text of a whole number of hundredths: 100 or more gives major followed by
 // hundredths x 0.01 with two decimals; less gives the number followed by minor. This is
 // the form of stock-size costs and of the cost previews of the entry dialogs.
 QString hundredthsText(qint64 hundredths, const QString &major, const QString &minor);
-QString hundredthsText(qint64 hundredths);
+QString hundredthsText(qint64 hundredths, const CurrencyUnits &units);
 
 } // namespace Money

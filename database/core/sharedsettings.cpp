@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-QString CurrencySymbol = SharedSettings::DefaultCurrencySymbol;
-QString SubUnitSymbol = SharedSettings::DefaultSubUnitSymbol;
 
 namespace SharedSettings {
 
@@ -61,24 +59,24 @@ QString splashPicturePath()
     return Paths::resolveIn(imagesFolder(dataFolder()), QStringLiteral("Splash.png"));
 }
 
-void readCurrency()
+void readCurrency(CurrencyUnits &units)
 {
     const IniFile ini = settingsFile();
     if (!ini.exists())
         return;
-    CurrencySymbol = ini.readString(QLatin1String(CurrencySection), QLatin1String(MajorUnitKey),
+    units.CurrencySymbol = ini.readString(QLatin1String(CurrencySection), QLatin1String(MajorUnitKey),
                                     DefaultCurrencySymbol);
-    SubUnitSymbol = ini.readString(QLatin1String(CurrencySection), QLatin1String(MinorUnitKey),
+    units.SubUnitSymbol = ini.readString(QLatin1String(CurrencySection), QLatin1String(MinorUnitKey),
                                    DefaultSubUnitSymbol);
 }
 
-void writeCurrency()
+void writeCurrency(const CurrencyUnits &units)
 {
     IniFile ini = settingsFile();
     if (!ini.exists())
         return;
-    ini.writeString(QLatin1String(CurrencySection), QLatin1String(MajorUnitKey), CurrencySymbol);
-    ini.writeString(QLatin1String(CurrencySection), QLatin1String(MinorUnitKey), SubUnitSymbol);
+    ini.writeString(QLatin1String(CurrencySection), QLatin1String(MajorUnitKey), units.CurrencySymbol);
+    ini.writeString(QLatin1String(CurrencySection), QLatin1String(MinorUnitKey), units.SubUnitSymbol);
 }
 
 QString userDirectory()

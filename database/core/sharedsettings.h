@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -26,8 +28,8 @@ inline constexpr char PasswordSection[] = "Password";
 inline constexpr char PasswordKey[] = "PW";
 
 // Defaults of the currency units.
-inline const QString DefaultCurrencySymbol = QStringLiteral("\u00A3");
-inline const QString DefaultSubUnitSymbol = QStringLiteral("p");
+inline const QString DefaultCurrencySymbol = CurrencyUnits().CurrencySymbol;
+inline const QString DefaultSubUnitSymbol = CurrencyUnits().SubUnitSymbol;
 
 // The maker's web address shown and opened by the About box.
 inline constexpr char MakerWebAddress[] = "https://www.orvane.example";
@@ -48,12 +50,12 @@ QString imagesFolder(const QString &dataFolder);
 // regard to case; the path as it would be when no such file exists.
 QString splashPicturePath();
 
-// Reads "currency"/"money1" and "money2" into CurrencySymbol and SubUnitSymbol (defaults
-// "£" and "p") when the settings file exists; otherwise leaves them as they are.
-void readCurrency();
+// Reads "currency"/"money1" and "money2" into units (defaults "£" and "p") when the
+// settings file exists; otherwise leaves them as they are.
+void readCurrency(CurrencyUnits &units);
 // Writes both currency units when the settings file exists; otherwise writes nothing.
 // Raises Exception when the file cannot be written.
-void writeCurrency();
+void writeCurrency(const CurrencyUnits &units);
 
 // "default user directory"/"dir" (empty default).
 QString userDirectory();
@@ -69,10 +71,6 @@ QString storedPassword();
 void writePassword(const QString &value);
 
 } // namespace SharedSettings
-
-// The major and minor currency units ("£" and "p" until the settings are read).
-extern QString CurrencySymbol;
-extern QString SubUnitSymbol;
 
 // 1 "per m", 2 "per sq m", 3 "per cubic m", 4 "each"; any other value the empty text.
 QString CostUnitText(qint32 costType);

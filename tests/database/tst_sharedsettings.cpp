@@ -30,8 +30,6 @@ private slots:
         m_program = Paths::asFolder(m_dir.path()) + QString::number(nextFolderNumber()) + "/";
         QVERIFY(QDir().mkpath(m_program));
         Paths::setProgramFolder(m_program);
-        CurrencySymbol = SharedSettings::DefaultCurrencySymbol;
-        SubUnitSymbol = SharedSettings::DefaultSubUnitSymbol;
     }
     void cleanupTestCase() { Paths::setProgramFolder(QString()); }
 
@@ -69,9 +67,9 @@ private slots:
 
     void defaultsWithoutSettingsFile()
     {
-        CurrencySymbol = "$";
-        SharedSettings::readCurrency();
-        QCOMPARE(CurrencySymbol, QStringLiteral("$")); // left as it was
+        CurrencyUnits units{"$", "c"};
+        SharedSettings::readCurrency(units);
+        QCOMPARE(units.CurrencySymbol, QStringLiteral("$")); // left as it was
         QCOMPARE(SharedSettings::promptForUserName(), 0);
         QVERIFY(!SharedSettings::usePassword());
         QCOMPARE(SharedSettings::userDirectory(), QString());
@@ -94,23 +92,21 @@ private slots:
         QFETCH(QByteArray, settings);
         QFETCH(QString, major);
         QFETCH(QString, minor);
-        CurrencySymbol = "x";
-        SubUnitSymbol = "y";
+        CurrencyUnits units{"x", "y"};
         writeSettings(settings);
-        SharedSettings::readCurrency();
-        QCOMPARE(CurrencySymbol, major);
-        QCOMPARE(SubUnitSymbol, minor);
+        SharedSettings::readCurrency(units);
+        QCOMPARE(units.CurrencySymbol, major);
+        QCOMPARE(units.SubUnitSymbol, minor);
     }
 
     void writesCurrencyOnlyIntoExistingFile()
     {
-        CurrencySymbol = QStringLiteral("\u20AC");
-        SubUnitSymbol = "c";
-        SharedSettings::writeCurrency();
+        const CurrencyUnits euros{QStringLiteral("\u20AC"), "c"};
+        SharedSettings::writeCurrency(euros);
         QVERIFY(!QFile::exists(m_program + "Tarvo.ini"));
 
         writeSettings("[Data]\npath=\n");
-        SharedSettings::writeCurrency();
+        SharedSettings::writeCurrency(euros);
         QCOMPARE(settingsBytes(), QByteArray("[Data]\npath=\n\n[currency]\nmoney1=\xE2\x82\xAC\nmoney2=c\n"));
     }
 

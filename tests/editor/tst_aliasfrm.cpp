@@ -2,7 +2,6 @@
 #include "aliasfrm.h"
 #include "editfrm.h"
 #include "editorfixture.h"
-#include "editorstate.h"
 #include "newdb.h"
 #include "recordingprompter.h"
 
@@ -58,7 +57,7 @@ private slots:
     {
         Setup s;
         TEditFrm w;
-        TAliasFrm dialog(&w);
+        TAliasFrm dialog(w.Ctx, &w);
         QCOMPARE(dialog.DataDirLabel->text(), QStringLiteral("Data directory: ") + s.sandbox.dataFolder().chopped(1));
         QCOMPARE(rows(dialog.Filelist), (QStringList{QStringLiteral("a.mdx"), QStringLiteral("b.mdx")}));
         QCOMPARE(rows(dialog.AliasList), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
@@ -72,7 +71,7 @@ private slots:
     {
         Setup s;
         TEditFrm w;
-        TAliasFrm dialog(&w);
+        TAliasFrm dialog(w.Ctx, &w);
         dialog.Filelist->setCurrentRow(1);
         s.prompter.answer(Prompter::ResultCancel);
         dialog.DeleteBtn->click();
@@ -90,8 +89,8 @@ private slots:
         QVERIFY(dialog.SaveBtn->isEnabled());
         dialog.SaveBtn->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(AliasManager->Count(), 1);
-        QCOMPARE(AliasManager->AliasName(0), QStringLiteral("Alpha"));
+        QCOMPARE(w.Ctx.AliasManager->Count(), 1);
+        QCOMPARE(w.Ctx.AliasManager->AliasName(0), QStringLiteral("Alpha"));
     }
 
     void cancelLeavesEverything()
@@ -109,7 +108,7 @@ private slots:
         w.Databasealiases1Click();
         QCOMPARE(s.prompter.count(), 1);
         QCOMPARE(EditorSandbox::readFile(s.dfg()), before);
-        QCOMPARE(AliasManager->Count(), 2);
+        QCOMPARE(w.Ctx.AliasManager->Count(), 2);
         QCOMPARE(menuTexts(w.Databases1), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     }
 
@@ -203,7 +202,7 @@ private slots:
         RecordingPrompter prompter;
         TEditFrm w;
         prompter.clear(); // the missing alias file at start-up
-        TAliasFrm dialog(&w);
+        TAliasFrm dialog(w.Ctx, &w);
         QCOMPARE(dialog.Filelist->count(), 0);
         QCOMPARE(dialog.AliasList->count(), 0);
         QVERIFY(!dialog.DeleteBtn->isEnabled());
@@ -257,13 +256,13 @@ private slots:
     {
         Setup s;
         TEditFrm w;
-        TAliasFrm dialog(&w);
+        TAliasFrm dialog(w.Ctx, &w);
         dialog.AliasList->addItem(QStringLiteral("Extra"));
         dialog.SaveBtnClick();
         QCOMPARE(s.prompter.texts(), QStringList{QStringLiteral("Missing filename or alias")});
         QCOMPARE(s.prompter.last().kind, Prompter::Kind::Error);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(AliasManager->Count(), 2);
+        QCOMPARE(w.Ctx.AliasManager->Count(), 2);
         QCOMPARE(dialog.AliasList->count(), 3);
     }
 };

@@ -3,7 +3,6 @@
 #include "databasefile.h"
 #include "editfrm.h"
 #include "editorfixture.h"
-#include "editorstate.h"
 #include "material.h"
 #include "mdxfilename.h"
 #include "recordingfilechooser.h"
@@ -253,7 +252,7 @@ private slots:
         const QByteArray old = sampleDatabaseBytes(1, 1);
         s.sandbox.writeFile(target, old);
         tick(w, {QStringLiteral("M1")});
-        w.Materials.Objects(0)->Name = QStringLiteral("M1 \u03A9"); // omega: not in cp1252
+        w.Ctx.Materials.Objects(0)->Name = QStringLiteral("M1 \u03A9"); // omega: not in cp1252
         w.Modified = true;
         if (command == QLatin1String("Save")) {
             w.CurrentFile = target;
@@ -297,15 +296,15 @@ private slots:
         QCOMPARE(out.Config->GroupCount(), 2);
         QCOMPARE(out.Config->GroupID(0), 3);
         QCOMPARE(out.Config->GroupID(1), 5);
-        QCOMPARE(out.Config->PropertyCount(), Config->PropertyCount());
-        QCOMPARE(out.Config->SizeCount(), Config->SizeCount());
+        QCOMPARE(out.Config->PropertyCount(), w.Ctx.Config->PropertyCount());
+        QCOMPARE(out.Config->SizeCount(), w.Ctx.Config->SizeCount());
         QStringList names;
         for (const auto &entry : *out.Materials)
             names << entry.Text;
         QCOMPARE(names, (QStringList{QStringLiteral("M2"), QStringLiteral("M4"), QStringLiteral("M7")}));
         QCOMPARE(w.CurrentFile, s.master);
         QVERIFY(w.Modified);
-        QCOMPARE(Config->GroupCount(), 5);
+        QCOMPARE(w.Ctx.Config->GroupCount(), 5);
 
         // The filter set by Export stays for the other save dialogs.
         s.chooser.answer(QString());
@@ -332,7 +331,7 @@ private slots:
         Setup s;
         TEditFrm w;
         w.Modified = true;
-        const TConfiguration *config = Config;
+        const TConfiguration *config = w.Ctx.Config.get();
         const QString bad = s.sandbox.dataPath(QStringLiteral("bad.mdx"));
         s.sandbox.writeFile(bad, bytes);
         s.chooser.answer(bad);
@@ -343,9 +342,9 @@ private slots:
         QCOMPARE(s.prompter.last().kind, Prompter::Kind::Error);
         if (!message.isEmpty())
             QCOMPARE(s.prompter.last().text, message);
-        QCOMPARE(Config, config);
-        QCOMPARE(Config->GroupCount(), 5);
-        QCOMPARE(w.Materials.Count(), 10);
+        QCOMPARE(w.Ctx.Config.get(), config);
+        QCOMPARE(w.Ctx.Config->GroupCount(), 5);
+        QCOMPARE(w.Ctx.Materials.Count(), 10);
         QCOMPARE(w.MatListbox->count(), 10);
         QCOMPARE(w.MatGroupListbox->count(), 6);
         QCOMPARE(w.CurrentFile, s.master);
@@ -445,7 +444,7 @@ private slots:
         Setup s;
         TEditFrm w;
         const QByteArray before = EditorSandbox::readFile(s.master);
-        w.Materials.Objects(0)->Name = QStringLiteral("Renamed");
+        w.Ctx.Materials.Objects(0)->Name = QStringLiteral("Renamed");
         w.Modified = true;
 
         s.prompter.answer(Prompter::ResultCancel);

@@ -2,7 +2,6 @@
 #include "editfrm.h"
 #include "editorhelp.h"
 #include "editorfixture.h"
-#include "editorstate.h"
 #include "helprouter.h"
 #include "helpwindow.h"
 #include "password.h"
@@ -34,20 +33,20 @@ private slots:
     void startWithoutSettings()
     {
         EditorSandbox sandbox;
-        CurrencySymbol = QStringLiteral("X");
         RecordingPrompter prompter;
         TEditFrm w;
-        // Without "Tarvo.ini" the units keep what they were set to at program start.
-        QCOMPARE(CurrencySymbol, QStringLiteral("X"));
-        QCOMPARE(DataDir, sandbox.dataFolder());
-        QCOMPARE(w.ImagesDir, sandbox.dataFolder() + QStringLiteral("images/"));
+        // Without "Tarvo.ini" the units keep their defaults.
+        QCOMPARE(w.Ctx.Currency.CurrencySymbol, QStringLiteral("\u00A3"));
+        QCOMPARE(w.Ctx.Currency.SubUnitSymbol, QStringLiteral("p"));
+        QCOMPARE(w.Ctx.DataDir, sandbox.dataFolder());
+        QCOMPARE(w.Ctx.ImagesDir, sandbox.dataFolder() + QStringLiteral("images/"));
         QCOMPARE(w.LastPictureDir, sandbox.dataFolder() + QStringLiteral("images"));
         QVERIFY(w.CurrentFile.isEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor []"));
         QVERIFY(w.Unlocked);
         QVERIFY(!w.PasswordRequired);
         QVERIFY(!w.Modified);
-        QVERIFY(Config == nullptr);
+        QVERIFY(w.Ctx.Config == nullptr);
         // The missing alias file is reported; the window opens all the same.
         QCOMPARE(prompter.count(), 1);
         QCOMPARE(prompter.last().kind, Prompter::Kind::Error);
@@ -84,8 +83,8 @@ private slots:
         RecordingPrompter prompter;
         TEditFrm w;
         QVERIFY2(prompter.isEmpty(), qPrintable(prompter.texts().join(u'|')));
-        QCOMPARE(CurrencySymbol, QStringLiteral("EUR"));
-        QCOMPARE(SubUnitSymbol, QStringLiteral("c"));
+        QCOMPARE(w.Ctx.Currency.CurrencySymbol, QStringLiteral("EUR"));
+        QCOMPARE(w.Ctx.Currency.SubUnitSymbol, QStringLiteral("c"));
         // CurrentFile is the file actually loaded.
         QCOMPARE(w.CurrentFile, sandbox.dataPath(QStringLiteral("MasterDB.mdx")));
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [MasterDB.mdx]"));
@@ -172,7 +171,7 @@ private slots:
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("This is not a valid *.mdx data file")});
         QVERIFY(w.CurrentFile.isEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor []"));
-        QVERIFY(Config == nullptr);
+        QVERIFY(w.Ctx.Config == nullptr);
     }
 
     void usePasswordTwice()
@@ -277,7 +276,7 @@ private slots:
         w.Unlocked = unlocked;
         w.Editing = editing;
         w.Modified = modified;
-        Config->SetGroupName(0, QStringLiteral("Renamed")); // visible only when saved
+        w.Ctx.Config->SetGroupName(0, QStringLiteral("Renamed")); // visible only when saved
         if (answer)
             prompter.answer(Prompter::Result(answer));
         QCOMPARE(w.FormCloseQuery(), closes);

@@ -7,7 +7,7 @@
 #include "materiallist.h"
 #include "sharedsettings.h"
 #include "stocksizes.h"
-#include "viewerdatabase.h"
+#include "viewercontext.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -112,8 +112,6 @@ private slots:
 void TestBrowse::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
-    CurrencySymbol = QStringLiteral("\u00A3");
-    SubUnitSymbol = QStringLiteral("p");
 }
 
 void TestBrowse::propertiesTableExample()
@@ -214,7 +212,7 @@ void TestBrowse::stockSizeRows()
     // Stored order, not ID order; a per-cubic-metre size and an unknown size are left out.
     material.Sizes = {{13, 99, 0}, {11, 250, 1}, {12, 4000, 2}, {10, 100, 3}, {42, 7, 4},
                       {11, 0, 5}, {10, 123456, 6}};
-    const QList<StockSizeRow> rows = StockSizeRows(material, *config);
+    const QList<StockSizeRow> rows = StockSizeRows(material, *config, CurrencyUnits());
     QStringList texts;
     QList<qint32> ids;
     for (const StockSizeRow &row : rows) {
@@ -230,12 +228,9 @@ void TestBrowse::stockSizeRows()
     }));
     QCOMPARE(ids, QList<qint32>({13, 11, 10, 11, 10}));
 
-    CurrencySymbol = QStringLiteral("EUR ");
-    SubUnitSymbol = QStringLiteral(" c");
     material.Sizes = {{11, 5, 0}, {11, 500, 1}};
-    const QList<StockSizeRow> euro = StockSizeRows(material, *config);
-    CurrencySymbol = QStringLiteral("\u00A3");
-    SubUnitSymbol = QStringLiteral("p");
+    const QList<StockSizeRow> euro =
+        StockSizeRows(material, *config, CurrencyUnits{QStringLiteral("EUR "), QStringLiteral(" c")});
     QCOMPARE(euro.size(), 2);
     QCOMPARE(euro[0].Text, QStringLiteral("Board : 5 c  per sq m"));
     QCOMPARE(euro[1].Text, QStringLiteral("Board : EUR 5.00  per sq m"));
@@ -509,9 +504,10 @@ void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
     file.write(f.bytes);
     file.close();
 
-    TConfiguration config;
-    TMaterialList materials;
-    LoadDatabaseInto(path, config, materials);
+    ViewerContext ctx;
+    ctx.LoadDatabase(path);
+    const TConfiguration &config = *ctx.Config;
+    const TMaterialList &materials = ctx.MaterialList;
     QCOMPARE(materials.Count(), 2);
     const TXMaterial &beech = *materials.Objects(0);
     const TXMaterial &oak = *materials.Objects(1);
@@ -528,14 +524,14 @@ void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
         "</table></body></html>"));
     QCOMPARE(BuildInfoPage(oak, config), QStringLiteral("<p>Oak</p>"));
 
-    const QList<StockSizeRow> rows = StockSizeRows(beech, config);
+    const QList<StockSizeRow> rows = StockSizeRows(beech, config, CurrencyUnits());
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].Text, QStringLiteral("25 x 50 : \u00A3" "2.50  per m"));
     QCOMPARE(rows[1].Text, QStringLiteral("Knob : 99p  each"));
     TSizeInfo info;
     QCOMPARE(FindCustomSize(beech, config, info), 1);
     QCOMPARE(info, (TSizeInfo{3, 500, 2000}));
-    QCOMPARE(StockSizeRows(oak, config)[0].Text, QStringLiteral("Knob : \u00A3" "1.00  each"));
+    QCOMPARE(StockSizeRows(oak, config, CurrencyUnits())[0].Text, QStringLiteral("Knob : \u00A3" "1.00  each"));
     const SizeButtonsState oakButtons = SizeButtonsFor(&oak, true, config);
     QVERIFY(!oakButtons.StockEnabled && !oakButtons.CustomEnabled);
     QCOMPARE(InfoLabelText(oak, materials.Count()), QStringLiteral("2 of 2"));
@@ -548,12 +544,16 @@ void TestBrowse::loadReplacesOnSuccess()
     const TMaterialList newMaterials = makeMaterials();
     const QString path = writeDatabase(dir, QStringLiteral("new.mdx"), *newConfig, newMaterials);
 
-    TConfiguration config;
-    config.AddGroup(1, QStringLiteral("Old"));
-    TMaterialList materials;
-    materials.Add(QStringLiteral("Old"), makeMaterial(QStringLiteral("Old"), 1, true, 0));
+    ViewerContext ctx;
+    TConfiguration &oldConfig = *ctx.Config;
+    oldConfig.AddGroup(1, QStringLiteral("Old"));
+    ctx.MaterialList.Add(QStringLiteral("Old"), makeMaterial(QStringLiteral("Old"), 1, true, 0));
+    ctx.SearchResults.append({QStringLiteral("Old"), ctx.MaterialList.Objects(0)});
 
-    LoadDatabaseInto(path, config, materials);
+    ctx.LoadDatabase(path);
+    QVERIFY(ctx.SearchResults.isEmpty());
+    const TConfiguration &config = *ctx.Config;
+    const TMaterialList &materials = ctx.MaterialList;
     QCOMPARE(config.GroupCount(), 2);
     QCOMPARE(config.GroupName(1), QStringLiteral("Metals"));
     QCOMPARE(materials.Count(), 4);
@@ -596,14 +596,16 @@ void TestBrowse::failedLoadChangesNothing()
     if (keepBytes == -1)
         path = dir.filePath(QStringLiteral("missing.mdx"));
 
-    TConfiguration config;
+    ViewerContext ctx;
+    TConfiguration &config = *ctx.Config;
     config.AddGroup(1, QStringLiteral("Old"));
-    TMaterialList materials;
+    TMaterialList &materials = ctx.MaterialList;
     materials.Add(QStringLiteral("Old"), makeMaterial(QStringLiteral("Old"), 1, false, 0));
     TXMaterial *old = materials.Objects(0);
+    ctx.SearchResults.append({QStringLiteral("Old"), old});
 
     try {
-        LoadDatabaseInto(path, config, materials);
+        ctx.LoadDatabase(path);
         QFAIL("the load did not fail");
     } catch (const Exception &e) {
         QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
@@ -614,6 +616,8 @@ void TestBrowse::failedLoadChangesNothing()
     QCOMPARE(materials.Count(), 1);
     QCOMPARE(materials.Objects(0), old);
     QCOMPARE(old->Name, QStringLiteral("Old"));
+    QCOMPARE(ctx.Config.get(), &config);
+    QCOMPARE(ctx.SearchResults.size(), 1);
 }
 
 QTEST_MAIN(TestBrowse)

@@ -14,7 +14,6 @@
 #include "skins.h"
 #include "splashform.h"
 #include "systeminfo.h"
-#include "viewerglobals.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -177,12 +176,10 @@ private:
 void TestMainFrm::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    CreateViewerGlobals();
 }
 
 void TestMainFrm::cleanupTestCase()
 {
-    FreeViewerGlobals();
     Paths::setProgramFolder(QString());
 }
 
@@ -193,8 +190,6 @@ void TestMainFrm::init()
     Paths::setProgramFolder(m_dir->path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
     m_prompter = std::make_unique<RecordingPrompter>();
-    CurrencySymbol = SharedSettings::DefaultCurrencySymbol;
-    SubUnitSymbol = SharedSettings::DefaultSubUnitSymbol;
     Skins::apply(QStringLiteral("Default"));
     writeStandardData();
 }
@@ -229,15 +224,15 @@ void TestMainFrm::startsWithSampleLayout()
 {
     TMainFrm frm;
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.DataDir, dataDir());
-    QCOMPARE(frm.ImagesDir, dataDir() + "images/");
+    QCOMPARE(frm.Ctx.DataDir, dataDir());
+    QCOMPARE(frm.Ctx.ImagesDir, dataDir() + "images/");
     QCOMPARE(frm.FileName, QStringLiteral("untitled"));
     QCOMPARE(frm.windowTitle(), QStringLiteral("Quarrix [untitled]"));
     QCOMPARE(frm.DocState, quint8(0));
     QCOMPARE(frm.View, 0);
     QCOMPARE(frm.UserName, SystemInfo::logonName());
-    QCOMPARE(frm.CurrentDatabase, 0);
-    QCOMPARE(frm.LoadedDatabase, 0);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 0);
+    QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 
     QCOMPARE(actionTexts(frm.Databases1), QStringList({"Master", "Other", "Gone"}));
     QCOMPARE(frm.GroupListbox->count(), 4);
@@ -310,14 +305,14 @@ void TestMainFrm::settingsFileKeys()
     if (check == "UserDir")
         QCOMPARE(frm.UserDir, expected);
     else if (check == "currency")
-        QCOMPARE(CurrencySymbol + ' ' + SubUnitSymbol, expected);
+        QCOMPARE(frm.Ctx.Currency.CurrencySymbol + ' ' + frm.Ctx.Currency.SubUnitSymbol, expected);
     else if (check == "UserName")
         QCOMPARE(frm.UserName, expected);
     else if (check == "prompt")
         QCOMPARE(QString::number(frm.PromptForUserName), expected);
     else if (check == "DataDir") {
-        QCOMPARE(frm.DataDir, expected);
-        QCOMPARE(frm.ImagesDir, expected + "images/");
+        QCOMPARE(frm.Ctx.DataDir, expected);
+        QCOMPARE(frm.Ctx.ImagesDir, expected + "images/");
         // Its alias list and master database are found inside it.
         QCOMPARE(frm.Databases1->actions().size(), expected.endsWith("other/") ? 1 : 3);
     }
@@ -676,34 +671,34 @@ void TestMainFrm::databaseMenu()
 
     items[1]->trigger();
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.CurrentDatabase, 1);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 1);
     QCOMPARE(frm.MatListbox->count(), 3);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("O0"));
-    QCOMPARE(MaterialList->Count(), 3);
+    QCOMPARE(frm.Ctx.MaterialList.Count(), 3);
     frm.Databases1Click();
     QVERIFY(items[1]->isChecked());
     QVERIFY(!items[0]->isChecked());
 
     // A project named another alias: it is ticked. A click on the alias actually loaded
     // loads nothing and moves the tick back to it; the other one loads.
-    frm.CurrentDatabase = 0;
+    frm.Ctx.CurrentDatabase = 0;
     frm.Databases1Click();
     QVERIFY(items[0]->isChecked());
     items[1]->trigger();
     QCOMPARE(frm.MatListbox->count(), 3);
-    QCOMPARE(frm.CurrentDatabase, 1);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 1);
     QVERIFY(items[1]->isChecked());
     QVERIFY(!items[0]->isChecked());
     items[0]->trigger();
     QCOMPARE(frm.MatListbox->count(), 4);
-    QCOMPARE(frm.CurrentDatabase, 0);
-    QCOMPARE(frm.LoadedDatabase, 0);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 0);
+    QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 
     // A missing file: the error, and nothing changes.
     items[2]->trigger();
     QCOMPARE(m_prompter->count(), 1);
     QVERIFY(m_prompter->last().text.contains("missing.mdx"));
-    QCOMPARE(frm.CurrentDatabase, 0);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 0);
     QCOMPARE(frm.MatListbox->count(), 4);
     frm.Databases1Click();
     QVERIFY(items[0]->isChecked());
@@ -717,11 +712,11 @@ void TestMainFrm::masterWithoutAliasIsNoAlias()
     writeAliases({{"Other", "other.mdx"}});
     TMainFrm frm;
     QCOMPARE(frm.MatListbox->count(), 4);
-    QCOMPARE(frm.LoadedDatabase, -1);
+    QCOMPARE(frm.Ctx.LoadedDatabase, -1);
     frm.Databases1->actions().at(0)->trigger();
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.MatListbox->count(), 3);
-    QCOMPARE(frm.LoadedDatabase, 0);
+    QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 }
 
 void TestMainFrm::failedDatabaseLoadChangesNothing()
@@ -739,8 +734,8 @@ void TestMainFrm::failedDatabaseLoadChangesNothing()
     frm.Databases1->actions().at(1)->trigger();
     QCOMPARE(m_prompter->count(), 1);
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
-    QCOMPARE(frm.CurrentDatabase, 0);
-    QCOMPARE(frm.LoadedDatabase, 0);
+    QCOMPARE(frm.Ctx.CurrentDatabase, 0);
+    QCOMPARE(frm.Ctx.LoadedDatabase, 0);
     QCOMPARE(frm.GroupListbox->count(), 4);
     QCOMPARE(frm.GroupListbox->currentRow(), 2);
     QCOMPARE(frm.MatListbox->count(), 2);
@@ -748,8 +743,8 @@ void TestMainFrm::failedDatabaseLoadChangesNothing()
     QCOMPARE(frm.Viewer->toHtml(), page);
     QCOMPARE(frm.InfoLabel->text(), info);
     QCOMPARE(frm.MatLabel->text(), name);
-    QCOMPARE(MaterialList->Count(), 4);
-    QCOMPARE(Config->GroupCount(), 3);
+    QCOMPARE(frm.Ctx.MaterialList.Count(), 4);
+    QCOMPARE(frm.Ctx.Config->GroupCount(), 3);
 }
 
 void TestMainFrm::groupsAndSizeButtons()

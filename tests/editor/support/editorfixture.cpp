@@ -2,7 +2,6 @@
 
 #include "alias.h"
 #include "databasefile.h"
-#include "editorstate.h"
 #include "material.h"
 #include "paths.h"
 #include "sharedsettings.h"
@@ -18,12 +17,6 @@ EditorSandbox::EditorSandbox()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     Paths::setProgramFolder(programFolder());
-    if (!AliasManager)
-        AliasManager = new TAliasManager;
-    AliasManager->Clear();
-    DataDir.clear();
-    CurrencySymbol = SharedSettings::DefaultCurrencySymbol;
-    SubUnitSymbol = SharedSettings::DefaultSubUnitSymbol;
 }
 
 EditorSandbox::~EditorSandbox()

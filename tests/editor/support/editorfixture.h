@@ -13,7 +13,7 @@
 class QDialog;
 
 // A program folder of its own for one test: "Tarvo.ini" and "data/" live in it, the
-// editor's globals point at it, and the message-box and file-dialog fakes are installed by
+// program folder points at it, and the message-box and file-dialog fakes are installed by
 // the test itself.
 class EditorSandbox
 {

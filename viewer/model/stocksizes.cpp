@@ -5,12 +5,13 @@
 #include "money.h"
 #include "sharedsettings.h"
 
-QString SizeCostText(qint32 cost)
+QString SizeCostText(qint32 cost, const CurrencyUnits &units)
 {
-    return Money::hundredthsText(cost, CurrencySymbol, SubUnitSymbol);
+    return Money::hundredthsText(cost, units);
 }
 
-QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config)
+QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config,
+                                  const CurrencyUnits &units)
 {
     QList<StockSizeRow> rows;
     rows.reserve(material.Sizes.size());
@@ -21,7 +22,7 @@ QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfigurati
         const qint32 costType = config.SizeCostType(index);
         if (costType == 0 || costType == CostTypePerCubicMetre)
             continue;
-        rows.append({config.SizeName(index) + QLatin1String(" : ") + SizeCostText(entry.Cost)
+        rows.append({config.SizeName(index) + QLatin1String(" : ") + SizeCostText(entry.Cost, units)
                          + QLatin1String("  ") + CostUnitText(costType),
                      entry.SizeID});
     }

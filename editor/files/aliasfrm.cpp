@@ -2,7 +2,7 @@
 
 #include "alias.h"
 #include "editorhelp.h"
-#include "editorstate.h"
+#include "editorcontext.h"
 #include "helprouter.h"
 #include "helpwindow.h"
 #include "mdxfilename.h"
@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAliasFrm::TAliasFrm(QWidget *Owner)
-    : QDialog(Owner)
+TAliasFrm::TAliasFrm(EditorContext &context, QWidget *Owner)
+    : QDialog(Owner), m_ctx(context)
 {
     setObjectName(QStringLiteral("AliasFrm"));
     setWindowTitle(QStringLiteral("Database alias manager"));
@@ -78,12 +78,12 @@ TAliasFrm::TAliasFrm(QWidget *Owner)
 
 void TAliasFrm::FormCreate()
 {
-    DataDirLabel->setText(QStringLiteral("Data directory: ") + WithoutTrailingSeparator(DataDir));
-    if (!AliasManager || AliasManager->Count() == 0)
+    DataDirLabel->setText(QStringLiteral("Data directory: ") + WithoutTrailingSeparator(m_ctx.DataDir));
+    if (!m_ctx.AliasManager || m_ctx.AliasManager->Count() == 0)
         return;
-    for (int i = 0; i < AliasManager->Count(); ++i) {
-        Filelist->addItem(AliasManager->FileName(i));
-        AliasList->addItem(AliasManager->AliasName(i));
+    for (int i = 0; i < m_ctx.AliasManager->Count(); ++i) {
+        Filelist->addItem(m_ctx.AliasManager->FileName(i));
+        AliasList->addItem(m_ctx.AliasManager->AliasName(i));
     }
     selectRow(0);
     DeleteBtn->setEnabled(Filelist->count() > 1);
@@ -107,7 +107,7 @@ void TAliasFrm::NewFileBtnClick()
 {
     TNewDBFrm dialog;
     dialog.setWindowTitle(QStringLiteral("Add new database file and alias"));
-    dialog.setDirectory(DataDir);
+    dialog.setDirectory(m_ctx.DataDir);
     centreOverThis(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -126,7 +126,7 @@ void TAliasFrm::NewAliasBtnClick()
     const QString fileName = Filelist->item(row)->text();
     TNewDBFrm dialog;
     dialog.setWindowTitle(QStringLiteral("New alias for ") + fileName);
-    dialog.setDirectory(DataDir);
+    dialog.setDirectory(m_ctx.DataDir);
     dialog.selectFile(fileName);
     dialog.DBFilesBox->setEnabled(false);
     dialog.AliasEdit->setText(AliasList->item(row)->text());
@@ -158,9 +158,9 @@ void TAliasFrm::StoreAliases()
 {
     if (Filelist->count() != AliasList->count())
         throw EMissingValue(QStringLiteral("Missing filename or alias"));
-    AliasManager->Clear();
+    m_ctx.AliasManager->Clear();
     for (int i = 0; i < Filelist->count(); ++i)
-        AliasManager->Add(AliasList->item(i)->text(), Filelist->item(i)->text());
+        m_ctx.AliasManager->Add(AliasList->item(i)->text(), Filelist->item(i)->text());
 }
 
 void TAliasFrm::SaveBtnClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -80,12 +82,12 @@ public:
     QString LengthText(int index) const;
     QString ThicknessText(int index) const;
     // The money text of UnitCost, a blank, then the cost-unit text ("£2.50 per m").
-    QString UnitCostText(int index) const;
+    QString UnitCostText(int index, const CurrencyUnits &units) const;
     // The money text of the row's cost ("-100p" for a row of an unknown cost type).
-    QString LineCostText(int index) const;
+    QString LineCostText(int index, const CurrencyUnits &units) const;
     // The money text of the sum of the rows' costs, or "" when it is below 0.01. Rows
     // of an unknown cost type (priced at -1) are left out of the sum.
-    QString TotalCostText() const;
+    QString TotalCostText(const CurrencyUnits &units) const;
 
     // int32 Count, then each row's item record.
     void SaveToStream(ByteWriter &writer) const;

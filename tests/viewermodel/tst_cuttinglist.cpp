@@ -78,11 +78,12 @@ private slots:
     void unwritableTextWritesNothing();
 };
 
+// The default units, "£" and "p".
+const CurrencyUnits kPounds;
+
 void TestCuttingList::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
-    CurrencySymbol = QStringLiteral("\u00A3");
-    SubUnitSymbol = QStringLiteral("p");
 }
 
 // Expected costs worked out independently with exact rational arithmetic rounded to a
@@ -154,8 +155,8 @@ void TestCuttingList::rowCost()
     // Exact comparison: a cost one bit off is a different price.
     QVERIFY2(std::memcmp(&actual, &cost, sizeof cost) == 0,
              qPrintable(QString::number(actual, 'g', 17) + " != " + QString::number(cost, 'g', 17)));
-    QCOMPARE(list.LineCostText(0), lineText);
-    QCOMPARE(list.UnitCostText(0), unitText);
+    QCOMPARE(list.LineCostText(0, kPounds), lineText);
+    QCOMPARE(list.UnitCostText(0, kPounds), unitText);
 }
 
 void TestCuttingList::dimensionText_data()
@@ -220,7 +221,7 @@ void TestCuttingList::totalCostText()
         list.Add(makeItem(4, cost, 0, 0, 0, 1));
     for (int type : unknownTypes)
         list.Add(makeItem(type, 2.5, 0, 1000, 0, 1));
-    QCOMPARE(list.TotalCostText(), text);
+    QCOMPARE(list.TotalCostText(kPounds), text);
 }
 
 void TestCuttingList::textsFollowCurrencySymbols()
@@ -228,11 +229,10 @@ void TestCuttingList::textsFollowCurrencySymbols()
     TCuttingList list;
     list.Add(makeItem(1, 2.5, 0, 1230, 0, 1));
     list.Add(makeItem(4, 0.45, 0, 0, 0, 1));
-    CurrencySymbol = QStringLiteral("$");
-    SubUnitSymbol = QStringLiteral("c");
-    const QStringList texts{list.UnitCostText(0), list.LineCostText(0), list.UnitCostText(1),
-                            list.LineCostText(1), list.TotalCostText()};
-    initTestCase();
+    const CurrencyUnits dollars{QStringLiteral("$"), QStringLiteral("c")};
+    const QStringList texts{list.UnitCostText(0, dollars), list.LineCostText(0, dollars),
+                            list.UnitCostText(1, dollars), list.LineCostText(1, dollars),
+                            list.TotalCostText(dollars)};
     QCOMPARE(texts, (QStringList{"$2.50 per m", "$3.07", "45c each", "45c", "$3.52"}));
 }
 
@@ -242,8 +242,8 @@ void TestCuttingList::textsUseLocaleSeparator()
     list.Add(makeItem(1, 2.5, 0, 1230, 0, 1));
     list.Add(makeItem(2, 0.45, 1220, 2440, 0, 1));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QStringList texts{list.LengthText(0), list.UnitCostText(0), list.LineCostText(0),
-                            list.WidthText(1), list.UnitCostText(1), list.TotalCostText()};
+    const QStringList texts{list.LengthText(0), list.UnitCostText(0, kPounds), list.LineCostText(0, kPounds),
+                            list.WidthText(1), list.UnitCostText(1, kPounds), list.TotalCostText(kPounds)};
     QLocale::setDefault(QLocale::c());
     QCOMPARE(texts, (QStringList{"1,230 m", "£2,50 per m", "£3,07", "1,220 m", "45p per sq m", "£4,41"}));
 }
@@ -287,7 +287,7 @@ void TestCuttingList::addDeleteExchangeClear()
 
     list.Clear();
     QCOMPARE(list.Count(), 0);
-    QCOMPARE(list.TotalCostText(), QString());
+    QCOMPARE(list.TotalCostText(kPounds), QString());
 }
 
 void TestCuttingList::setItemCopies()
@@ -336,7 +336,7 @@ void TestCuttingList::accessorsBeyondCountGiveDefaults()
     const QStringList texts{list.MaterialName(beyond), list.SizeText(beyond),
                             list.Description(beyond), list.WidthText(beyond),
                             list.LengthText(beyond), list.ThicknessText(beyond),
-                            list.UnitCostText(beyond), list.LineCostText(beyond)};
+                            list.UnitCostText(beyond, kPounds), list.LineCostText(beyond, kPounds)};
     QCOMPARE(texts.join(QString()), QString());
     TCuttingListItem other;
     other.Name = "Oak";
@@ -353,7 +353,7 @@ void TestCuttingList::negativeIndexIsAListError()
     TCuttingList list;
     list.Add(makeItem(1, 2.5, 0, 1200, 0, 2, "Pine"));
     QVERIFY_THROWS_EXCEPTION(EListError, list.GetItem(-1));
-    QVERIFY_THROWS_EXCEPTION(EListError, list.LineCostText(-1));
+    QVERIFY_THROWS_EXCEPTION(EListError, list.LineCostText(-1, kPounds));
     QVERIFY_THROWS_EXCEPTION(EListError, list.SetQuantity(-2, 3));
     try {
         list.MaterialName(-1);
@@ -487,7 +487,7 @@ void TestCuttingList::malformedStreamKeepsRows()
     }
     QCOMPARE(list.Count(), 1);
     QCOMPARE(list.MaterialName(0), QStringLiteral("Kept"));
-    QCOMPARE(list.LineCostText(0), QStringLiteral("\u00A33.07"));
+    QCOMPARE(list.LineCostText(0, kPounds), QStringLiteral("\u00A33.07"));
 }
 
 void TestCuttingList::everyTruncationOfTheExampleFails()

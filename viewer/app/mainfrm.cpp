@@ -20,7 +20,6 @@
 #include "spellhighlighter.h"
 #include "splashform.h"
 #include "systeminfo.h"
-#include "viewerglobals.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -528,7 +527,6 @@ void TMainFrm::BuildStatusBar()
 void TMainFrm::FormCreate(const QString &projectArgument)
 {
     SetupSpelling();
-    Aliases = std::make_unique<TAliasManager>();
     ReadSettings();
     InitDatabases();
     // Hints reach AppHint through event() from here on.
@@ -602,31 +600,31 @@ void TMainFrm::ReadSettings()
         const QString dir = SharedSettings::userDirectory();
         if (!dir.isEmpty())
             UserDir = dir;
-        SharedSettings::readCurrency();
+        SharedSettings::readCurrency(Ctx.Currency);
         PromptForUserName = SharedSettings::promptForUserName();
     }
     // An empty or missing folder gives the program folder's "data"; a folder named
     // without its trailing separator is used as a folder all the same.
-    DataDir = SharedSettings::dataFolder();
-    ImagesDir = SharedSettings::imagesFolder(DataDir);
-    Viewer->setImagesDir(ImagesDir);
+    Ctx.DataDir = SharedSettings::dataFolder();
+    Ctx.ImagesDir = SharedSettings::imagesFolder(Ctx.DataDir);
+    Viewer->setImagesDir(Ctx.ImagesDir);
 }
 
 void TMainFrm::InitDatabases()
 {
     // One step: the first error ends it, is shown, and start-up goes on.
     try {
-        Aliases->LoadFromFile(Paths::resolveIn(DataDir, QStringLiteral("DB.dfg")));
+        Ctx.Aliases->LoadFromFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
         BuildDatabasesMenu();
-        const QString master = Paths::resolveIn(DataDir, QStringLiteral("masterDB.mdx"));
+        const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
         if (Paths::fileExists(master)) {
             LoadDatabase(master);
             // The alias that names the master database is the one loaded; none when no
             // alias names it.
-            LoadedDatabase = -1;
-            for (int i = 0; i < Aliases->Count(); ++i) {
-                if (Paths::resolveIn(DataDir, Aliases->FileName(i)) == master) {
-                    LoadedDatabase = i;
+            Ctx.LoadedDatabase = -1;
+            for (int i = 0; i < Ctx.Aliases->Count(); ++i) {
+                if (Paths::resolveIn(Ctx.DataDir, Ctx.Aliases->FileName(i)) == master) {
+                    Ctx.LoadedDatabase = i;
                     break;
                 }
             }

@@ -13,8 +13,6 @@
 #include "materiallist.h"
 #include "paths.h"
 #include "stocksizes.h"
-#include "viewerdatabase.h"
-#include "viewerglobals.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,16 +27,13 @@
 
 void TMainFrm::LoadDatabase(const QString &path)
 {
-    // Read into fresh objects first: a file that fails anywhere changes nothing.
-    LoadDatabaseInto(path, *Config, *MaterialList);
-
-    // The materials of before are gone: nothing may refer to them any more.
-    if (SearchResults)
-        SearchResults->clear();
+    // Read into fresh objects first: a file that fails anywhere changes nothing. The
+    // search results of before are gone with the materials they pointed at.
+    Ctx.LoadDatabase(path);
     ClearListboxes();
     CurrentGroup = -1;
 
-    FillMaterialListbox(MatListbox, MaterialsOfGroup(*MaterialList, 0));
+    FillMaterialListbox(MatListbox, MaterialsOfGroup(Ctx.MaterialList, 0));
     FillGroupList();
     if (GroupListbox->count() > 0)
         GroupListbox->setCurrentRow(0);
@@ -67,21 +62,19 @@ void TMainFrm::ClearListboxes()
 
 void TMainFrm::ClearMaterials()
 {
-    if (SearchResults)
-        SearchResults->clear();
+    Ctx.SearchResults.clear();
     MatListbox->clear();
-    if (MaterialList)
-        MaterialList->Clear();
+    Ctx.MaterialList.Clear();
 }
 
 void TMainFrm::FillGroupList()
 {
-    FillGroupListbox(GroupListbox, *Config);
+    FillGroupListbox(GroupListbox, *Ctx.Config);
 }
 
 void TMainFrm::FilterMaterials(qint32 groupId)
 {
-    FillMaterialListbox(MatListbox, MaterialsOfGroup(*MaterialList, groupId));
+    FillMaterialListbox(MatListbox, MaterialsOfGroup(Ctx.MaterialList, groupId));
 }
 
 void TMainFrm::SelectGroup(int index)
@@ -105,7 +98,7 @@ void TMainFrm::SelectGroup(int index)
 
 TXMaterial *TMainFrm::MaterialAt(int index) const
 {
-    if (index < 0 || !MaterialList || MaterialList->IsEmpty() || index >= MatListbox->count())
+    if (index < 0 || Ctx.MaterialList.IsEmpty() || index >= MatListbox->count())
         return nullptr;
     return MaterialOfItem(MatListbox->item(index));
 }
@@ -123,18 +116,18 @@ void TMainFrm::ShowMaterial(int index)
     const TXMaterial *material = MaterialAt(index);
     if (!material)
         return;
-    Viewer->loadFromString(BuildInfoPage(*material, *Config));
+    Viewer->loadFromString(BuildInfoPage(*material, *Ctx.Config));
     const bool unavailable = !material->Available;
     AVseparator->setVisible(unavailable);
     AVLabelAction->setVisible(unavailable);
-    InfoLabel->setText(InfoLabelText(*material, MaterialList->Count()));
+    InfoLabel->setText(InfoLabelText(*material, Ctx.MaterialList.Count()));
     MatLabel->setText(material->Name);
 }
 
 QString TMainFrm::BuildPropertiesTable(int index) const
 {
     const TXMaterial *material = MaterialAt(index);
-    return material ? ::BuildPropertiesTable(*material, *Config) : QString();
+    return material ? ::BuildPropertiesTable(*material, *Ctx.Config) : QString();
 }
 
 void TMainFrm::FillStockSizes(int index)
@@ -142,13 +135,13 @@ void TMainFrm::FillStockSizes(int index)
     const TXMaterial *material = MaterialAt(index);
     if (!material)
         return;
-    FillSizeListbox(SizeListbox, StockSizeRows(*material, *Config));
+    FillSizeListbox(SizeListbox, StockSizeRows(*material, *Ctx.Config, Ctx.Currency));
 }
 
 void TMainFrm::UpdateSizeButtons()
 {
     const SizeButtonsState state =
-        SizeButtonsFor(SelectedMaterial(), !SizeListbox->selectedItems().isEmpty(), *Config);
+        SizeButtonsFor(SelectedMaterial(), !SizeListbox->selectedItems().isEmpty(), *Ctx.Config);
     AddStockBtn->setEnabled(state.StockEnabled);
     AddCustomBtn->setEnabled(state.CustomEnabled);
 }
@@ -224,38 +217,38 @@ void TMainFrm::BrowseBtnClick(QAction *button)
 void TMainFrm::BuildDatabasesMenu()
 {
     Databases1->clear();
-    for (int i = 0; i < Aliases->Count(); ++i) {
-        QAction *item = Databases1->addAction(Aliases->AliasName(i));
+    for (int i = 0; i < Ctx.Aliases->Count(); ++i) {
+        QAction *item = Databases1->addAction(Ctx.Aliases->AliasName(i));
         item->setCheckable(true);
         item->setData(i);
         connect(item, &QAction::triggered, this, [this, i] { LoadNewDatabase(i); });
     }
-    CurrentDatabase = 0;
+    Ctx.CurrentDatabase = 0;
 }
 
 void TMainFrm::Databases1Click()
 {
     const QList<QAction *> items = Databases1->actions();
     for (int i = 0; i < items.size(); ++i)
-        items[i]->setChecked(i == CurrentDatabase);
+        items[i]->setChecked(i == Ctx.CurrentDatabase);
 }
 
 void TMainFrm::LoadNewDatabase(int aliasIndex)
 {
     // The alias of the database in memory loads nothing. CurrentDatabase may name another
     // one after a project was opened: the tick then goes back to the loaded alias.
-    if (aliasIndex < 0 || aliasIndex >= Aliases->Count())
+    if (aliasIndex < 0 || aliasIndex >= Ctx.Aliases->Count())
         return;
-    if (aliasIndex == LoadedDatabase) {
-        CurrentDatabase = aliasIndex;
+    if (aliasIndex == Ctx.LoadedDatabase) {
+        Ctx.CurrentDatabase = aliasIndex;
         Databases1Click();
         return;
     }
-    const QString path = Paths::resolveIn(DataDir, Aliases->FileName(aliasIndex));
+    const QString path = Paths::resolveIn(Ctx.DataDir, Ctx.Aliases->FileName(aliasIndex));
     guarded(this, [&] {
         LoadDatabase(path);
-        CurrentDatabase = aliasIndex;
-        LoadedDatabase = aliasIndex;
+        Ctx.CurrentDatabase = aliasIndex;
+        Ctx.LoadedDatabase = aliasIndex;
     });
     Databases1Click();
 }

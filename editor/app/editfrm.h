@@ -1,6 +1,6 @@
 #pragma once
 
-#include "materiallist.h"
+#include "editorcontext.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -32,6 +32,9 @@ public:
     explicit TEditFrm(QWidget *parent = nullptr);
     ~TEditFrm() override;
 
+    // The loaded database, aliases, folders and currency units.
+    EditorContext Ctx;
+
     // Fields shared by the editor's commands.
     bool Editing = false;          // a record is being edited
     bool Modified = false;         // the database changed since it was loaded or saved
@@ -39,12 +42,10 @@ public:
     bool PasswordRequired = false; // the "use password" setting
     QString CurrentFile;           // full path of the database being edited
     int CurrentAlias = -1;         // index in AliasManager of the loaded file's alias, or -1
-    TMaterialList Materials;       // every material of the loaded database, in file order
     std::unique_ptr<TXMaterial> Backup; // copy of the record being edited
     int EditIndex = -1;
     int ShownGroup = -1;  // group shown by the side lists; -1: refill at the next display
     int FilterGroup = -1; // group listed in MatListbox; -1: refill at the next choice
-    QString ImagesDir;    // data folder + "images/"
     QString LastPictureDir;
     bool EditorMouseDown = false;
 
@@ -181,7 +182,8 @@ private:
     // One Databases item per alias (tag = alias index); existingOnly skips aliases whose
     // file is not in the data folder.
     void fillDatabasesMenu(bool existingOnly);
-    void swapInDatabase(std::unique_ptr<TConfiguration> NewConfig, TMaterialList NewMaterials);
+    // Fills the lists and labels anew from the database just loaded.
+    void showLoadedDatabase();
 
     QString m_saveFilter;
     bool m_shown = false;

@@ -3,6 +3,7 @@
 #include "htmlviewer.h"
 #include "placement.h"
 #include "recentfiles.h"
+#include "viewercontext.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -41,23 +42,18 @@ public:
     explicit TMainFrm(const QString &projectArgument = {}, QWidget *parent = nullptr);
     ~TMainFrm() override;
 
+    // The loaded database, aliases, folders, cutting list and search results.
+    ViewerContext Ctx;
+
     // Document state of the project: 0 new and unchanged, 1 new and changed,
     // 2 saved and unchanged, 3 saved and changed.
     quint8 DocState = 0;
     QString FileName;
     // Current view: 0 browse, 1 cutting list, 2 evaluation.
     qint32 View = 0;
-    std::unique_ptr<TAliasManager> Aliases;
-    // Data folder and images folder, each with a trailing "/".
-    QString DataDir;
-    QString ImagesDir;
     // ID of the group whose materials are listed; -1 after a database load.
     qint32 CurrentGroup = -1;
     bool ShowingSearchResults = false;
-    // The database alias chosen for the project (the Database menu ticks it).
-    qint32 CurrentDatabase = 0;
-    // The alias whose database is actually loaded; -1 when none of them is.
-    qint32 LoadedDatabase = -1;
     qint32 PromptForUserName = 0;
     QString UserName;
     QString UserDir;

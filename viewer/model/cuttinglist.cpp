@@ -196,21 +196,21 @@ QString TCuttingList::ThicknessText(int index) const
     return item ? CuttingListDimensionText(item->Thickness) : QString();
 }
 
-QString TCuttingList::UnitCostText(int index) const
+QString TCuttingList::UnitCostText(int index, const CurrencyUnits &units) const
 {
     const TCuttingListItem *item = row(index);
     if (!item)
         return QString();
-    return Money::moneyText(item->UnitCost) + QLatin1Char(' ') + CostUnitText(item->CostType);
+    return Money::moneyText(item->UnitCost, units) + QLatin1Char(' ') + CostUnitText(item->CostType);
 }
 
-QString TCuttingList::LineCostText(int index) const
+QString TCuttingList::LineCostText(int index, const CurrencyUnits &units) const
 {
     const TCuttingListItem *item = row(index);
-    return item ? Money::moneyText(item->Cost()) : QString();
+    return item ? Money::moneyText(item->Cost(), units) : QString();
 }
 
-QString TCuttingList::TotalCostText() const
+QString TCuttingList::TotalCostText(const CurrencyUnits &units) const
 {
     double sum = 0;
     for (const auto &item : m_items) {
@@ -219,7 +219,7 @@ QString TCuttingList::TotalCostText() const
     }
     if (sum < 0.01)
         return QString();
-    return Money::moneyText(sum);
+    return Money::moneyText(sum, units);
 }
 
 void TCuttingList::SaveToStream(ByteWriter &writer) const

@@ -6,8 +6,8 @@
 #include "configuration.h"
 #include "databasefile.h"
 #include "editorhelp.h"
-#include "editorstate.h"
 #include "errorguard.h"
+#include "exportselection.h"
 #include "exception.h"
 #include "filechooser.h"
 #include "helprouter.h"
@@ -220,24 +220,23 @@ void TEditFrm::FormCreate()
     SetupSpelling();
 
     guarded(this, [this] {
-        delete Config;
-        Config = nullptr;
+        Ctx.Config.reset();
         ShownGroup = -1;
         FilterGroup = -1;
         Backup = std::make_unique<TXMaterial>();
         Modified = false;
         ReadCurrency();
-        Materials.Clear();
+        Ctx.Materials.Clear();
         FitToWorkArea();
-        LastPictureDir = WithoutTrailingSeparator(ImagesDir);
+        LastPictureDir = WithoutTrailingSeparator(Ctx.ImagesDir);
         UpdatePropButtons();
         UpdateSizeButtons();
         StatusLabel->clear();
         MainPC->setCurrentWidget(PropsTab);
         SizeDP->hide();
-        AliasManager->LoadFromFile(Paths::resolveIn(DataDir, QStringLiteral("DB.dfg")));
+        Ctx.AliasManager->LoadFromFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
         BuildDatabasesMenu();
-        const QString master = Paths::resolveIn(DataDir, QStringLiteral("masterDB.mdx"));
+        const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
         if (QFileInfo(master).isFile()) {
             LoadDatabase(master);
             setCurrentFile(master);
@@ -320,12 +319,11 @@ bool TEditFrm::AskToSaveChanges(const QString &when)
 void TEditFrm::FormDestroy()
 {
     MatListbox->clear();
-    Materials.Clear();
+    Ctx.Materials.Clear();
     ClearGroupList();
     ClearPropsList();
     ClearSizeList();
-    delete Config;
-    Config = nullptr;
+    Ctx.Config.reset();
     Backup.reset();
     if (HelpRouter::installed() == HelpRouter1)
         HelpRouter::install(nullptr);
@@ -334,14 +332,14 @@ void TEditFrm::FormDestroy()
 void TEditFrm::ReadSettings()
 {
     if (SharedSettings::fileExists())
-        SharedSettings::readCurrency();
-    DataDir = SharedSettings::dataFolder();
-    ImagesDir = SharedSettings::imagesFolder(DataDir);
+        SharedSettings::readCurrency(Ctx.Currency);
+    Ctx.DataDir = SharedSettings::dataFolder();
+    Ctx.ImagesDir = SharedSettings::imagesFolder(Ctx.DataDir);
 }
 
 void TEditFrm::ReadCurrency()
 {
-    SharedSettings::readCurrency();
+    SharedSettings::readCurrency(Ctx.Currency);
 }
 
 bool TEditFrm::ReadUsePassword() const
@@ -442,10 +440,11 @@ void TEditFrm::closeEvent(QCloseEvent *event)
 
 void TEditFrm::LoadDatabase(const QString &Path)
 {
-    TLoadedDatabase loaded = DatabaseFile::load(Path);
-    swapInDatabase(std::move(loaded.Config), std::move(*loaded.Materials));
+    // Read into fresh objects first: a file that fails anywhere changes nothing.
+    Ctx.LoadDatabase(Path);
+    showLoadedDatabase();
 
-    if (!Materials.IsEmpty()) {
+    if (!Ctx.Materials.IsEmpty()) {
         MatListbox->setCurrentRow(0);
         ShowRecord(0);
         ShowSizes(0);
@@ -463,15 +462,12 @@ void TEditFrm::LoadDatabase(const QString &Path)
     UpdateButtons();
 }
 
-void TEditFrm::swapInDatabase(std::unique_ptr<TConfiguration> NewConfig, TMaterialList NewMaterials)
+void TEditFrm::showLoadedDatabase()
 {
     MatListbox->clear();
     ClearGroupList();
     ClearPropsList();
     ClearSizeList();
-    delete Config;
-    Config = NewConfig.release();
-    Materials = std::move(NewMaterials);
     ShownGroup = -1;
     FilterGroup = -1;
     // The labels named a material of the previous database.
@@ -479,68 +475,50 @@ void TEditFrm::swapInDatabase(std::unique_ptr<TConfiguration> NewConfig, TMateri
     MatLabel->clear();
 
     const QSignalBlocker blocker(MatListbox);
-    for (int i = 0; i < Materials.Count(); ++i) {
-        auto *item = new QListWidgetItem(Materials.Strings(i), MatListbox);
+    for (int i = 0; i < Ctx.Materials.Count(); ++i) {
+        auto *item = new QListWidgetItem(Ctx.Materials.Strings(i), MatListbox);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(Materials.Objects(i))));
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(Ctx.Materials.Objects(i))));
     }
     FillGroupList();
 }
 
 void TEditFrm::SaveDatabase(const QString &Path)
 {
-    if (!Config)
+    if (!Ctx.Config)
         throw Exception(QStringLiteral("No database is loaded."));
-    DatabaseFile::save(Path, *Config, Materials);
+    DatabaseFile::save(Path, *Ctx.Config, Ctx.Materials);
 }
 
 void TEditFrm::SaveSelected(const QString &Path)
 {
-    if (!Config)
+    if (!Ctx.Config)
         throw Exception(QStringLiteral("No database is loaded."));
-    QList<const TXMaterial *> selected;
-    for (const auto &entry : Materials) {
-        if (entry.Object->Selected)
-            selected.append(entry.Object.get());
-    }
-    const auto groupHasSelected = [&selected](qint32 groupID) {
-        return std::any_of(selected.cbegin(), selected.cend(),
-                           [groupID](const TXMaterial *m) { return m->GroupID == groupID; });
-    };
-    TConfiguration reduced;
-    reduced.Assign(*Config);
-    for (int i = 0; i < Config->GroupCount(); ++i) {
-        const qint32 id = Config->GroupID(i);
-        if (!groupHasSelected(id)) {
-            const int index = reduced.IndexOfGroup(id);
-            if (index >= 0)
-                reduced.DeleteGroup(index);
-        }
-    }
-    DatabaseFile::save(Path, reduced, selected);
+    const TExportSelection selection = SelectForExport(*Ctx.Config, Ctx.Materials);
+    DatabaseFile::save(Path, selection.Config, selection.Materials);
 }
 
 void TEditFrm::FillGroupList()
 {
     auto *all = new QListWidgetItem(QStringLiteral("All materials"), MatGroupListbox);
     all->setData(Qt::UserRole, 0);
-    if (!Config)
+    if (!Ctx.Config)
         return;
-    for (int i = 0; i < Config->GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(Config->GroupName(i), MatGroupListbox);
-        item->setData(Qt::UserRole, Config->GroupID(i));
+    for (int i = 0; i < Ctx.Config->GroupCount(); ++i) {
+        auto *item = new QListWidgetItem(Ctx.Config->GroupName(i), MatGroupListbox);
+        item->setData(Qt::UserRole, Ctx.Config->GroupID(i));
     }
 }
 
 QString TEditFrm::DatabasePath(int AliasIndex) const
 {
-    return Paths::resolveIn(DataDir, AliasManager->FileName(AliasIndex));
+    return Paths::resolveIn(Ctx.DataDir, Ctx.AliasManager->FileName(AliasIndex));
 }
 
 int TEditFrm::AliasIndexOf(const QString &Path) const
 {
-    if (Path.isEmpty() || !AliasManager)
+    if (Path.isEmpty() || !Ctx.AliasManager)
         return -1;
     const auto canonical = [](const QString &path) {
         const QFileInfo info(path);
@@ -548,8 +526,8 @@ int TEditFrm::AliasIndexOf(const QString &Path) const
         return real.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : real;
     };
     const QString target = canonical(Path);
-    for (int i = 0; i < AliasManager->Count(); ++i) {
-        if (!AliasManager->FileName(i).isEmpty() && canonical(DatabasePath(i)) == target)
+    for (int i = 0; i < Ctx.AliasManager->Count(); ++i) {
+        if (!Ctx.AliasManager->FileName(i).isEmpty() && canonical(DatabasePath(i)) == target)
             return i;
     }
     return -1;
@@ -564,11 +542,11 @@ void TEditFrm::setCurrentFile(const QString &Path)
 void TEditFrm::fillDatabasesMenu(bool existingOnly)
 {
     Databases1->clear();
-    for (int i = 0; i < AliasManager->Count(); ++i) {
+    for (int i = 0; i < Ctx.AliasManager->Count(); ++i) {
         if (existingOnly
-            && (AliasManager->FileName(i).isEmpty() || !QFileInfo(DatabasePath(i)).isFile()))
+            && (Ctx.AliasManager->FileName(i).isEmpty() || !QFileInfo(DatabasePath(i)).isFile()))
             continue;
-        QAction *item = Databases1->addAction(AliasManager->AliasName(i));
+        QAction *item = Databases1->addAction(Ctx.AliasManager->AliasName(i));
         item->setData(i);
         item->setCheckable(true);
     }
@@ -613,15 +591,15 @@ void TEditFrm::LoadNewDatabase(QAction *Item)
 
 void TEditFrm::File1Click()
 {
-    const bool canSave = Materials.Count() >= 1 && !Editing;
+    const bool canSave = Ctx.Materials.Count() >= 1 && !Editing;
     Save1->setEnabled(canSave);
     SaveAs1->setEnabled(canSave);
     Open1->setEnabled(!Editing);
     Exportselected1->setEnabled(canSave && AnyChecked());
-    Databases1->setEnabled(AliasManager && AliasManager->Count() >= 1 && !Editing);
+    Databases1->setEnabled(Ctx.AliasManager && Ctx.AliasManager->Count() >= 1 && !Editing);
     for (QAction *item : Databases1->actions())
         item->setChecked(item->data().toInt() == CurrentAlias);
-    Savecopyas1->setEnabled(Config != nullptr && !Editing);
+    Savecopyas1->setEnabled(Ctx.Config != nullptr && !Editing);
 }
 
 void TEditFrm::Open1Click()
@@ -630,7 +608,7 @@ void TEditFrm::Open1Click()
     if (!Open1->isEnabled() || !ConfirmDiscardChanges())
         return;
     const QString path = FileChooser::openFile(this, QStringLiteral("Open a materials database file"),
-                                               WithoutTrailingSeparator(DataDir), MaterialFilter);
+                                               WithoutTrailingSeparator(Ctx.DataDir), MaterialFilter);
     if (path.isEmpty())
         return;
     guarded(this, [&] {
@@ -665,7 +643,7 @@ QString TEditFrm::chooseSaveName(const QString &Caption)
         m_saveFilter = NewDatabaseFilter;
     // The dialog does not ask about replacing a file: the name actually written (after the
     // extension rule) is asked about here, once.
-    const QString typed = FileChooser::saveFile(this, Caption, WithoutTrailingSeparator(DataDir),
+    const QString typed = FileChooser::saveFile(this, Caption, WithoutTrailingSeparator(Ctx.DataDir),
                                                 m_saveFilter, {}, {}, false);
     if (typed.isEmpty())
         return {};
@@ -734,13 +712,13 @@ void TEditFrm::Databasealiases1Click()
     Alias1Click();
     if (!Databasealiases1->isEnabled())
         return;
-    TAliasFrm dialog(this);
+    TAliasFrm dialog(Ctx, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     RebuildDatabasesMenu();
     CurrentAlias = AliasIndexOf(CurrentFile);
-    guarded(this, [] {
-        AliasManager->SaveToFile(Paths::resolveIn(DataDir, QStringLiteral("DB.dfg")));
+    guarded(this, [this] {
+        Ctx.AliasManager->SaveToFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
     });
 }
 

@@ -1,7 +1,5 @@
-#include "alias.h"
 #include "editfrm.h"
 #include "editordatamod.h"
-#include "editorstate.h"
 #include "errorguard.h"
 #include "splashform.h"
 
@@ -9,24 +7,15 @@
 
 int main(int argc, char *argv[])
 {
-    AliasManager = new TAliasManager;
-
     GuardedApplication app(argc, argv);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     SplashFrm = new TSplashFrm;
     SplashFrm->showAndPaint();
     QApplication::setApplicationName(QStringLiteral("Tarvo database editor"));
 
-    int result = 0;
-    {
-        TEditFrm editFrm;
-        TEditorDataMod dataMod(&editFrm);
-        editFrm.show();
-        result = app.exec();
-    }
-
-    delete AliasManager;
-    AliasManager = nullptr;
-    DataDir.clear();
-    return result;
+    // The main window owns the program's state (the database, aliases and data folder).
+    TEditFrm editFrm;
+    TEditorDataMod dataMod(&editFrm);
+    editFrm.show();
+    return app.exec();
 }

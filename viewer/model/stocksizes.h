@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 
+struct CurrencyUnits;
 class TConfiguration;
 class TXMaterial;
 struct TSizeInfo;
@@ -23,13 +24,14 @@ struct StockSizeRow
     qint32 SizeID;
 };
 
-// The cost text of a size cost in hundredths: CurrencySymbol and two decimals from 100
-// on, else the hundredths followed by SubUnitSymbol ("£2.50", "£1.00", "99p").
-QString SizeCostText(qint32 cost);
+// The cost text of a size cost in hundredths: the currency symbol and two decimals from
+// 100 on, else the hundredths followed by the sub-unit symbol ("£2.50", "£1.00", "99p").
+QString SizeCostText(qint32 cost, const CurrencyUnits &units);
 
 // One row per size entry of the material in stored order, except those of cost type 0
 // (including sizes the configuration lacks) and 3.
-QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config);
+QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config,
+                                  const CurrencyUnits &units);
 
 // True when an entry of the material names a per-cubic-metre size with a cost above 0.
 bool HasCustomSize(const TXMaterial &material, const TConfiguration &config);

@@ -4,7 +4,6 @@
 #include "editfrm.h"
 
 #include "configuration.h"
-#include "editorstate.h"
 #include "material.h"
 
 #include <QAction>
@@ -22,29 +21,29 @@ TXMaterial *materialOf(const QListWidgetItem *item)
 
 void TEditFrm::ShowRecord(int Index)
 {
-    if (Index < 0 || Materials.IsEmpty() || Index >= MatListbox->count())
+    if (Index < 0 || Ctx.Materials.IsEmpty() || Index >= MatListbox->count())
         return;
     const TXMaterial *material = materialOf(MatListbox->item(Index));
-    if (!material || !Config)
+    if (!material || !Ctx.Config)
         return;
     if (ShownGroup != material->GroupID) {
         ClearPropsList();
         ClearSizeList();
-        const int group = Config->IndexOfGroup(material->GroupID);
+        const int group = Ctx.Config->IndexOfGroup(material->GroupID);
         if (material->GroupID != 0 && group >= 0) {
-            for (qint32 id : Config->GetGroupPropIDs(group)) {
-                auto *item = new QListWidgetItem(Config->PropertyNameByID(id), PropsListbox);
+            for (qint32 id : Ctx.Config->GetGroupPropIDs(group)) {
+                auto *item = new QListWidgetItem(Ctx.Config->PropertyNameByID(id), PropsListbox);
                 item->setData(Qt::UserRole, id);
             }
-            for (qint32 id : Config->GetGroupSizeIDs(group)) {
-                auto *item = new QListWidgetItem(Config->SizeNameByID(id), SizeListbox);
+            for (qint32 id : Ctx.Config->GetGroupSizeIDs(group)) {
+                auto *item = new QListWidgetItem(Ctx.Config->SizeNameByID(id), SizeListbox);
                 item->setData(Qt::UserRole, id);
             }
         }
     }
     ShownGroup = material->GroupID;
     InfoLabel->setText(QString::number(material->ListIndex + 1) + QStringLiteral(" of ")
-                       + QString::number(Materials.Count()));
+                       + QString::number(Ctx.Materials.Count()));
     MatLabel->setText(material->Name);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class EditorContext;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -22,7 +23,8 @@ class TAliasFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TAliasFrm(QWidget *Owner = nullptr);
+    // Works on the alias list and data folder of context.
+    TAliasFrm(EditorContext &context, QWidget *Owner = nullptr);
 
     QLabel *DataDirLabel = nullptr;
     QListWidget *Filelist = nullptr;
@@ -49,4 +51,6 @@ public slots:
 private:
     void centreOverThis(QWidget *dialog);
     void selectRow(int row);
+
+    EditorContext &m_ctx;
 };

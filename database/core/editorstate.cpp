@@ -1,5 +1,0 @@
-#include "editorstate.h"
-
-TConfiguration *Config = nullptr;
-TAliasManager *AliasManager = nullptr;
-QString DataDir;
