@@ -5,9 +5,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QFontComboBox>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -53,6 +55,13 @@ QTextImageFormat imageFormatAt(const QTextDocument &doc, int pos)
     probe.setPosition(pos + 1);
     const QTextCharFormat format = probe.charFormat();
     return format.isImageFormat() ? format.toImageFormat() : QTextImageFormat();
+}
+
+// Pictures are drawn at the layout's resolution: a zoomed layout scales them.
+double pictureScale(const QTextDocument &doc)
+{
+    const QPaintDevice *device = doc.documentLayout()->paintDevice();
+    return device ? device->logicalDpiY() / 96.0 : 1.0;
 }
 
 QPointF scrollOffset(const QTextEdit *editor)
@@ -131,6 +140,12 @@ RichTextTools::RichTextTools(QTextEdit *editor)
 }
 
 RichTextTools::~RichTextTools() = default;
+
+void RichTextTools::takeEventsFirst()
+{
+    m_editor->viewport()->removeEventFilter(this);
+    m_editor->viewport()->installEventFilter(this);
+}
 
 QFontComboBox *RichTextTools::createFontNameBox(QWidget *parent, const char *objectName)
 {
@@ -248,8 +263,9 @@ QRectF RichTextTools::pictureRect(const QTextCursor &picture) const
         if (!line.isValid())
             return QRectF();
         const QPointF origin = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
-        const double w = image.width() > 0 ? image.width() : 0;
-        const double h = image.height() > 0 ? image.height() : line.ascent();
+        const double scale = pictureScale(*doc);
+        const double w = image.width() > 0 ? image.width() * scale : 0;
+        const double h = image.height() > 0 ? image.height() * scale : line.ascent();
         rect = QRectF(origin + QPointF(line.cursorToX(rel), line.y() + line.ascent() - h), QSizeF(w, h));
     }
     return rect.translated(-scrollOffset(m_editor));
@@ -367,8 +383,9 @@ void RichTextTools::finishResize()
     if (picture.isNull() || handle < 0)
         return;
     QTextImageFormat image = imageFormatAt(*m_editor->document(), m_picturePos);
-    const double w = std::max(4.0, m_dragRect.width());
-    const double h = std::max(4.0, m_dragRect.height());
+    const double scale = pictureScale(*m_editor->document());
+    const double w = std::max(4.0, m_dragRect.width() / scale);
+    const double h = std::max(4.0, m_dragRect.height() / scale);
     if (qFuzzyCompare(w, image.width()) && qFuzzyCompare(h, image.height())) {
         updateHandles();
         return;
@@ -509,6 +526,16 @@ bool RichTextTools::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
+    }
+    case QEvent::ContextMenu: {
+        auto *ce = static_cast<QContextMenuEvent *>(event);
+        if (ce->reason() != QContextMenuEvent::Mouse)
+            return false;
+        const QTextCursor picture = pictureAt(ce->pos());
+        if (picture.isNull())
+            return false;
+        emit pictureContextMenu(picture, ce->globalPos());
+        return true;
     }
     case QEvent::Resize:
         updateHandles();

@@ -54,12 +54,18 @@ public:
     // The picture shown with handles (a null cursor when none).
     QTextCursor selectedPicture() const;
     void clearPictureSelection();
+    // Puts this tool's event handling in front of filters installed on the editor's
+    // viewport since (the spell checker's menu), so a picture gets its own menu.
+    void takeEventsFirst();
+
     // The picture's rectangle in viewport coordinates.
     QRectF pictureRect(const QTextCursor &picture) const;
 
 signals:
     // A mouse button went down on a picture (cursor selects it; globalPos for a menu).
     void pictureMouseDown(const QTextCursor &picture, Qt::MouseButton button, const QPoint &globalPos);
+    // The context menu was asked for over a picture.
+    void pictureContextMenu(const QTextCursor &picture, const QPoint &globalPos);
     // A picture was resized or a table column dragged: the document changed.
     void objectChanged();
 

@@ -1,0 +1,219 @@
+// The project of the main window: its file, the commands New, Open, Re-open, Save and
+// Save As, the document state and the question before unsaved work is dropped.
+
+#include "mainfrm.h"
+
+#include "cuttinglist.h"
+#include "errorguard.h"
+#include "evaluationeditor.h"
+#include "filechooser.h"
+#include "htmlviewer.h"
+#include "paths.h"
+#include "projectfile.h"
+#include "prompter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPalette>
+#include <QTableWidget>
+
+namespace {
+
+const QString ProjectFilter = QStringLiteral("project files (*.pjx)");
+
+std::unique_ptr<TCuttingList> copyOf(const TCuttingList &list)
+{
+    auto copy = std::make_unique<TCuttingList>();
+    for (int i = 0; i < list.Count(); ++i)
+        copy->Add(std::make_unique<TCuttingListItem>(*list.GetItem(i)));
+    return copy;
+}
+
+ProjectFont projectFont(const QFont &font, qint32 colour)
+{
+    ProjectFont f;
+    f.Name = font.family();
+    f.Size = font.pointSize() > 0 ? font.pointSize() : ProjectFile::pointsFromPixels(font.pixelSize());
+    f.Color = colour;
+    return f;
+}
+
+// A stored size of 0 or less, or an empty name, leaves that part as it was.
+void applyFont(const ProjectFont &stored, QFont &font, qint32 &colour)
+{
+    if (!stored.Name.isEmpty())
+        font.setFamily(stored.Name);
+    if (stored.Size > 0)
+        font.setPointSize(stored.Size);
+    colour = stored.Color;
+}
+
+} // namespace
+
+// The colour a stored value shows: an RGB value as it is, a system colour as the
+// palette's colour of that role.
+QColor ProjectFontColour(qint32 value, const QPalette &palette)
+{
+    const quint32 raw = quint32(value);
+    if ((raw >> 24) == 0xFF) {
+        switch (raw & 0xFF) {
+        case 5: return palette.color(QPalette::Base);
+        case 13: return palette.color(QPalette::Highlight);
+        case 14: return palette.color(QPalette::HighlightedText);
+        case 15: return palette.color(QPalette::Button);
+        case 18: return palette.color(QPalette::ButtonText);
+        default: return palette.color(QPalette::Text);
+        }
+    }
+    return ColorFromWindowsValue(raw);
+}
+
+ProjectData TMainFrm::GatherProject() const
+{
+    ProjectData data;
+    data.Database = Ctx.CurrentDatabase;
+    data.View = View;
+    data.Summary = SummaryBlock;
+    data.Evaluation = Editor->saveBlock();
+    data.Title = TitleText;
+    data.TitleFont = projectFont(TitleFont, TitleFontColor);
+    data.GridFont = projectFont(GridFont, GridFontColor);
+    data.CuttingList = copyOf(*Ctx.CuttingList);
+    return data;
+}
+
+void TMainFrm::ApplyProject(ProjectData &data)
+{
+    Ctx.CurrentDatabase = data.Database;
+    View = data.View;
+    SummaryBlock = data.Summary;
+    Editor->loadBlock(data.Evaluation);
+    if (data.HasTitle) {
+        TitleText = data.Title;
+        applyFont(data.TitleFont, TitleFont, TitleFontColor);
+        applyFont(data.GridFont, GridFont, GridFontColor);
+    }
+    Ctx.CuttingList = std::move(data.CuttingList);
+    data.CuttingList = std::make_unique<TCuttingList>();
+}
+
+void TMainFrm::SaveProject(const QString &path)
+{
+    ProjectFile::save(path, GatherProject());
+}
+
+void TMainFrm::LoadProject(const QString &path)
+{
+    // Everything is read before any of it is shown: a damaged file changes nothing.
+    ProjectData data = ProjectFile::load(path);
+    ApplyProject(data);
+    SetView(View);
+    CheckViewButtons(View);
+}
+
+bool TMainFrm::AskToSave(const QString &question)
+{
+    const Prompter::Result answer = Prompter::ask(
+        this, Prompter::Kind::Information, FileName + QStringLiteral(" has changed.\r") + question,
+        Prompter::Yes | Prompter::No | Prompter::Cancel);
+    if (answer == Prompter::ResultYes) {
+        // The command goes on only when the project was written: a cancelled Save As
+        // dialog or a failed save keeps the work and acts as Cancel.
+        bool written = false;
+        guarded(this, [&] { written = DocState == 1 ? SaveAs1Click() : Save1Click(); });
+        return written;
+    }
+    return answer == Prompter::ResultNo;
+}
+
+bool TMainFrm::ConfirmDiscard()
+{
+    if (DocState == 0 || DocState == 2)
+        return true;
+    return AskToSave(QStringLiteral("Do you want to save the changes?"));
+}
+
+void TMainFrm::New1Click()
+{
+    if (!ConfirmDiscard())
+        return;
+    Editor->clearDocument();
+    Ctx.CuttingList->Clear();
+    DocState = 0;
+    FileName = QStringLiteral("untitled");
+    SetCaption(FileName);
+    NewBtn->setEnabled(false);
+    SaveFileBtn->setEnabled(false);
+}
+
+void TMainFrm::OpenProject(const QString &path)
+{
+    LoadProject(path);
+    FileName = path;
+    UserDir = QFileInfo(path).absolutePath();
+    DocState = 2;
+    SetCaption(FileName);
+    NewBtn->setEnabled(true);
+    SaveFileBtn->setEnabled(false);
+}
+
+void TMainFrm::Open1Click()
+{
+    if (!ConfirmDiscard())
+        return;
+    try {
+        const QString path = FileChooser::openFile(this, QString(), UserDir, ProjectFilter);
+        if (path.isEmpty())
+            return;
+        OpenProject(path);
+        AddToMRU(path);
+    } catch (...) {
+        Prompter::information(this, ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
+    }
+}
+
+void TMainFrm::MRUListClick(const QString &fileName)
+{
+    if (!ConfirmDiscard())
+        return;
+    guarded(this, [&] { OpenProject(fileName); });
+}
+
+bool TMainFrm::Save1Click()
+{
+    if (DocState == 0 || DocState == 1)
+        return SaveAs1Click();
+    const bool written = guarded(this, [&] { SaveProject(FileName); });
+    if (written) {
+        DocState = 2;
+        NewBtn->setEnabled(true);
+        SaveFileBtn->setEnabled(false);
+    }
+    return written;
+}
+
+bool TMainFrm::SaveAs1Click()
+{
+    // The dialog does not ask about an existing file: the name may still get its
+    // extension, and the question is about the name that is written.
+    const QString chosen = FileChooser::saveFile(this, QStringLiteral("Save your work"), UserDir,
+                                                 ProjectFilter, QString(), QString(), false);
+    if (chosen.isEmpty())
+        return false;
+    const QString path = ProjectFile::withProjectExtension(chosen);
+    if (QFileInfo::exists(path)
+        && !Prompter::confirm(this, QDir::toNativeSeparators(path)
+                                        + QStringLiteral(" already exists.\rDo you want to replace it?")))
+        return false;
+    const bool written = guarded(this, [&] { SaveProject(path); });
+    if (!written)
+        return false;
+    FileName = path;
+    UserDir = QFileInfo(path).absolutePath();
+    DocState = 2;
+    SetCaption(FileName);
+    NewBtn->setEnabled(true);
+    SaveFileBtn->setEnabled(false);
+    return true;
+}
