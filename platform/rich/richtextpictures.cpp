@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -140,6 +141,17 @@ bool insertFile(QTextCursor &cursor, const QString &path)
     format.setHeight(size.height());
     cursor.insertImage(format);
     return true;
+}
+
+QTextCharFormat formatAt(const QTextDocument &doc, int pos)
+{
+    const QTextBlock block = doc.findBlock(pos);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() <= pos && pos < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return QTextCharFormat();
 }
 
 bool isFloating(const QTextDocument &doc, const QTextFormat &format)

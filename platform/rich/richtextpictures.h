@@ -6,6 +6,7 @@
 
 class QImage;
 class QTextFormat;
+class QTextCharFormat;
 class QTextDocument;
 class QTextCursor;
 
@@ -44,6 +45,10 @@ QString addImage(QTextDocument &doc, const QImage &image);
 // files are embedded as they are; other formats that Qt reads (GIF, BMP) are embedded
 // as PNG. Returns false (and inserts nothing) when the file cannot be read as a picture.
 bool insertFile(QTextCursor &cursor, const QString &path);
+
+// The format of the character at pos as the document holds it (QTextCursor::charFormat
+// leaves out the object index that a picture's wrap mode lives in).
+QTextCharFormat formatAt(const QTextDocument &doc, int pos);
 
 // True when text flows beside the picture of format (its object is a floating frame
 // format) rather than the picture standing in the line.

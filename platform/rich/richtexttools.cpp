@@ -51,9 +51,7 @@ QTextImageFormat imageFormatAt(const QTextDocument &doc, int pos)
 {
     if (pos < 0 || pos >= doc.characterCount() - 1 || doc.characterAt(pos) != QChar::ObjectReplacementCharacter)
         return QTextImageFormat();
-    QTextCursor probe(const_cast<QTextDocument *>(&doc));
-    probe.setPosition(pos + 1);
-    const QTextCharFormat format = probe.charFormat();
+    const QTextCharFormat format = RichTextPictures::formatAt(doc, pos);
     return format.isImageFormat() ? format.toImageFormat() : QTextImageFormat();
 }
 

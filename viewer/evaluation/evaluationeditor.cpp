@@ -89,6 +89,22 @@ EvaluationEditor::EvaluationEditor(QWidget *parent)
         document()->setModified(false);
         emit contentEdited();
     });
+    // Undoing an edit that a zoom joined takes the margins back: they are set again.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_quiet)
+            return;
+        const QTextFrameFormat root = document()->rootFrame()->frameFormat();
+        const double k = pixelsPerTwip();
+        if (!qFuzzyCompare(root.leftMargin() + 1, std::max(0, m_extras.page.marginLeft) * k + 1)
+            || !qFuzzyCompare(root.topMargin() + 1, std::max(0, m_extras.page.marginTop) * k + 1))
+            applyLayout();
+    });
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        if (m_quiet)
+            return;
+        document()->setModified(false);
+        emit contentEdited();
+    });
     applyLayout();
 }
 
@@ -122,8 +138,8 @@ void EvaluationEditor::loadBlock(const QByteArray &block)
     RichTextBlock::load(block, *document(), &extras);
     m_extras = extras;
     document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
-    document()->clearUndoRedoStacks();
     applyLayout();
+    document()->clearUndoRedoStacks();
     document()->setModified(false);
 }
 
@@ -132,8 +148,8 @@ void EvaluationEditor::clearDocument()
     const QScopedValueRollback quiet(m_quiet, true);
     document()->clear();
     m_extras = RichTextExtras();
-    document()->clearUndoRedoStacks();
     applyLayout();
+    document()->clearUndoRedoStacks();
     document()->setModified(false);
 }
 
@@ -222,8 +238,17 @@ void EvaluationEditor::applyLayout()
     root.setRightMargin(std::max(0, p.marginRight) * k);
     root.setTopMargin(std::max(0, p.marginTop) * k);
     root.setBottomMargin(std::max(0, p.marginBottom) * k);
-    if (root != before)
+    if (root != before) {
+        // Joined to the last edit, so that zooming adds no step of its own to the
+        // undo history (and none at all to an empty one).
+        const bool history = doc->isUndoAvailable() || doc->isRedoAvailable();
+        QTextCursor join(doc);
+        join.joinPreviousEditBlock();
         doc->rootFrame()->setFrameFormat(root);
+        join.endEditBlock();
+        if (!history)
+            doc->clearUndoRedoStacks();
+    }
 
     // The editor's own relayout sets an unpaged size; the sheet goes back on after it.
     const int width = int(std::ceil(sheet.width()));

@@ -700,9 +700,8 @@ void TMainFrm::EditorMouseUp()
 void TMainFrm::EditorTextObjectMouseDown(const QTextCursor &object, Qt::MouseButton)
 {
     ClickedObject = object;
-    QTextCursor probe(Editor->document());
-    probe.setPosition(object.selectionStart() + 1);
-    ClickedObjectParams = RichTextPictures::isFloating(*Editor->document(), probe.charFormat()) ? 1 : 0;
+    const QTextDocument &doc = *Editor->document();
+    ClickedObjectParams = RichTextPictures::isFloating(doc, RichTextPictures::formatAt(doc, object.selectionStart())) ? 1 : 0;
 }
 
 void TMainFrm::EditorTextObjectDestroying()
