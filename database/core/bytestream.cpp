@@ -3,6 +3,10 @@
 #include "codepage.h"
 #include "dberrors.h"
 
+#include <QtEndian>
+
+#include <bit>
+
 #include <limits>
 
 #ifdef __SSE2__
@@ -213,4 +217,18 @@ void ByteWriter::writeBytes(const char *data, qint64 size)
 void ByteWriter::reserve(qint64 extra)
 {
     m_out.reserve(m_out.size() + extra);
+}
+
+double ByteReader::readDouble()
+{
+    const QByteArray bytes = readBytes(8);
+    const quint64 bits = qFromLittleEndian<quint64>(bytes.constData());
+    return std::bit_cast<double>(bits);
+}
+
+void ByteWriter::writeDouble(double value)
+{
+    char bytes[sizeof(quint64)];
+    qToLittleEndian(std::bit_cast<quint64>(value), bytes);
+    writeBytes(bytes, sizeof bytes);
 }

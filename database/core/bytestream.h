@@ -16,6 +16,8 @@ public:
     qint32 readInt32();
     // One byte: 0 is false, any other value true.
     bool readBool();
+    // An IEEE 754 double, little-endian (8 bytes).
+    double readDouble();
     // A Stream string: int32 byte count, then that many code page 1252 bytes.
     QString readString();
     // The raw bytes of a Stream string (count included in the check, not the result).
@@ -52,6 +54,7 @@ public:
     explicit ByteWriter(QByteArray &target) : m_out(target) {}
 
     void writeInt32(qint32 value);
+    void writeDouble(double value);
     // Writes 1 for true and 0 for false.
     void writeBool(bool value);
     // A Stream string in code page 1252. A character that the code page cannot hold

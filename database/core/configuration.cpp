@@ -2,6 +2,7 @@
 
 #include "bytestream.h"
 #include "material.h"
+#include "sharedsettings.h"
 
 #include <algorithm>
 
@@ -224,7 +225,7 @@ bool TConfiguration::GroupHasVolumeSize(qint32 GroupID) const
         return false;
     for (qint32 sizeID : group->SizeIDs) {
         const int index = IndexOfSize(sizeID);
-        if (index >= 0 && Sizes.Objects(index)->CostType == 3)
+        if (index >= 0 && Sizes.Objects(index)->CostType == CostPerCubicMetre)
             return true;
     }
     return false;

@@ -116,13 +116,13 @@ void writePassword(const QString &value)
 QString CostUnitText(qint32 costType)
 {
     switch (costType) {
-    case 1:
+    case CostPerMetre:
         return QStringLiteral("per m");
-    case 2:
+    case CostPerSquareMetre:
         return QStringLiteral("per sq m");
-    case 3:
+    case CostPerCubicMetre:
         return QStringLiteral("per cubic m");
-    case 4:
+    case CostEach:
         return QStringLiteral("each");
     default:
         return QString();

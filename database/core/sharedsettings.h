@@ -75,6 +75,21 @@ void writePassword(const QString &value);
 // 1 "per m", 2 "per sq m", 3 "per cubic m", 4 "each"; any other value the empty text.
 QString CostUnitText(qint32 costType);
 
+// How a size is priced. Files hold these as the int32 numbers 1 to 4; 0 (and any other
+// number) is a size without a known cost type.
+enum CostType : qint32 {
+    CostPerMetre = 1,
+    CostPerSquareMetre = 2,
+    CostPerCubicMetre = 3,
+    CostEach = 4,
+};
+
+// True for the cost types 1 to 4.
+inline bool IsKnownCostType(qint32 costType)
+{
+    return costType >= CostPerMetre && costType <= CostEach;
+}
+
 // "a.b.c.d": the high and low 16 bits of major, then of minor.
 QString FormatVersion(quint32 major, quint32 minor);
 

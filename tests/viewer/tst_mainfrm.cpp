@@ -545,7 +545,7 @@ void TestMainFrm::confirmClose()
     QFETCH(int, savesAs);
 
     TestFrm frm;
-    frm.DocState = quint8(state);
+    frm.DocState = DocStateValue(state);
     auto outcome = [saveOutcome]() -> bool {
         if (saveOutcome == "error")
             throw Exception(QStringLiteral("Cannot create file \"x\". Disk full"));

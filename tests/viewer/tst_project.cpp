@@ -179,7 +179,7 @@ void TestProject::newProjectBytes()
     QVERIFY(bytes.contains(title));
     QVERIFY(bytes.endsWith(QByteArray::fromHex("0A000000080000FF00000000")));
     QCOMPARE(frm->windowTitle(), "Quarrix [" + path("new.pjx") + "]");
-    QCOMPARE(frm->DocState, quint8(2));
+    QCOMPARE(int(frm->DocState), 2);
     QCOMPARE(m_files->last().caption, QStringLiteral("Save your work"));
     QCOMPARE(m_files->last().filter, QStringLiteral("project files (*.pjx)"));
     QVERIFY(!m_files->last().confirmOverwrite);
@@ -255,9 +255,9 @@ void TestProject::roundTripThroughWindow()
     QCOMPARE(after.titleColour, 0x000000FF);
     QCOMPARE(frm->GridFont.pointSize(), 12);
     QCOMPARE(after.list, before.list);
-    QCOMPARE(frm->View, 1);
+    QCOMPARE(int(frm->View), 1);
     QCOMPARE(frm->Ctx.CurrentDatabase, 3);
-    QCOMPARE(frm->DocState, quint8(2));
+    QCOMPARE(int(frm->DocState), 2);
     QVERIFY(frm->Editor->pageSettings().landscape);
     QVERIFY(!frm->Editor->document()->isUndoAvailable());
 
@@ -392,15 +392,15 @@ void TestProject::noQuestionWhenUnchanged()
     QFETCH(int, state);
     auto frm = window();
     writeFile(path("p.pjx"), ProjectFile::write(ProjectData()));
-    frm->DocState = quint8(state);
+    frm->DocState = DocStateValue(state);
     frm->New1Click();
-    frm->DocState = quint8(state);
+    frm->DocState = DocStateValue(state);
     m_files->answer(path("p.pjx"));
     frm->Open1Click();
-    frm->DocState = quint8(state);
+    frm->DocState = DocStateValue(state);
     frm->MRUListClick(path("p.pjx"));
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm->DocState, quint8(2));
+    QCOMPARE(int(frm->DocState), 2);
 }
 
 void TestProject::cancelledSaveAsKeepsWork()
@@ -408,7 +408,7 @@ void TestProject::cancelledSaveAsKeepsWork()
     auto frm = window();
     frm->Editor->setPlainText(QStringLiteral("my evaluation"));
     frm->Ctx.CuttingList->Add(row("Oak"));
-    QCOMPARE(frm->DocState, quint8(1));
+    QCOMPARE(int(frm->DocState), 1);
     const Snapshot before = Snapshot::of(*frm);
     for (int command = 0; command < 3; ++command) {
         m_prompter->answer(Prompter::ResultYes);
@@ -441,7 +441,7 @@ void TestProject::noEmptiesEvaluationAndList()
     QCOMPARE(frm->SummaryBlock, QByteArray("summary"));
     QCOMPARE(frm->TitleText, QStringLiteral("Oak shelf"));
     QCOMPARE(frm->windowTitle(), QStringLiteral("Quarrix [untitled]"));
-    QCOMPARE(frm->DocState, quint8(0));
+    QCOMPARE(int(frm->DocState), 0);
     QVERIFY(!frm->NewBtn->isEnabled());
     QVERIFY(!frm->SaveFileBtn->isEnabled());
     QVERIFY(!frm->Editor->document()->isUndoAvailable());
@@ -454,7 +454,7 @@ void TestProject::failingSaveStopsCommand()
     m_files->answer(path("folder/p"));
     QVERIFY(frm->SaveAs1Click());
     frm->Editor->setPlainText(QStringLiteral("changed"));
-    QCOMPARE(frm->DocState, quint8(3));
+    QCOMPARE(int(frm->DocState), 3);
     // The folder becomes a file: the project cannot be written there any more.
     QDir(path("folder")).removeRecursively();
     writeFile(path("folder"), "x");
@@ -489,7 +489,7 @@ void TestProject::changesMark()
     ed->document()->clearUndoRedoStacks();
     QTextCursor start(ed->document());
     ed->setTextCursor(start);
-    frm->DocState = 2;
+    frm->DocState = DocStateValue(2);
     if (action == "type") {
         QTest::keyClicks(ed, "x");
     } else if (action == "delete") {
@@ -515,7 +515,7 @@ void TestProject::changesMark()
         frm->TableActions.first()->trigger();
     } else if (action == "undo") {
         QTest::keyClicks(ed, "x");
-        frm->DocState = 2;
+        frm->DocState = DocStateValue(2);
         frm->Undo1->trigger();
     } else if (action == "insert table") {
         ed->textCursor().insertTable(1, 1);
@@ -526,7 +526,7 @@ void TestProject::changesMark()
         ed->setTextCursor(start);
         frm->TBXColorPaletteChange(Qt::red);
     }
-    QCOMPARE(frm->DocState, quint8(3));
+    QCOMPARE(int(frm->DocState), 3);
 }
 
 void TestProject::otherActionsDoNotMark()
@@ -543,7 +543,7 @@ void TestProject::otherActionsDoNotMark()
     }());
     m_files->answer(path("p.pjx"));
     frm->Open1Click();
-    QCOMPARE(frm->DocState, quint8(2));
+    QCOMPARE(int(frm->DocState), 2);
     frm->SetView(2);
     frm->SetView(1);
     frm->SetView(2);
@@ -558,7 +558,7 @@ void TestProject::otherActionsDoNotMark()
     RichTextExtras extras = ed->extras();
     extras.footer = QStringLiteral("printed by me");
     ed->setExtras(extras);
-    QCOMPARE(frm->DocState, quint8(2));
+    QCOMPARE(int(frm->DocState), 2);
     QVERIFY(!ed->document()->isUndoAvailable());
 }
 
@@ -581,7 +581,7 @@ void TestProject::editMenuFollowsView()
     // The hidden editor's shortcuts do nothing in the other views.
     frm->Editor->setPlainText("text");
     frm->Editor->selectAll();
-    frm->DocState = 0;
+    frm->DocState = DocStateValue(0);
     frm->Cut1->trigger();
     frm->Paste1->trigger();
     QCOMPARE(frm->Editor->toPlainText(), QStringLiteral("text"));
@@ -608,7 +608,7 @@ void TestProject::pictureWrapMenu()
     img.setHeight(20);
     c.insertImage(img);
     c.insertText(" after");
-    frm->DocState = 0;
+    frm->DocState = DocStateValue(0);
     QCoreApplication::processEvents();
     QTextCursor at(ed->document());
     at.setPosition(7);
@@ -620,7 +620,7 @@ void TestProject::pictureWrapMenu()
     QCOMPARE(frm->ClickedObject.selectionStart(), 7);
     frm->NoWrap1Click(1);
     QCOMPARE(frm->ClickedObjectParams, 1);
-    QCOMPARE(frm->DocState, quint8(1));
+    QCOMPARE(int(frm->DocState), 1);
     QTextCursor probe(ed->document());
     probe.setPosition(8);
     QVERIFY(RichTextPictures::isFloating(*ed->document(), RichTextPictures::formatAt(*ed->document(), probe.position() - 1)));

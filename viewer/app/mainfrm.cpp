@@ -14,6 +14,7 @@
 #include "materiallist.h"
 #include "paths.h"
 #include "prefstore.h"
+#include "printfooter.h"
 #include "prompter.h"
 #include "savefile.h"
 #include "sharedsettings.h"
@@ -22,6 +23,7 @@
 #include "spellhighlighter.h"
 #include "splashform.h"
 #include "systeminfo.h"
+#include "viewerhelp.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -137,7 +140,8 @@ QString ContactAddress()
 }
 
 TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), FooterTemplate(FooterTemplateText),
+      Printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("MainFrm"));
     HelpRouter1 = new HelpRouter(QStringLiteral("viewer"), this);
@@ -187,7 +191,7 @@ void TMainFrm::BuildMainArea()
     cutLayout->setContentsMargins(0, 0, 0, 0);
     Grid = new QTableWidget(CutListTW);
     Grid->setObjectName(QStringLiteral("Grid"));
-    HelpRouter::setHelpContext(Grid, 1090);
+    HelpRouter::setHelpContext(Grid, ViewerHelp::CuttingList);
     cutLayout->addWidget(Grid);
 
     // The evaluation view: the evaluation editor with its rulers.
@@ -507,7 +511,7 @@ void TMainFrm::FormCreate(const QString &projectArgument)
             LoadProject(projectArgument);
             FileName = projectArgument;
             UserDir = QFileInfo(FileName).absolutePath();
-            DocState = 2;
+            DocState = DocSavedUnchanged;
         } catch (...) {
             Prompter::information(this, ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
         }
@@ -751,13 +755,13 @@ QString TMainFrm::GetWindowsUserName()
 
 void TMainFrm::MapHelpContexts(HelpRouter &router)
 {
-    router.mapContext(210, QStringLiteral("browse.html"));
-    router.mapContext(1090, QStringLiteral("cuttinglist.html"));
-    router.mapContext(1990, QStringLiteral("addtocuttinglist.html"));
-    router.mapContext(1100, QStringLiteral("userdefineditem.html"));
-    router.mapContext(1030, QStringLiteral("search.html"));
-    router.mapContext(1080, QStringLiteral("searchresults.html"));
-    router.mapContext(1130, QStringLiteral("evaluation.html"));
+    router.mapContext(ViewerHelp::BrowseView, QStringLiteral("browse.html"));
+    router.mapContext(ViewerHelp::CuttingList, QStringLiteral("cuttinglist.html"));
+    router.mapContext(ViewerHelp::AddToCuttingList, QStringLiteral("addtocuttinglist.html"));
+    router.mapContext(ViewerHelp::UserDefinedItem, QStringLiteral("userdefineditem.html"));
+    router.mapContext(ViewerHelp::Search, QStringLiteral("search.html"));
+    router.mapContext(ViewerHelp::SearchResults, QStringLiteral("searchresults.html"));
+    router.mapContext(ViewerHelp::Evaluation, QStringLiteral("evaluation.html"));
 }
 
 void TMainFrm::SetupHelp()
@@ -854,10 +858,10 @@ void TMainFrm::Exit1Click()
 
 void TMainFrm::SetModified()
 {
-    if (DocState == 0)
-        DocState = 1;
-    else if (DocState == 2)
-        DocState = 3;
+    if (DocState == DocNewUnchanged)
+        DocState = DocNewChanged;
+    else if (DocState == DocSavedUnchanged)
+        DocState = DocSavedChanged;
     NewBtn->setEnabled(true);
     SaveFileBtn->setEnabled(true);
 }
@@ -869,7 +873,7 @@ void TMainFrm::SetCaption(const QString &name)
 
 bool TMainFrm::ConfirmClose()
 {
-    if (DocState == 1 || DocState == 3)
+    if (DocState == DocNewChanged || DocState == DocSavedChanged)
         return AskToSave(QStringLiteral("Do you want to save the changes before closing?"));
     return Prompter::confirm(this, QStringLiteral("Exit program"));
 }
@@ -887,6 +891,7 @@ void TMainFrm::closeEvent(QCloseEvent *event)
 void TMainFrm::FormClose()
 {
     SaveWindowSettings();
+    FooterTemplate.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -901,7 +906,6 @@ void TMainFrm::File1Click()
 
 void TMainFrm::cgPreviewBtnClick() {}
 void TMainFrm::PrintBtnClick() {}
-void TMainFrm::Printinformation1Click() {}
 void TMainFrm::SearchBtnClick() {}
 void TMainFrm::RestoreBtnClick() {}
 void TMainFrm::CLAdduserClick() {}

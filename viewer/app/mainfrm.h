@@ -2,6 +2,7 @@
 
 #include "htmlviewer.h"
 #include "placement.h"
+#include "projectstate.h"
 #include "recentfiles.h"
 #include "viewercontext.h"
 
@@ -20,6 +21,7 @@ class MaterialItemDelegate;
 class SpellChecker;
 class SpellHighlighter;
 class QAction;
+class QPrinter;
 class QActionGroup;
 class QDockWidget;
 class QLabel;
@@ -56,15 +58,19 @@ public:
 
     // Document state of the project: 0 new and unchanged, 1 new and changed,
     // 2 saved and unchanged, 3 saved and changed.
-    quint8 DocState = 0;
+    DocStateValue DocState = DocNewUnchanged;
     QString FileName;
     // Current view: 0 browse, 1 cutting list, 2 evaluation.
-    qint32 View = 0;
+    ViewValue View = ViewBrowse;
     // ID of the group whose materials are listed; -1 after a database load.
     qint32 CurrentGroup = -1;
     bool ShowingSearchResults = false;
     qint32 PromptForUserName = 0;
     QString UserName;
+    // The page footer of printed information pages (emptied when the window closes).
+    QString FooterTemplate;
+    // The program's printer: every print dialog and printout of the run uses it.
+    std::unique_ptr<QPrinter> Printer;
     QString UserDir;
     bool EditorMouseHeld = false;
 
@@ -200,6 +206,11 @@ public:
     bool GetWorkArea(WinRect &area) const;
 
     static QString GetWindowsUserName();
+
+    // Printing: asks for UserName when it is empty ("Name"); false when it stays empty.
+    bool AskForUserName();
+    // The footer HTML of printed information page pageNumber.
+    QString ViewerPrintHTMLFooter(int pageNumber) const;
 
     // The font dialog behind "Other.." of "Information text" (tests answer it).
     void setFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }

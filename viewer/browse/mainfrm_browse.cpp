@@ -186,7 +186,7 @@ void TMainFrm::SetView(int v)
     View1->menuAction()->setVisible(v == 0);
     View2->menuAction()->setVisible(v == 2);
     Add1->menuAction()->setVisible(v == 1);
-    View = v;
+    View = static_cast<ViewValue>(v);
     UpdateEditItems();
     menuBar()->setUpdatesEnabled(true);
 }

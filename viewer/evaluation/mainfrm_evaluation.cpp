@@ -9,6 +9,7 @@
 #include "evaluationeditor.h"
 #include "filechooser.h"
 #include "helprouter.h"
+#include "viewerhelp.h"
 #include "htmlviewer.h"
 #include "prompter.h"
 #include "richtextdialogs.h"
@@ -114,7 +115,7 @@ void TMainFrm::BuildEvaluationCommands()
     connect(Editor, &QTextEdit::currentCharFormatChanged, this, &TMainFrm::EditorParagraphAttrChange);
     connect(Editor, &QTextEdit::cursorPositionChanged, this, &TMainFrm::EditorParagraphAttrChange);
     connect(Editor, &QTextEdit::copyAvailable, this, [this] {
-        if (View == 2)
+        if (View == ViewEvaluation)
             UpdateEditItems();
     });
 
@@ -424,14 +425,14 @@ void TMainFrm::BuildEvaluationCommands()
 
 void TMainFrm::UpdateEditItems()
 {
-    const bool evaluation = View == 2;
+    const bool evaluation = View == ViewEvaluation;
     Cut1->setVisible(evaluation);
     Paste1->setVisible(evaluation);
     Undo1->setVisible(evaluation);
-    if (View == 0) {
+    if (View == ViewBrowse) {
         Copy1->setEnabled(Viewer->textCursor().hasSelection());
         Selectall1->setEnabled(true);
-    } else if (View == 1) {
+    } else if (View == ViewCuttingList) {
         Copy1->setEnabled(Ctx.CuttingList->Count() > 0);
         Selectall1->setEnabled(false);
     } else if (evaluation) {
@@ -453,15 +454,15 @@ void TMainFrm::Edit1Click()
 
 void TMainFrm::Cut1Click()
 {
-    if (View == 2)
+    if (View == ViewEvaluation)
         Editor->cut();
 }
 
 void TMainFrm::Copy1Click()
 {
-    if (View == 0) {
+    if (View == ViewBrowse) {
         Viewer->copy();
-    } else if (View == 1) {
+    } else if (View == ViewCuttingList) {
         // The grid as text: a line per row, its cells separated by tabs.
         QStringList lines;
         for (int r = 0; r < Grid->rowCount(); ++r) {
@@ -474,22 +475,22 @@ void TMainFrm::Copy1Click()
             lines << cells.join(QLatin1Char('\t'));
         }
         QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
-    } else if (View == 2) {
+    } else if (View == ViewEvaluation) {
         Editor->copy();
     }
 }
 
 void TMainFrm::Paste1Click()
 {
-    if (View == 2)
+    if (View == ViewEvaluation)
         Editor->paste();
 }
 
 void TMainFrm::Selectall1Click()
 {
-    if (View == 0)
+    if (View == ViewBrowse)
         Viewer->selectAll();
-    else if (View == 2)
+    else if (View == ViewEvaluation)
         Editor->selectAll();
 }
 
@@ -673,7 +674,7 @@ void TMainFrm::Livespellcheck1Click()
 
 void TMainFrm::TBXItem16Click()
 {
-    HelpRouter1->showContext(1130, this);
+    HelpRouter1->showContext(ViewerHelp::Evaluation, this);
 }
 
 void TMainFrm::SpellBtnClick()

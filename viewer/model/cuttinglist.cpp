@@ -5,10 +5,8 @@
 #include "money.h"
 #include "sharedsettings.h"
 
-#include <QtEndian>
 
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -20,11 +18,6 @@ double metres(qint32 millimetres)
     return double(Money::extendedProduct(millimetres, 0.001L));
 }
 
-bool isKnownCostType(qint32 costType)
-{
-    return costType >= 1 && costType <= 4;
-}
-
 } // namespace
 
 double TCuttingListItem::Cost() const
@@ -34,16 +27,16 @@ double TCuttingListItem::Cost() const
     const double tm = metres(Thickness);
     long double piece = 0;
     switch (CostType) {
-    case 1:
+    case CostPerMetre:
         piece = Money::roundHalfEven(Money::extendedProduct(100.0L, UnitCost, lm));
         break;
-    case 2:
+    case CostPerSquareMetre:
         piece = Money::roundHalfEven(Money::extendedProduct(100.0L, UnitCost, wm, lm));
         break;
-    case 3:
+    case CostPerCubicMetre:
         piece = Money::roundHalfEven(Money::extendedProduct(100.0L, UnitCost, wm, lm, tm));
         break;
-    case 4:
+    case CostEach:
         return double(Money::extendedProduct(Quantity, UnitCost));
     default:
         return -1;
@@ -61,11 +54,7 @@ void TCuttingListItem::SaveToStream(ByteWriter &writer) const
     writer.writeInt32(Length);
     writer.writeInt32(Thickness);
     writer.writeInt32(Quantity);
-    quint64 bits = 0;
-    std::memcpy(&bits, &UnitCost, sizeof bits);
-    char bytes[sizeof bits];
-    qToLittleEndian(bits, bytes);
-    writer.writeBytes(bytes, sizeof bytes);
+    writer.writeDouble(UnitCost);
 }
 
 void TCuttingListItem::LoadFromStream(ByteReader &reader)
@@ -80,9 +69,7 @@ void TCuttingListItem::LoadFromStream(ByteReader &reader)
         item.Length = reader.readInt32();
         item.Thickness = reader.readInt32();
         item.Quantity = reader.readInt32();
-        const QByteArray bytes = reader.readBytes(8);
-        const quint64 bits = qFromLittleEndian<quint64>(bytes.constData());
-        std::memcpy(&item.UnitCost, &bits, sizeof bits);
+        item.UnitCost = reader.readDouble();
     } catch (const EReadError &) {
         throw EReadError(StreamReadError);
     }
@@ -214,7 +201,7 @@ QString TCuttingList::TotalCostText(const CurrencyUnits &units) const
 {
     double sum = 0;
     for (const auto &item : m_items) {
-        if (isKnownCostType(item->CostType))
+        if (IsKnownCostType(item->CostType))
             sum = double(static_cast<long double>(sum) + item->Cost());
     }
     if (sum < 0.01)

@@ -20,7 +20,8 @@ QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfigurati
         if (index < 0)
             continue;
         const qint32 costType = config.SizeCostType(index);
-        if (costType == 0 || costType == CostTypePerCubicMetre)
+        // Per cubic metre: such sizes are priced through "Custom size", not listed.
+        if (costType == 0 || costType == CostPerCubicMetre)
             continue;
         rows.append({config.SizeName(index) + QLatin1String(" : ") + SizeCostText(entry.Cost, units)
                          + QLatin1String("  ") + CostUnitText(costType),
@@ -34,7 +35,7 @@ int FindCustomSize(const TXMaterial &material, const TConfiguration &config, TSi
     for (int i = 0; i < material.Sizes.size(); ++i) {
         const TSizeCost &entry = material.Sizes[i];
         const int index = config.IndexOfSize(entry.SizeID);
-        if (index >= 0 && config.SizeCostType(index) == CostTypePerCubicMetre && entry.Cost > 0) {
+        if (index >= 0 && config.SizeCostType(index) == CostPerCubicMetre && entry.Cost > 0) {
             config.GetSizeInfo(index, info);
             return i;
         }

@@ -15,8 +15,6 @@ class TConfiguration;
 class TXMaterial;
 struct TSizeInfo;
 
-// Per cubic metre: such sizes are priced through "Custom size", not listed.
-inline constexpr qint32 CostTypePerCubicMetre = 3;
 
 struct StockSizeRow
 {

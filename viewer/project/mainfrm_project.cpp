@@ -86,7 +86,7 @@ ProjectData TMainFrm::GatherProject() const
 void TMainFrm::ApplyProject(ProjectData &data)
 {
     Ctx.CurrentDatabase = data.Database;
-    View = data.View;
+    View = static_cast<ViewValue>(data.View);
     SummaryBlock = data.Summary;
     Editor->loadBlock(data.Evaluation);
     if (data.HasTitle) {
@@ -121,7 +121,7 @@ bool TMainFrm::AskToSave(const QString &question)
         // The command goes on only when the project was written: a cancelled Save As
         // dialog or a failed save keeps the work and acts as Cancel.
         bool written = false;
-        guarded(this, [&] { written = DocState == 1 ? SaveAs1Click() : Save1Click(); });
+        guarded(this, [&] { written = DocState == DocNewChanged ? SaveAs1Click() : Save1Click(); });
         return written;
     }
     return answer == Prompter::ResultNo;
@@ -129,7 +129,7 @@ bool TMainFrm::AskToSave(const QString &question)
 
 bool TMainFrm::ConfirmDiscard()
 {
-    if (DocState == 0 || DocState == 2)
+    if (DocState == DocNewUnchanged || DocState == DocSavedUnchanged)
         return true;
     return AskToSave(QStringLiteral("Do you want to save the changes?"));
 }
@@ -140,7 +140,7 @@ void TMainFrm::New1Click()
         return;
     Editor->clearDocument();
     Ctx.CuttingList->Clear();
-    DocState = 0;
+    DocState = DocNewUnchanged;
     FileName = QStringLiteral("untitled");
     SetCaption(FileName);
     NewBtn->setEnabled(false);
@@ -152,7 +152,7 @@ void TMainFrm::OpenProject(const QString &path)
     LoadProject(path);
     FileName = path;
     UserDir = QFileInfo(path).absolutePath();
-    DocState = 2;
+    DocState = DocSavedUnchanged;
     SetCaption(FileName);
     NewBtn->setEnabled(true);
     SaveFileBtn->setEnabled(false);
@@ -182,11 +182,11 @@ void TMainFrm::MRUListClick(const QString &fileName)
 
 bool TMainFrm::Save1Click()
 {
-    if (DocState == 0 || DocState == 1)
+    if (DocState == DocNewUnchanged || DocState == DocNewChanged)
         return SaveAs1Click();
     const bool written = guarded(this, [&] { SaveProject(FileName); });
     if (written) {
-        DocState = 2;
+        DocState = DocSavedUnchanged;
         NewBtn->setEnabled(true);
         SaveFileBtn->setEnabled(false);
     }
@@ -211,7 +211,7 @@ bool TMainFrm::SaveAs1Click()
         return false;
     FileName = path;
     UserDir = QFileInfo(path).absolutePath();
-    DocState = 2;
+    DocState = DocSavedUnchanged;
     SetCaption(FileName);
     NewBtn->setEnabled(true);
     SaveFileBtn->setEnabled(false);
