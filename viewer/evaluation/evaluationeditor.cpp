@@ -82,6 +82,9 @@ EvaluationEditor::EvaluationEditor(QWidget *parent)
     viewport()->setPalette(pal);
     document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     document()->setDocumentMargin(0);
+    // Glyph widths independent of the resolution: every zoom and the printer break
+    // lines and pages alike.
+    document()->setUseDesignMetrics(true);
     // The modified flag goes back to false after each report, so every change reports.
     connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
         if (!modified || m_quiet)
@@ -89,14 +92,14 @@ EvaluationEditor::EvaluationEditor(QWidget *parent)
         document()->setModified(false);
         emit contentEdited();
     });
-    // Undoing an edit that a zoom joined takes the margins back: they are set again.
+    // Undoing an edit that a page-layout change joined takes the margins back.
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_quiet)
             return;
         const QTextFrameFormat root = document()->rootFrame()->frameFormat();
-        const double k = pixelsPerTwip();
-        if (!qFuzzyCompare(root.leftMargin() + 1, std::max(0, m_extras.page.marginLeft) * k + 1)
-            || !qFuzzyCompare(root.topMargin() + 1, std::max(0, m_extras.page.marginTop) * k + 1))
+        const double k96 = 96.0 / TwipsPerInch;
+        if (!qFuzzyCompare(root.leftMargin() + 1, std::max(0, m_extras.page.marginLeft) * k96 + 1)
+            || !qFuzzyCompare(root.topMargin() + 1, std::max(0, m_extras.page.marginTop) * k96 + 1))
             applyLayout();
     });
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
@@ -218,12 +221,15 @@ void EvaluationEditor::applyLayout()
         m_device = std::move(device);
         m_dpi = dpi;
     }
+    // The sheet is in the layout's own pixels; margins and tab stops are in pixels at
+    // 96 per inch, which the layout scales to its resolution itself.
     const double k = pixelsPerTwip();
+    const double k96 = 96.0 / TwipsPerInch;
     const PageSettings &p = m_extras.page;
     const QSizeF sheet = sheetTwips() * k;
 
     QTextOption option = doc->defaultTextOption();
-    option.setTabStopDistance(DefaultTabTwips * k);
+    option.setTabStopDistance(DefaultTabTwips * k96);
     QTextOption::Flags flags = option.flags() & ~(QTextOption::ShowTabsAndSpaces
                                                  | QTextOption::ShowLineAndParagraphSeparators);
     if (m_showMarks)
@@ -234,13 +240,13 @@ void EvaluationEditor::applyLayout()
     // Set only when they differ: each change is a step of the undo history.
     QTextFrameFormat root = doc->rootFrame()->frameFormat();
     const QTextFrameFormat before = root;
-    root.setLeftMargin(std::max(0, p.marginLeft) * k);
-    root.setRightMargin(std::max(0, p.marginRight) * k);
-    root.setTopMargin(std::max(0, p.marginTop) * k);
-    root.setBottomMargin(std::max(0, p.marginBottom) * k);
+    root.setLeftMargin(std::max(0, p.marginLeft) * k96);
+    root.setRightMargin(std::max(0, p.marginRight) * k96);
+    root.setTopMargin(std::max(0, p.marginTop) * k96);
+    root.setBottomMargin(std::max(0, p.marginBottom) * k96);
     if (root != before) {
-        // Joined to the last edit, so that zooming adds no step of its own to the
-        // undo history (and none at all to an empty one).
+        // Joined to the last edit, so that the page settings add no step of their own to
+        // the undo history (and none at all to an empty one).
         const bool history = doc->isUndoAvailable() || doc->isRedoAvailable();
         QTextCursor join(doc);
         join.joinPreviousEditBlock();
