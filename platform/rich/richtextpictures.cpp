@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -141,6 +142,28 @@ bool insertFile(QTextCursor &cursor, const QString &path)
     format.setHeight(size.height());
     cursor.insertImage(format);
     return true;
+}
+
+void decodeAll(QTextDocument &doc)
+{
+    QSet<QString> done;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            if (done.contains(name))
+                continue;
+            done.insert(name);
+            const QVariant value = doc.resource(QTextDocument::ImageResource, QUrl(name));
+            if (value.typeId() != QMetaType::QByteArray)
+                continue;
+            QImage image;
+            if (image.loadFromData(value.toByteArray()))
+                doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        }
+    }
 }
 
 QTextCharFormat formatAt(const QTextDocument &doc, int pos)

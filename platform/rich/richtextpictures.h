@@ -59,6 +59,10 @@ bool isFloating(const QTextDocument &doc, const QTextFormat &format);
 // when there is no picture there. One undo step.
 bool setFloating(QTextCursor cursor, bool floating);
 
+// Replaces the encoded bytes that the layout would decode at every drawing by the
+// decoded images, for every picture of doc (what is saved stays the bytes as read).
+void decodeAll(QTextDocument &doc);
+
 // What is stored for a picture resource name; invalid when it is not ours.
 Stored stored(const QTextDocument &doc, const QString &name);
 

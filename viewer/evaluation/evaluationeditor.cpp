@@ -139,6 +139,7 @@ void EvaluationEditor::loadBlock(const QByteArray &block)
     const QScopedValueRollback quiet(m_quiet, true);
     RichTextExtras extras;
     RichTextBlock::load(block, *document(), &extras);
+    RichTextPictures::decodeAll(*document());
     m_extras = extras;
     document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     applyLayout();

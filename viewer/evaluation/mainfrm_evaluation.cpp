@@ -578,17 +578,19 @@ void TMainFrm::FontSizeSEValueChanged()
 
 void TMainFrm::EditorParagraphAttrChange()
 {
+    // Runs at every cursor move: each control changes only when its value does.
     const QTextCharFormat f = Editor->currentCharFormat();
-    if (f.hasProperty(QTextFormat::ForegroundBrush))
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().color() != TextColour) {
         TextColour = f.foreground().color();
-    ColorBtnDrawItem();
+        ColorBtnDrawItem();
+    }
     const QString family = Rtf::fontFamily(f, Editor->document()->defaultFont());
-    if (TBXFontCB->findText(family) >= 0) {
+    if (family != TBXFontCB->currentFont().family() && TBXFontCB->findText(family) >= 0) {
         const QSignalBlocker block(TBXFontCB);
         TBXFontCB->setCurrentFont(QFont(family));
     }
     const double size = f.fontPointSize() > 0 ? f.fontPointSize() : Editor->document()->defaultFont().pointSizeF();
-    {
+    if (FontSizeSE->value() != qRound(size)) {
         const QSignalBlocker block(FontSizeSE);
         FontSizeSE->setValue(qRound(size));
     }
@@ -621,6 +623,7 @@ void TMainFrm::Insertpicture1Click()
         Prompter::error(this, QStringLiteral("The picture \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
     else
         Editor->setTextCursor(cursor);
+    RichTextPictures::decodeAll(*Editor->document());
     UserDir = QFileInfo(path).absolutePath();
     SetModified();
 }
