@@ -10,8 +10,7 @@
 #include "mainfrm.h"
 #include "paths.h"
 #include "projectfile.h"
-#include "recordingfilechooser.h"
-#include "recordingprompter.h"
+#include "prompter.h"
 #include "richtextpictures.h"
 #include "savefile.h"
 
@@ -71,15 +70,22 @@ QByteArray evaluationBlock()
     return RichTextBlock::save(doc);
 }
 
+// No box may wait for an answer while timing: each is answered No at once.
+class SilentPrompter : public Prompter
+{
+public:
+    Result show(const Request &) override { return ResultNo; }
+};
+
 struct Fixture {
     QTemporaryDir dir;
     QString project;
-    std::unique_ptr<RecordingPrompter> prompter = std::make_unique<RecordingPrompter>();
-    std::unique_ptr<RecordingFileChooser> files = std::make_unique<RecordingFileChooser>();
+    SilentPrompter prompter;
     std::unique_ptr<TMainFrm> frm;
 
     Fixture()
     {
+        Prompter::install(&prompter);
         Paths::setProgramFolder(dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path() + "/config");
         QDir().mkpath(dir.path() + "/data");

@@ -32,7 +32,8 @@ endfunction()
 
 # project_tests(LINK <libs...>)
 # Every tst_*.cpp of the current folder becomes one QtTest executable and one ctest
-# test; every .cpp under support/ is linked into each of them.
+# test, linked with tests_support (tests/support); every .cpp under the folder's own
+# support/ is linked into each of them.
 function(project_tests)
   cmake_parse_arguments(A "" "" "LINK" ${ARGN})
   get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -43,7 +44,7 @@ function(project_tests)
     set(_supportlib tests_${_folder}_support)
     add_library(${_supportlib} STATIC ${_support})
     target_include_directories(${_supportlib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
-    target_link_libraries(${_supportlib} PUBLIC Qt6::Test ${A_LINK})
+    target_link_libraries(${_supportlib} PUBLIC Qt6::Test tests_support ${A_LINK})
   endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(_t ${_tests})
@@ -52,7 +53,7 @@ function(project_tests)
     add_executable(${_target} ${_t})
     set_target_properties(${_target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${_folder})
-    target_link_libraries(${_target} PRIVATE Qt6::Test ${_supportlib} ${A_LINK})
+    target_link_libraries(${_target} PRIVATE Qt6::Test tests_support ${_supportlib} ${A_LINK})
     target_compile_definitions(${_target} PRIVATE
         TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         APP_OUTPUT_DIR="${APP_OUTPUT_DIR}")

@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "exception.h"
+#include "filedevices.h"
 #include "savefile.h"
 
 #include <QDir>
@@ -77,13 +78,13 @@ QList<Line> splitLines(const QString &text)
 // The file's text; *exists tells whether it exists, *readable whether it could be read.
 QString readText(const QString &path, bool *exists, bool *readable = nullptr)
 {
-    QFile file(path);
+    const std::unique_ptr<QFile> file = FileIO::Devices::current().reader(path);
     *exists = QFileInfo(path).isFile();
-    bool ok = *exists && file.open(QIODevice::ReadOnly);
+    bool ok = *exists && file->open(QIODevice::ReadOnly);
     QByteArray bytes;
     if (ok) {
-        bytes = file.readAll();
-        ok = file.error() == QFile::NoError;
+        bytes = file->readAll();
+        ok = file->error() == QFile::NoError;
     }
     if (readable)
         *readable = ok;

@@ -4,6 +4,7 @@
 #include <QString>
 
 // Whole-file reading and atomic writing. Both raise Exception with a message for the user.
+// Their files come from FileIO::Devices (filedevices.h), where tests put failing ones.
 namespace FileIO {
 
 // Writes bytes to path through a temporary file that replaces path only when every byte

@@ -6,7 +6,8 @@ class QWidget;
 
 // The one way windows ask the user for a file or a folder. Windows call the static
 // helpers; the current chooser shows the dialog. The real chooser is QFileDialog; tests
-// install a RecordingFileChooser, which records each request and answers from a queue.
+// install a RecordingFileChooser (tests/support), which records each request and answers
+// from a queue.
 //
 // Filters are Qt filter texts ("Materials database (*.mdx);;All files (*)"); the real
 // chooser matches their patterns without regard to case, so "*.mdx" also shows

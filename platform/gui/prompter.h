@@ -6,7 +6,7 @@ class QWidget;
 
 // The one way windows show message boxes. Windows call the static helpers; the current
 // prompter shows the box. The real prompter is a QMessageBox; tests install a
-// RecordingPrompter, which records each box and answers from a queue.
+// RecordingPrompter (tests/support), which records each box and answers from a queue.
 //
 // A "\r" (or "\r\n") in a text is shown as a line break; the recorded text keeps it.
 class Prompter

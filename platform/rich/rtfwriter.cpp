@@ -2,7 +2,6 @@
 
 #include "codepage.h"
 #include "richtextpictures.h"
-#include "rtfreader.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -23,11 +22,11 @@ namespace Rtf {
 
 namespace {
 
-int twips(double pixels) { return int(std::lround(pixels * 15.0)); }
+int twips(double pixels) { return int(std::lround(pixels * TwipsPerPixel)); }
 
 struct CharOut {
     int font = 0;
-    int halfPoints = 24;
+    int halfPoints = DefaultHalfPoints;
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -61,8 +60,33 @@ private:
     void charDiff(QByteArray &out, const CharOut &want);
 
     void writeFrame(QByteArray &out, const QTextFrame *frame, int depth = 0);
+
+    // tables
+    struct TableLayout {
+        QTextTableFormat format;
+        int left = 0;       // twips
+        QList<int> rights;  // each column's right boundary, twips
+        double border = 0;  // the table's border, pixels
+        int gap = 0;        // twips
+    };
     void writeTable(QByteArray &out, const QTextTable *table);
+    int tableWidth(const QTextTableFormat &tf) const;
+    QList<int> columnWidths(const QTextTableFormat &tf, int columns) const;
+    TableLayout tableLayout(const QTextTableFormat &tf, int columns) const;
+    QList<QTextTableCell> writeRowDefinition(QByteArray &out, const QTextTable *table, int r,
+                                             const TableLayout &layout);
+    void writeCellDefinition(QByteArray &out, const QTextTableCell &cell, int r, double tableBorder);
+    void writeRowCells(QByteArray &out, const QList<QTextTableCell> &cells, int r);
+
+    // paragraphs
     void writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, bool endsCell);
+    void startParagraph(QByteArray &out, bool inTable);
+    void writeIndents(QByteArray &out, const QTextBlock &block, const QTextBlockFormat &bf);
+    void writeAlignmentAndSpacing(QByteArray &out, const QTextBlockFormat &bf);
+    void writeLineSpacing(QByteArray &out, const QTextBlockFormat &bf);
+    void writeTabs(QByteArray &out, const QTextBlockFormat &bf);
+    void writeRuns(QByteArray &out, const QTextBlock &block);
+    void endParagraph(QByteArray &out, const QTextBlock &block, bool endsCell);
     void writePicture(QByteArray &out, const QTextImageFormat &format);
     void hex(QByteArray &out, const QByteArray &data);
     QByteArray listTables();
@@ -153,7 +177,8 @@ CharOut Writer::effective(const QTextCharFormat &f)
         static const double factors[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
         points *= factors[std::clamp(f.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6)];
     }
-    c.halfPoints = points > 0 ? std::clamp(int(std::lround(points * 2)), 2, 3276) : 24;
+    c.halfPoints = points > 0 ? std::clamp(int(std::lround(points * 2)), MinHalfPoints, MaxHalfPoints)
+                              : DefaultHalfPoints;
     c.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold : def.bold();
     c.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : def.italic();
     c.underline = f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline)
@@ -253,7 +278,7 @@ void Writer::writePicture(QByteArray &out, const QTextImageFormat &format)
     if (encoded)
         natural = QSizeF(stored.pictureSize);
     else if (stored.goalSize.width() > 0 && stored.goalSize.height() > 0)
-        natural = QSizeF(stored.goalSize) / 15.0;
+        natural = QSizeF(stored.goalSize) / TwipsPerPixel;
     else
         natural = QSizeF(stored.pictureSize) * (96.0 / 2540.0);
     double w = format.hasProperty(QTextFormat::ImageWidth) ? format.width() : natural.width();
@@ -297,12 +322,33 @@ void Writer::writePicture(QByteArray &out, const QTextImageFormat &format)
 
 void Writer::writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, bool endsCell)
 {
+    startParagraph(out, inTable);
     const QTextBlockFormat bf = block.blockFormat();
+    writeIndents(out, block, bf);
+    writeAlignmentAndSpacing(out, bf);
+    writeLineSpacing(out, bf);
+    writeTabs(out, bf);
+    if (bf.hasProperty(QTextFormat::BackgroundBrush) && bf.background().style() != Qt::NoBrush)
+        word(out, "cbpat", colorIndex(bf.background().color()));
+    if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        word(out, "pagebb");
+    writeRuns(out, block);
+    endParagraph(out, block, endsCell);
+}
+
+// A paragraph starts from the default paragraph and character formats.
+void Writer::startParagraph(QByteArray &out, bool inTable)
+{
     word(out, "pard");
     word(out, "plain");
     m_state = CharOut();
     if (inTable)
         word(out, "intbl");
+}
+
+// A list item's list, level and hanging indent; other paragraphs' own indents.
+void Writer::writeIndents(QByteArray &out, const QTextBlock &block, const QTextBlockFormat &bf)
+{
     if (const QTextList *list = block.textList()) {
         qsizetype k = m_lists.indexOf(list);
         if (k < 0) {
@@ -320,6 +366,10 @@ void Writer::writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, 
         if (const int fi = twips(bf.textIndent()); fi != 0)
             word(out, "fi", fi);
     }
+}
+
+void Writer::writeAlignmentAndSpacing(QByteArray &out, const QTextBlockFormat &bf)
+{
     const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignHCenter)
         word(out, "qc");
@@ -333,6 +383,10 @@ void Writer::writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, 
         word(out, "sb", sb);
     if (const int sa = twips(bf.bottomMargin()); sa != 0)
         word(out, "sa", sa);
+}
+
+void Writer::writeLineSpacing(QByteArray &out, const QTextBlockFormat &bf)
+{
     switch (bf.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         if (const int sl = int(std::lround(bf.lineHeight() * 2.4)); sl > 0 && sl != 240) {
@@ -355,6 +409,10 @@ void Writer::writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, 
     default:
         break;
     }
+}
+
+void Writer::writeTabs(QByteArray &out, const QTextBlockFormat &bf)
+{
     for (const QTextOption::Tab &tab : bf.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
             word(out, "tqr");
@@ -364,11 +422,11 @@ void Writer::writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, 
             word(out, "tqdec");
         word(out, "tx", std::max(0, twips(tab.position)));
     }
-    if (bf.hasProperty(QTextFormat::BackgroundBrush) && bf.background().style() != Qt::NoBrush)
-        word(out, "cbpat", colorIndex(bf.background().color()));
-    if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-        word(out, "pagebb");
+}
 
+// The paragraph's text and pictures, each run after the character format it changes to.
+void Writer::writeRuns(QByteArray &out, const QTextBlock &block)
+{
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
@@ -408,6 +466,11 @@ void Writer::writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, 
         charDiff(out, effective(cf));
         text(out, fragment.text());
     }
+}
+
+// The paragraph mark's format, then \par (or \cell for a cell's last paragraph).
+void Writer::endParagraph(QByteArray &out, const QTextBlock &block, bool endsCell)
+{
     QTextCharFormat mark = block.charFormat();
     if (mark.isTableCellFormat()) {
         // the cell's own background is written with the cell
@@ -449,20 +512,37 @@ void Writer::writeFrame(QByteArray &out, const QTextFrame *frame, int depth)
 
 void Writer::writeTable(QByteArray &out, const QTextTable *table)
 {
-    const QTextTableFormat tf = table->format();
     const int rows = table->rows();
     const int columns = table->columns();
     if (rows < 1 || columns < 1)
         return;
+    const TableLayout layout = tableLayout(table->format(), columns);
+    for (int r = 0; r < rows; ++r) {
+        const QList<QTextTableCell> cells = writeRowDefinition(out, table, r, layout);
+        writeRowCells(out, cells, r);
+        word(out, "row");
+        out += '\n';
+        m_delim = false;
+    }
+}
+
+// The width of a table: its own, else the text width of the page.
+int Writer::tableWidth(const QTextTableFormat &tf) const
+{
     const PageSettings &page = m_extras.page;
     const int textWidth = std::max(1440, page.paperWidth - page.marginLeft - page.marginRight);
-    int tableWidth = textWidth;
     const QTextLength width = tf.width();
     if (width.type() == QTextLength::FixedLength)
-        tableWidth = std::max(360, twips(width.rawValue()));
-    else if (width.type() == QTextLength::PercentageLength)
-        tableWidth = std::max(360, int(std::lround(textWidth * width.rawValue() / 100.0)));
+        return std::max(360, twips(width.rawValue()));
+    if (width.type() == QTextLength::PercentageLength)
+        return std::max(360, int(std::lround(textWidth * width.rawValue() / 100.0)));
+    return textWidth;
+}
 
+// Column widths from the table's constraints; columns without one share what is left.
+QList<int> Writer::columnWidths(const QTextTableFormat &tf, int columns) const
+{
+    const int width = tableWidth(tf);
     const QList<QTextLength> constraints = tf.columnWidthConstraints();
     QList<int> widths(columns, 0);
     int used = 0;
@@ -470,93 +550,114 @@ void Writer::writeTable(QByteArray &out, const QTextTable *table)
     for (int c = 0; c < columns; ++c) {
         const QTextLength l = c < constraints.size() ? constraints[c] : QTextLength();
         if (l.type() == QTextLength::FixedLength)
-            widths[c] = std::max(15, twips(l.rawValue()));
+            widths[c] = std::max(MinCellTwips, twips(l.rawValue()));
         else if (l.type() == QTextLength::PercentageLength)
-            widths[c] = std::max(15, int(std::lround(tableWidth * l.rawValue() / 100.0)));
+            widths[c] = std::max(MinCellTwips, int(std::lround(width * l.rawValue() / 100.0)));
         else
             ++variable;
         used += widths[c];
     }
     if (variable > 0) {
-        const int share = std::max(360, (tableWidth - used) / variable);
+        const int share = std::max(360, (width - used) / variable);
         for (int c = 0; c < columns; ++c)
             if (widths[c] == 0)
                 widths[c] = share;
     }
-    // Cell boundaries stay within what the reader takes, each column at least 15 twips.
-    const int left = std::clamp(twips(tf.leftMargin()), 0, std::max(0, MaxTwips - 15 * columns));
-    QList<int> rights(columns);
-    int x = left;
-    for (int c = 0; c < columns; ++c) {
-        x = std::min(x + widths[c], MaxTwips - 15 * (columns - 1 - c));
-        rights[c] = x;
-    }
-    const double tableBorder = tf.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : tf.border();
-    const int gap = std::max(0, twips(tf.cellPadding()));
+    return widths;
+}
 
-    for (int r = 0; r < rows; ++r) {
-        word(out, "trowd");
-        word(out, "trgaph", gap);
-        word(out, "trleft", left);
-        if (tf.alignment() & Qt::AlignHCenter)
-            word(out, "trqc");
-        else if (tf.alignment() & Qt::AlignRight)
-            word(out, "trqr");
-        QList<QTextTableCell> cells;
-        for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (!cell.isValid() || cell.column() != c)
-                continue;
-            cells.append(cell);
-            const QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            if (cell.row() != r)
-                word(out, "clvmrg");
-            else if (cell.rowSpan() > 1)
-                word(out, "clvmgf");
-            if (cf.verticalAlignment() == QTextCharFormat::AlignMiddle)
-                word(out, "clvertalc");
-            else if (cf.verticalAlignment() == QTextCharFormat::AlignBottom)
-                word(out, "clvertalb");
-            static const struct {
-                QTextFormat::Property property;
-                const char *word;
-            } sides[] = {{QTextFormat::TableCellTopBorder, "clbrdrt"},
-                         {QTextFormat::TableCellLeftBorder, "clbrdrl"},
-                         {QTextFormat::TableCellBottomBorder, "clbrdrb"},
-                         {QTextFormat::TableCellRightBorder, "clbrdrr"}};
-            for (const auto &side : sides) {
-                const double w = cf.hasProperty(side.property) ? cf.doubleProperty(side.property) : tableBorder;
-                if (const int t = twips(w); t > 0) {
-                    word(out, side.word);
-                    word(out, "brdrs");
-                    word(out, "brdrw", t);
-                }
-            }
-            if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
-                word(out, "clcbpat", colorIndex(cf.background().color()));
-            word(out, "cellx", rights[std::min(columns - 1, c + cell.columnSpan() - 1)]);
+Writer::TableLayout Writer::tableLayout(const QTextTableFormat &tf, int columns) const
+{
+    TableLayout layout;
+    layout.format = tf;
+    const QList<int> widths = columnWidths(tf, columns);
+    // Cell boundaries stay within what the reader takes, each column at least MinCellTwips.
+    layout.left = std::clamp(twips(tf.leftMargin()), 0, std::max(0, MaxTwips - MinCellTwips * columns));
+    layout.rights.resize(columns);
+    int x = layout.left;
+    for (int c = 0; c < columns; ++c) {
+        x = std::min(x + widths[c], MaxTwips - MinCellTwips * (columns - 1 - c));
+        layout.rights[c] = x;
+    }
+    layout.border = tf.borderStyle() == QTextFrameFormat::BorderStyle_None ? 0 : tf.border();
+    layout.gap = std::max(0, twips(tf.cellPadding()));
+    return layout;
+}
+
+// \trowd and the definitions of row r's cells; returns the cells that start in a column
+// of the row (a cell spanning several columns once).
+QList<QTextTableCell> Writer::writeRowDefinition(QByteArray &out, const QTextTable *table, int r,
+                                                 const TableLayout &layout)
+{
+    const QTextTableFormat &tf = layout.format;
+    word(out, "trowd");
+    word(out, "trgaph", layout.gap);
+    word(out, "trleft", layout.left);
+    if (tf.alignment() & Qt::AlignHCenter)
+        word(out, "trqc");
+    else if (tf.alignment() & Qt::AlignRight)
+        word(out, "trqr");
+    const int columns = int(layout.rights.size());
+    QList<QTextTableCell> cells;
+    for (int c = 0; c < columns; ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (!cell.isValid() || cell.column() != c)
+            continue;
+        cells.append(cell);
+        writeCellDefinition(out, cell, r, layout.border);
+        word(out, "cellx", layout.rights[std::min(columns - 1, c + cell.columnSpan() - 1)]);
+    }
+    out += '\n';
+    return cells;
+}
+
+// A cell's vertical merge and alignment, borders and shading (without its \cellx).
+void Writer::writeCellDefinition(QByteArray &out, const QTextTableCell &cell, int r, double tableBorder)
+{
+    const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+    if (cell.row() != r)
+        word(out, "clvmrg");
+    else if (cell.rowSpan() > 1)
+        word(out, "clvmgf");
+    if (cf.verticalAlignment() == QTextCharFormat::AlignMiddle)
+        word(out, "clvertalc");
+    else if (cf.verticalAlignment() == QTextCharFormat::AlignBottom)
+        word(out, "clvertalb");
+    static const struct {
+        QTextFormat::Property property;
+        const char *word;
+    } sides[] = {{QTextFormat::TableCellTopBorder, "clbrdrt"},
+                 {QTextFormat::TableCellLeftBorder, "clbrdrl"},
+                 {QTextFormat::TableCellBottomBorder, "clbrdrb"},
+                 {QTextFormat::TableCellRightBorder, "clbrdrr"}};
+    for (const auto &side : sides) {
+        const double w = cf.hasProperty(side.property) ? cf.doubleProperty(side.property) : tableBorder;
+        if (const int t = twips(w); t > 0) {
+            word(out, side.word);
+            word(out, "brdrs");
+            word(out, "brdrw", t);
         }
-        out += '\n';
-        for (const QTextTableCell &cell : std::as_const(cells)) {
-            // a table inside a cell is written as the paragraphs of its cells
-            QList<QTextBlock> blocks;
-            if (cell.row() == r)
-                blocks = blocksBetween(m_doc, cell.firstPosition(), cell.lastPosition());
-            if (blocks.isEmpty()) {
-                word(out, "pard");
-                word(out, "plain");
-                m_state = CharOut();
-                word(out, "intbl");
-                word(out, "cell");
-                out += '\n';
-                continue;
-            }
-            for (qsizetype i = 0; i < blocks.size(); ++i)
-                writeBlock(out, blocks[i], true, i == blocks.size() - 1);
+    }
+    if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
+        word(out, "clcbpat", colorIndex(cf.background().color()));
+}
+
+// The paragraphs of row r's cells; a cell merged from the row above is empty here. A
+// table inside a cell is written as the paragraphs of its cells.
+void Writer::writeRowCells(QByteArray &out, const QList<QTextTableCell> &cells, int r)
+{
+    for (const QTextTableCell &cell : cells) {
+        QList<QTextBlock> blocks;
+        if (cell.row() == r)
+            blocks = blocksBetween(m_doc, cell.firstPosition(), cell.lastPosition());
+        if (blocks.isEmpty()) {
+            startParagraph(out, true);
+            word(out, "cell");
+            out += '\n';
+            continue;
         }
-        word(out, "row");
-        out += '\n';
-        m_delim = false;
+        for (qsizetype i = 0; i < blocks.size(); ++i)
+            writeBlock(out, blocks[i], true, i == blocks.size() - 1);
     }
 }
 
@@ -621,7 +722,7 @@ QByteArray Writer::run()
         word(footer, "pard");
         word(footer, "plain");
         word(footer, "f", fontIndex(m_extras.footerFontFamily));
-        word(footer, "fs", std::clamp(int(std::lround(m_extras.footerPointSize * 2)), 2, 3276));
+        word(footer, "fs", std::clamp(int(std::lround(m_extras.footerPointSize * 2)), MinHalfPoints, MaxHalfPoints));
         for (const QString &line : std::as_const(lines)) {
             text(footer, line);
             word(footer, "par");

@@ -7,17 +7,9 @@
 #include <QtTest>
 
 using DbFixture::hex;
+using DbFixture::makeSize;
 
 namespace {
-
-std::unique_ptr<TMatSize> makeSize(qint32 id, qint32 costType, const QString &name = QString())
-{
-    auto size = std::make_unique<TMatSize>();
-    size->ID = id;
-    size->CostType = costType;
-    size->Name = name;
-    return size;
-}
 
 QByteArray saved(const TConfiguration &config)
 {

@@ -1,6 +1,7 @@
 #include "databasefile.h"
 #include "dbfixture.h"
 #include "dberrors.h"
+#include "testfiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,18 +22,6 @@ QByteArray image(const TLoadedDatabase &db)
     return DatabaseFile::serialize(*db.Config, *db.Materials);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 
 #include "exception.h"
+#include "failingdevices.h"
 #include "inifile.h"
 
 class TestIniFile : public QObject
@@ -177,26 +178,21 @@ private slots:
 
     void failedWriteKeepsFileAndReports()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Tarvo.ini");
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[currency]\nmoney1=$\n");
-        }
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        IniFile ini(path);
+        writeBytes("[currency]\nmoney1=$\n");
+        IniFile ini(m_path);
         bool raised = false;
-        try {
-            ini.writeString("currency", "money1", "E");
-        } catch (const Exception &e) {
-            raised = e.message().contains("Tarvo.ini");
+        {
+            FailingDevices devices;
+            devices.failWritingAfter(5);
+            try {
+                ini.writeString("currency", "money1", "E");
+            } catch (const Exception &e) {
+                raised = e.message().contains("Tarvo.ini") && e.message().contains("No space left on device");
+            }
         }
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (::geteuid() == 0)
-            QSKIP("permissions do not hold for root");
         QVERIFY(raised);
         QCOMPARE(ini.readString("currency", "money1", ""), QStringLiteral("$"));
+        QCOMPARE(fileBytes(), QByteArray("[currency]\nmoney1=$\n"));
     }
 
     void writeToUnwritablePathReports()
@@ -218,14 +214,14 @@ private slots:
 
     void unreadableFileIsNeverReplaced()
     {
-        if (::geteuid() == 0)
-            QSKIP("permissions do not hold for root");
         writeBytes("[currency]\nmoney1=$\n");
-        QFile::setPermissions(m_path, QFileDevice::WriteOwner);
         IniFile ini(m_path);
-        QCOMPARE(ini.readString("currency", "money1", "d"), QStringLiteral("d"));
-        QVERIFY_THROWS_EXCEPTION(Exception, ini.writeString("Password", "PW", "x"));
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        {
+            FailingDevices devices;
+            devices.failReading();
+            QCOMPARE(ini.readString("currency", "money1", "d"), QStringLiteral("d"));
+            QVERIFY_THROWS_EXCEPTION(Exception, ini.writeString("Password", "PW", "x"));
+        }
         QCOMPARE(fileBytes(), QByteArray("[currency]\nmoney1=$\n"));
     }
 };

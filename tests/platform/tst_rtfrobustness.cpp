@@ -24,6 +24,8 @@ private slots:
     void hostileInputsStayBounded_data();
     void hostileInputsStayBounded();
     void bitmapsLargerThanAnyPictureAreDropped();
+    void bitmapsWithMissingRowsAreDropped_data();
+    void bitmapsWithMissingRowsAreDropped();
 
 private:
     static QByteArray fixture(const QString &name)
@@ -214,6 +216,52 @@ void TestRtfRobustness::bitmapsLargerThanAnyPictureAreDropped()
     };
     QCOMPARE(pictures(bitmap(4096, 64)), 1);
     QCOMPARE(pictures(bitmap(20000, 1000)), 0);
+}
+
+void TestRtfRobustness::bitmapsWithMissingRowsAreDropped_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("rows"); // rows of pixel data given
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("24 bits, every row") << 64 << 24 << 64 << 1;
+    QTest::newRow("24 bits, one row short") << 64 << 24 << 63 << 0;
+    QTest::newRow("24 bits, header only") << 64 << 24 << 0 << 0;
+    QTest::newRow("top-down, every row") << -64 << 24 << 64 << 1;
+    QTest::newRow("top-down, half the rows") << -64 << 24 << 32 << 0;
+    QTest::newRow("8 bits, every row") << 64 << 8 << 64 << 1;
+    QTest::newRow("8 bits, one row short") << 64 << 8 << 63 << 0;
+}
+
+void TestRtfRobustness::bitmapsWithMissingRowsAreDropped()
+{
+    // A bitmap cut off before its last row would show memory that was never written.
+    QFETCH(int, height);
+    QFETCH(int, bits);
+    QFETCH(int, rows);
+    QFETCH(int, pictures);
+    const int width = 64;
+    QByteArray dib(40, '\0');
+    auto put = [&dib](int at, quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            dib[at + i] = char(v >> (8 * i));
+    };
+    put(0, 40, 4);
+    put(4, width, 4);
+    put(8, quint32(height), 4);
+    put(12, 1, 2);
+    put(14, bits, 2);
+    if (bits <= 8)
+        dib += QByteArray((1 << bits) * 4, '\x40');
+    const int stride = (width * bits + 31) / 32 * 4;
+    dib += QByteArray(qsizetype(stride) * rows, '\x7f');
+    QTextDocument doc;
+    Rtf::read("{\\rtf1{\\pict\\dibitmap0\\picw64\\pich64 " + dib.toHex() + "}}", doc);
+    int count = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            count += it.fragment().charFormat().isImageFormat();
+    QCOMPARE(count, pictures);
 }
 
 QTEST_MAIN(TestRtfRobustness)

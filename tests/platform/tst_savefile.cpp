@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <QTemporaryDir>
-#include <unistd.h>
 #include "exception.h"
+#include "failingdevices.h"
 #include "savefile.h"
 
 class TestSaveFile : public QObject
@@ -16,23 +16,55 @@ private slots:
         FileIO::writeAtomically(path, "second");
         QCOMPARE(FileIO::readAll(path), QByteArray("second"));
     }
+
+    // A write that fails at any step leaves the old file as it was, leaves no temporary
+    // file behind and reports the file and the reason.
+    void failedWriteKeepsOldFileAndReports_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cannot create") << "create" << qint64(-1) << "Permission denied";
+        QTest::newRow("disk full at once") << "write" << qint64(0) << "No space left on device";
+        QTest::newRow("disk full after 3 bytes") << "write" << qint64(3) << "No space left on device";
+        QTest::newRow("disk full one byte short") << "write" << qint64(9) << "No space left on device";
+        QTest::newRow("cannot put in place") << "commit" << qint64(-1) << "Cannot rename the temporary file";
+    }
     void failedWriteKeepsOldFileAndReports()
     {
+        QFETCH(QString, failure);
+        QFETCH(qint64, limit);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("a.bin");
         FileIO::writeAtomically(path, "keep");
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        bool raised = false;
-        try {
-            FileIO::writeAtomically(path, "lost");
-        } catch (const Exception &e) {
-            raised = e.message().startsWith("Cannot create file \"");
+        QString message;
+        {
+            FailingDevices devices;
+            if (failure == QLatin1String("create"))
+                devices.failCreating();
+            else if (failure == QLatin1String("write"))
+                devices.failWritingAfter(limit);
+            else
+                devices.failCommitting();
+            try {
+                FileIO::writeAtomically(path, "0123456789");
+            } catch (const Exception &e) {
+                message = e.message();
+            }
         }
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (!raised && ::geteuid() == 0)
-            QSKIP("root ignores folder permissions");
-        QVERIFY(raised);
+        QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
         QCOMPARE(FileIO::readAll(path), QByteArray("keep"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.bin"});
+    }
+    void writeOfExactlyTheLimitSucceeds()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.bin");
+        FailingDevices devices;
+        devices.failWritingAfter(10);
+        FileIO::writeAtomically(path, "0123456789");
+        QCOMPARE(FileIO::readAll(path), QByteArray("0123456789"));
     }
     void unwritablePlaceReports()
     {
@@ -43,6 +75,21 @@ private slots:
     void missingFileReports()
     {
         QVERIFY_THROWS_EXCEPTION(Exception, FileIO::readAll("/nonexistent/none.bin"));
+    }
+    void unreadableFileReports()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.bin");
+        FileIO::writeAtomically(path, "kept");
+        FailingDevices devices;
+        devices.failReading();
+        QString message;
+        try {
+            FileIO::readAll(path);
+        } catch (const Exception &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". Permission denied").arg(QDir::toNativeSeparators(path)));
     }
 };
 

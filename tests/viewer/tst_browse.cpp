@@ -1,6 +1,7 @@
 #include "browselists.h"
 #include "configuration.h"
 #include "databasefile.h"
+#include "dbfixture.h"
 #include "exception.h"
 #include "infopage.h"
 #include "material.h"
@@ -22,16 +23,7 @@
 
 namespace {
 
-std::unique_ptr<TMatSize> makeSize(qint32 id, const QString &name, qint32 costType)
-{
-    auto size = std::make_unique<TMatSize>();
-    size->ID = id;
-    size->Name = name;
-    size->CostType = costType;
-    size->MaxWidth = 1200;
-    size->MaxLength = 2400 + id;
-    return size;
-}
+using DbFixture::makeSize;
 
 // Two groups, a two-valued and a three-valued property, one size of each cost type.
 std::unique_ptr<TConfiguration> makeConfig()
@@ -41,11 +33,11 @@ std::unique_ptr<TConfiguration> makeConfig()
                         QStringLiteral("Soft"), QString());
     config->AddProperty(2, QStringLiteral("Grain"), QStringLiteral("Coarse"),
                         QStringLiteral("Fine"), QStringLiteral("Medium"));
-    config->AddSize(makeSize(10, QStringLiteral("Strip"), 1));
-    config->AddSize(makeSize(11, QStringLiteral("Board"), 2));
-    config->AddSize(makeSize(12, QStringLiteral("Block"), 3));
-    config->AddSize(makeSize(13, QStringLiteral("Knob"), 4));
-    config->AddSize(makeSize(14, QStringLiteral("Block B"), 3));
+    config->AddSize(makeSize(10, 1, QStringLiteral("Strip"), 1200, 2410));
+    config->AddSize(makeSize(11, 2, QStringLiteral("Board"), 1200, 2411));
+    config->AddSize(makeSize(12, 3, QStringLiteral("Block"), 1200, 2412));
+    config->AddSize(makeSize(13, 4, QStringLiteral("Knob"), 1200, 2413));
+    config->AddSize(makeSize(14, 3, QStringLiteral("Block B"), 1200, 2414));
     config->AddGroup(5, QStringLiteral("Hardwoods"));
     config->AddGroup(7, QStringLiteral("Metals"));
     return config;

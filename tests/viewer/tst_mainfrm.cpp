@@ -1,6 +1,7 @@
 #include "alias.h"
 #include "configuration.h"
 #include "databasefile.h"
+#include "dbfixture.h"
 #include "exception.h"
 #include "helprouter.h"
 #include "helpwindow.h"
@@ -16,6 +17,7 @@
 #include "skins.h"
 #include "splashform.h"
 #include "systeminfo.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -40,14 +42,7 @@
 
 namespace {
 
-std::unique_ptr<TMatSize> makeSize(qint32 id, const QString &name, qint32 costType)
-{
-    auto size = std::make_unique<TMatSize>();
-    size->ID = id;
-    size->Name = name;
-    size->CostType = costType;
-    return size;
-}
+using DbFixture::makeSize;
 
 // A database of count materials: the first group "Hardwoods" holds the even ones, the
 // second "Metals" the odd ones, which are not available in the workshop.
@@ -55,8 +50,8 @@ QByteArray databaseBytes(int count, const QString &prefix)
 {
     TConfiguration config;
     config.AddProperty(1, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
-    config.AddSize(makeSize(10, QStringLiteral("Strip"), 1));
-    config.AddSize(makeSize(12, QStringLiteral("Block"), 3));
+    config.AddSize(makeSize(10, 1, QStringLiteral("Strip")));
+    config.AddSize(makeSize(12, 3, QStringLiteral("Block")));
     config.AddGroup(5, QStringLiteral("Hardwoods"));
     config.AddGroup(7, QStringLiteral("Metals"));
     config.AddGroup(9, QStringLiteral("Empty"));
@@ -74,14 +69,6 @@ QByteArray databaseBytes(int count, const QString &prefix)
         materials.Add(name, std::move(m));
     }
     return DatabaseFile::serialize(config, materials);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QByteArray rect16(qint32 l, qint32 t, qint32 r, qint32 b)

@@ -5,6 +5,7 @@
 #include "material.h"
 #include "paths.h"
 #include "sharedsettings.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,17 +47,12 @@ QByteArray EditorSandbox::readIni() const
 
 void EditorSandbox::writeFile(const QString &path, const QByteArray &bytes) const
 {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(bytes);
+    ::writeFile(path, bytes);
 }
 
 QByteArray EditorSandbox::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return ::readFile(path);
 }
 
 void EditorSandbox::writeAliases(const QList<QPair<QString, QString>> &aliases) const

@@ -8,6 +8,17 @@
 
 namespace DbFixture {
 
+std::unique_ptr<TMatSize> makeSize(qint32 id, qint32 costType, const QString &name, qint32 maxWidth, qint32 maxLength)
+{
+    auto size = std::make_unique<TMatSize>();
+    size->ID = id;
+    size->CostType = costType;
+    size->Name = name;
+    size->MaxWidth = maxWidth;
+    size->MaxLength = maxLength;
+    return size;
+}
+
 QByteArray hex(const char *text)
 {
     QByteArray digits(text);

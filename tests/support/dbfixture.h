@@ -8,6 +8,10 @@
 
 namespace DbFixture {
 
+// A stock size; its largest width and length are 0 unless given.
+std::unique_ptr<TMatSize> makeSize(qint32 id, qint32 costType, const QString &name = QString(),
+                                   qint32 maxWidth = 0, qint32 maxLength = 0);
+
 // Bytes from a hex text; blanks and commas are ignored ("04 00 00 00, 43").
 QByteArray hex(const char *text);
 

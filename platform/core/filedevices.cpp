@@ -1,0 +1,59 @@
+#include "filedevices.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <atomic>
+
+namespace FileIO {
+
+namespace {
+
+class SaveFile : public AtomicFile
+{
+public:
+    explicit SaveFile(const QString &path) : m_file(path) {}
+    QIODevice &device() override { return m_file; }
+    bool commit() override { return m_file.commit(); }
+    void cancel() override { m_file.cancelWriting(); }
+
+private:
+    QSaveFile m_file;
+};
+
+Devices &diskFiles()
+{
+    static Devices devices;
+    return devices;
+}
+
+std::atomic<Devices *> installed{nullptr};
+
+} // namespace
+
+AtomicFile::~AtomicFile() = default;
+
+Devices::~Devices() = default;
+
+std::unique_ptr<QFile> Devices::reader(const QString &path)
+{
+    return std::make_unique<QFile>(path);
+}
+
+std::unique_ptr<AtomicFile> Devices::atomicWriter(const QString &path)
+{
+    return std::make_unique<SaveFile>(path);
+}
+
+Devices &Devices::current()
+{
+    Devices *devices = installed.load();
+    return devices ? *devices : diskFiles();
+}
+
+Devices *Devices::install(Devices *devices)
+{
+    return installed.exchange(devices);
+}
+
+} // namespace FileIO

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QFile;
+class QIODevice;
+
+namespace FileIO {
+
+// The file an atomic write goes through: bytes are written to its device (opened by
+// the writer), then it is committed (it replaces the file at its path) or cancelled
+// (the file at the path stays as it was).
+class AtomicFile
+{
+public:
+    virtual ~AtomicFile();
+    virtual QIODevice &device() = 0;
+    virtual bool commit() = 0; // on failure the device's errorString() tells why
+    virtual void cancel() = 0;
+};
+
+// Where whole-file reads and atomic writes get their devices: files on disk (QFile and
+// QSaveFile). Tests install others that fail on purpose, so that the error paths run
+// for any user, root included.
+class Devices
+{
+public:
+    virtual ~Devices();
+
+    // An unopened file for reading path.
+    virtual std::unique_ptr<QFile> reader(const QString &path);
+    // An unopened atomic file for writing path.
+    virtual std::unique_ptr<AtomicFile> atomicWriter(const QString &path);
+
+    // The devices in use: the installed ones, else the files on disk.
+    static Devices &current();
+    // Installs devices (nullptr restores the files on disk); returns the ones before.
+    static Devices *install(Devices *devices);
+};
+
+} // namespace FileIO

@@ -1,0 +1,129 @@
+#include "failingdevices.h"
+
+#include <QFile>
+#include <QIODevice>
+
+#include <algorithm>
+
+namespace {
+
+class UnreadableFile : public QFile
+{
+public:
+    using QFile::QFile;
+    bool open(OpenMode) override
+    {
+        setErrorString(QStringLiteral("Permission denied"));
+        return false;
+    }
+};
+
+// Passes writes on to the real device until its limit, then fails as a full disk does.
+class LimitedDevice : public QIODevice
+{
+public:
+    LimitedDevice(QIODevice &target, bool failOpen, qint64 limit)
+        : m_target(target), m_failOpen(failOpen), m_limit(limit)
+    {
+    }
+
+    bool open(OpenMode mode) override
+    {
+        if (m_failOpen) {
+            setErrorString(QStringLiteral("Permission denied"));
+            return false;
+        }
+        if (!m_target.open(mode)) {
+            setErrorString(m_target.errorString());
+            return false;
+        }
+        return QIODevice::open(mode | Unbuffered);
+    }
+
+    void fail(const QString &reason) { setErrorString(reason); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        qint64 take = size;
+        if (m_limit >= 0)
+            take = std::min(size, m_limit - m_written);
+        if (take <= 0 && size > 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 written = m_target.write(data, take);
+        if (written < 0) {
+            setErrorString(m_target.errorString());
+            return -1;
+        }
+        m_written += written;
+        if (written < size)
+            setErrorString(QStringLiteral("No space left on device"));
+        return written;
+    }
+
+private:
+    QIODevice &m_target;
+    bool m_failOpen;
+    qint64 m_limit;
+    qint64 m_written = 0;
+};
+
+class FailingAtomicFile : public FileIO::AtomicFile
+{
+public:
+    FailingAtomicFile(std::unique_ptr<FileIO::AtomicFile> target, bool failOpen, qint64 limit, bool failCommit)
+        : m_target(std::move(target)), m_device(m_target->device(), failOpen, limit), m_failCommit(failCommit)
+    {
+    }
+
+    QIODevice &device() override { return m_device; }
+
+    bool commit() override
+    {
+        if (m_failCommit) {
+            m_target->cancel();
+            m_device.fail(QStringLiteral("Cannot rename the temporary file"));
+            return false;
+        }
+        if (m_target->commit())
+            return true;
+        m_device.fail(m_target->device().errorString());
+        return false;
+    }
+
+    void cancel() override { m_target->cancel(); }
+
+private:
+    std::unique_ptr<FileIO::AtomicFile> m_target;
+    LimitedDevice m_device;
+    bool m_failCommit;
+};
+
+} // namespace
+
+FailingDevices::FailingDevices()
+    : m_previous(FileIO::Devices::install(this))
+{
+}
+
+FailingDevices::~FailingDevices()
+{
+    FileIO::Devices::install(m_previous);
+}
+
+std::unique_ptr<QFile> FailingDevices::reader(const QString &path)
+{
+    if (m_failReading)
+        return std::make_unique<UnreadableFile>(path);
+    return FileIO::Devices::reader(path);
+}
+
+std::unique_ptr<FileIO::AtomicFile> FailingDevices::atomicWriter(const QString &path)
+{
+    return std::make_unique<FailingAtomicFile>(FileIO::Devices::atomicWriter(path), m_failCreating, m_writeLimit,
+                                               m_failCommitting);
+}

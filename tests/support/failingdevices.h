@@ -1,0 +1,35 @@
+#pragma once
+
+#include "filedevices.h"
+
+// File devices for tests that fail on purpose, as a full disk, a failed rename or an
+// unreadable file would: the error paths of reading and atomic writing run for any user,
+// root included. Installs itself while it lives; what is not set to fail uses the files
+// on disk.
+class FailingDevices : public FileIO::Devices
+{
+public:
+    FailingDevices();
+    ~FailingDevices() override;
+    FailingDevices(const FailingDevices &) = delete;
+    FailingDevices &operator=(const FailingDevices &) = delete;
+
+    // Reading: files cannot be opened ("Permission denied").
+    void failReading() { m_failReading = true; }
+    // Writing: the file cannot be created ("Permission denied").
+    void failCreating() { m_failCreating = true; }
+    // Writing: the device takes bytes bytes, then reports "No space left on device".
+    void failWritingAfter(qint64 bytes) { m_writeLimit = bytes; }
+    // Writing: every byte is written, but putting the file in place fails.
+    void failCommitting() { m_failCommitting = true; }
+
+    std::unique_ptr<QFile> reader(const QString &path) override;
+    std::unique_ptr<FileIO::AtomicFile> atomicWriter(const QString &path) override;
+
+private:
+    FileIO::Devices *m_previous = nullptr;
+    bool m_failReading = false;
+    bool m_failCreating = false;
+    qint64 m_writeLimit = -1; // -1: no limit
+    bool m_failCommitting = false;
+};
