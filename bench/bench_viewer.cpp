@@ -4,84 +4,26 @@
 // as a click in the material list does, painted with its pictures (goal < 50 ms), and
 // switching groups (goal < 100 ms).
 
-#include "configuration.h"
-#include "databasefile.h"
+#include "grownsample.h"
 #include "htmlviewer.h"
-#include "mainfrm.h"
-#include "material.h"
-#include "materiallist.h"
-#include "paths.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QListWidget>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-constexpr int MaterialCount = 10000;
-constexpr int PageSize = 4096;
+constexpr int MaterialCount = GrownSample::MaterialCount;
 
-struct Setup
-{
-    QTemporaryDir dir;
-    QString databasePath;
-    std::unique_ptr<TMainFrm> window;
-};
-
-Setup *g_setup = nullptr;
-
-// The sample database of the build, beside the programs.
-QString sampleDataFolder()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/data")) + '/';
-}
+GrownSample *g_setup = nullptr;
 
 bool prepare()
 {
-    auto *setup = new Setup;
-    const QString sample = sampleDataFolder();
-    TLoadedDatabase db = DatabaseFile::load(sample + QStringLiteral("masterDB.mdx"));
-    if (db.Materials->IsEmpty())
-        return false;
-
-    TMaterialList grown;
-    grown.Reserve(MaterialCount);
-    for (int i = 0; i < MaterialCount; ++i) {
-        const TXMaterial &source = *db.Materials->Objects(i % db.Materials->Count());
-        auto material = std::make_unique<TXMaterial>();
-        material->Assign(source);
-        material->Name = source.Name + QStringLiteral(" %1").arg(i);
-        QString page = material->InfoPage;
-        const qsizetype end = page.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
-        const QString padding = QStringLiteral("<p>%1</p>")
-                                    .arg(QString(qMax<qsizetype>(0, PageSize - page.size()), QLatin1Char('w')));
-        page.insert(end < 0 ? page.size() : end, padding);
-        material->InfoPage = page;
-        const QString name = material->Name;
-        grown.Add(name, std::move(material));
-    }
-
-    const QString data = setup->dir.path() + QStringLiteral("/data/");
-    QDir().mkpath(data);
-    QFile::link(sample + QStringLiteral("images"), data + QStringLiteral("images"));
-    QFile::copy(sample + QStringLiteral("DB.dfg"), data + QStringLiteral("DB.dfg"));
-    setup->databasePath = data + QStringLiteral("masterDB.mdx");
-    DatabaseFile::save(setup->databasePath, *db.Config, grown);
-
-    Paths::setProgramFolder(setup->dir.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, setup->dir.path() + QStringLiteral("/config"));
-    setup->window = std::make_unique<TMainFrm>();
-    setup->window->resize(1280, 800);
-    g_setup = setup;
-    return setup->window->MatListbox->count() == MaterialCount;
+    g_setup = GrownSample::make().release();
+    return g_setup != nullptr;
 }
 
 void BM_OpenDatabaseAndListAll(benchmark::State &state)

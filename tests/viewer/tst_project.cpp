@@ -9,6 +9,7 @@
 #include "recordingprompter.h"
 #include "richtextpictures.h"
 #include "richtexttools.h"
+#include "summaryeditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +73,7 @@ struct Snapshot {
     {
         Snapshot s;
         s.evaluation = f.Editor->saveBlock();
-        s.summary = f.SummaryBlock;
+        s.summary = f.SrchEditor->toPlainText().toUtf8();
         s.list = listBytes(*f.Ctx.CuttingList);
         s.title = f.TitleText;
         s.titleFont = f.TitleFont.toString();
@@ -220,7 +221,7 @@ void TestProject::roundTripThroughWindow()
     page.paperWidth = 16838;
     page.paperHeight = 11906;
     ed->setPageSettings(page);
-    frm->SummaryBlock = "{\\rtf1 summary}";
+    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
     frm->TitleText = QStringLiteral("Oak shelf\nBack wall");
     frm->TitleFontColor = 0x000000FF;
     frm->GridFont.setPointSize(12);
@@ -309,7 +310,7 @@ void TestProject::badFilesChangeNothing()
     auto frm = window();
     frm->Editor->setPlainText(QStringLiteral("kept"));
     frm->Ctx.CuttingList->Add(row("Oak"));
-    frm->SummaryBlock = "summary";
+    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
     m_files->answer(path("good"));
     QVERIFY(frm->SaveAs1Click());
     frm->SetModified();
@@ -408,6 +409,8 @@ void TestProject::cancelledSaveAsKeepsWork()
     auto frm = window();
     frm->Editor->setPlainText(QStringLiteral("my evaluation"));
     frm->Ctx.CuttingList->Add(row("Oak"));
+    QCOMPARE(int(frm->DocState), 0); // text set by the program is no change of the user's
+    frm->Editor->textCursor().insertText(QStringLiteral("!"));
     QCOMPARE(int(frm->DocState), 1);
     const Snapshot before = Snapshot::of(*frm);
     for (int command = 0; command < 3; ++command) {
@@ -432,13 +435,13 @@ void TestProject::noEmptiesEvaluationAndList()
     auto frm = window();
     frm->Editor->setPlainText(QStringLiteral("my evaluation"));
     frm->Ctx.CuttingList->Add(row("Oak"));
-    frm->SummaryBlock = "summary";
+    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
     frm->TitleText = QStringLiteral("Oak shelf");
     m_prompter->answer(Prompter::ResultNo);
     frm->New1Click();
     QCOMPARE(frm->Editor->toPlainText(), QString());
     QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
-    QCOMPARE(frm->SummaryBlock, QByteArray("summary"));
+    QCOMPARE(frm->SrchEditor->toPlainText(), QStringLiteral("summary"));
     QCOMPARE(frm->TitleText, QStringLiteral("Oak shelf"));
     QCOMPARE(frm->windowTitle(), QStringLiteral("Quarrix [untitled]"));
     QCOMPARE(int(frm->DocState), 0);
@@ -453,7 +456,7 @@ void TestProject::failingSaveStopsCommand()
     QDir(m_dir->path()).mkpath("folder");
     m_files->answer(path("folder/p"));
     QVERIFY(frm->SaveAs1Click());
-    frm->Editor->setPlainText(QStringLiteral("changed"));
+    frm->Editor->textCursor().insertText(QStringLiteral("changed"));
     QCOMPARE(int(frm->DocState), 3);
     // The folder becomes a file: the project cannot be written there any more.
     QDir(path("folder")).removeRecursively();
@@ -554,7 +557,7 @@ void TestProject::otherActionsDoNotMark()
     frm->TAR1->trigger();
     frm->TAR1->trigger();
     QTest::qWait(50); // spell marks
-    frm->SummaryBlock = "new summary";
+    frm->SrchEditor->setPlainText(QStringLiteral("new summary"));
     RichTextExtras extras = ed->extras();
     extras.footer = QStringLiteral("printed by me");
     ed->setExtras(extras);

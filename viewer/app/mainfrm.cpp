@@ -17,6 +17,7 @@
 #include "printfooter.h"
 #include "prompter.h"
 #include "savefile.h"
+#include "searchform.h"
 #include "sharedsettings.h"
 #include "skins.h"
 #include "spellchecker.h"
@@ -157,11 +158,14 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     BuildEvaluationCommands();
 
     FormCreate(projectArgument);
+    CreateSearchForm();
 }
 
 TMainFrm::~TMainFrm()
 {
     // FormDestroy: the materials and the lists' items go, the re-open list is written.
+    delete SearchFrm;
+    SearchFrm = nullptr;
     ClearListboxes();
     ClearMaterials();
     SaveMRU();
@@ -194,12 +198,11 @@ void TMainFrm::BuildMainArea()
     HelpRouter::setHelpContext(Grid, ViewerHelp::CuttingList);
     cutLayout->addWidget(Grid);
 
-    // The evaluation view: the evaluation editor with its rulers.
+    // The evaluation view: the search summary beside the evaluation editor.
     EvalTW = new QWidget(area);
     EvalTW->setObjectName(QStringLiteral("EvalTW"));
-    auto *evalLayout = new QVBoxLayout(EvalTW);
-    evalLayout->setContentsMargins(0, 0, 0, 0);
-    BuildEvaluationEditor(EvalTW);
+    BuildEvalSplitter();
+    BuildEvaluationEditor(EVRightPanel);
 
     // The three fill the same place; exactly one is visible.
     layout->addWidget(Viewer, 0, 0);
@@ -287,8 +290,9 @@ void TMainFrm::BuildMenus()
     // Options of the evaluation view.
     View2 = addMenu(bar, "View2", QStringLiteral("Options"));
     connect(View2, &QMenu::aboutToShow, this, &TMainFrm::View2Click);
-    ShowSearchSummary1 = addItem(View2, "ShowSearchSummary1", QStringLiteral("Show search summary"));
-    ShowSearchSummary1->setCheckable(true);
+    ShowSummary1 = addItem(View2, "ShowSummary1", QStringLiteral("Show search summary"));
+    ShowSummary1->setCheckable(true);
+    connect(ShowSummary1, &QAction::triggered, this, &TMainFrm::ShowSummary1Click);
     TAR1 = addItem(View2, "TAR1", QStringLiteral("Show tabs and returns"));
     TAR1->setCheckable(true);
     Livespellcheck1 = addItem(View2, "Livespellcheck1", QStringLiteral("Live spell check"));
@@ -906,14 +910,7 @@ void TMainFrm::File1Click()
 
 void TMainFrm::cgPreviewBtnClick() {}
 void TMainFrm::PrintBtnClick() {}
-void TMainFrm::SearchBtnClick() {}
-void TMainFrm::RestoreBtnClick() {}
 void TMainFrm::CLAdduserClick() {}
 void TMainFrm::AddStockBtnClick() {}
 void TMainFrm::AddCustomBtnClick() {}
 
-void TMainFrm::View2Click()
-{
-    // "Show search summary" follows the summary panel of the evaluation view, which
-    // comes with the search.
-}

@@ -4,6 +4,7 @@
 #include "placement.h"
 #include "projectstate.h"
 #include "recentfiles.h"
+#include "richtextblock.h"
 #include "viewercontext.h"
 
 #include <QMainWindow>
@@ -20,6 +21,8 @@ class LiveCorrection;
 class MaterialItemDelegate;
 class SpellChecker;
 class SpellHighlighter;
+class SummaryEditor;
+class TSearchFrm;
 class QAction;
 class QPrinter;
 class QActionGroup;
@@ -27,6 +30,7 @@ class QDockWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QSplitter;
 class QTableWidget;
 class QTextEdit;
 class QFontComboBox;
@@ -81,7 +85,7 @@ public:
     QAction *New1, *Open1, *Save1, *SaveAs1, *Printcuttinglist1, *Printevaluation1,
         *Printinformation1, *Exit1;
     QAction *WhiteBgn1, *BlueBgn1, *YellowBgn1, *N10point1, *N12point1, *N14point1, *UserSize;
-    QAction *ShowSearchSummary1, *TAR1, *Livespellcheck1, *CLAdduser;
+    QAction *ShowSummary1, *TAR1, *Livespellcheck1, *CLAdduser;
     QAction *Undo1, *Cut1, *Copy1, *Paste1, *Selectall1;
     QAction *Text1, *Paragraph1, *Pagelayout1, *ParColorOther, *Insertpicture1, *Table1;
     QAction *Contents1, *SearchforHelpOn1, *Contactus1, *About1;
@@ -102,6 +106,20 @@ public:
     QWidget *CutListTW;
     QTableWidget *Grid;
     QWidget *EvalTW;
+    // The evaluation view: the search-summary panel at the left (hidden at start) with its
+    // toolbar and editor, the splitter, and the evaluation editor's panel at the right.
+    QSplitter *EvalSplitter;
+    QWidget *EVLeftPanel, *EVRightPanel;
+    QToolBar *SrchToolbar;
+    QAction *CloseSrchBtn, *AddSearchBtn;
+    SummaryEditor *SrchEditor;
+    // What the two rich-text documents hold besides their text (page settings, footer,
+    // document variables); both start with the evaluation's default page.
+    RichTextExtras EditorExtras;
+    RichTextExtras SrchEditorExtras;
+
+    // "Search the database": made after FormCreate, kept until the window goes.
+    TSearchFrm *SearchFrm = nullptr;
     EvaluationEditor *Editor;
     EditorRuler *WPRuler1, *WPVertRuler1;
     // Font boxes, palettes, pictures and table columns of the evaluation editor.
@@ -117,10 +135,9 @@ public:
     QMenu *TBXColorPalette, *TBXColorPalette2, *ZoomList, *GraphicPopup;
     QAction *NoWrap1, *AutoWrap1;
     QActionGroup *ZoomItems;
-    // Parts of the project that other views show: the search summary's block, the
-    // cutting-list title and the title and grid fonts with their stored colour values
-    // (written back unchanged; $FF000008 is the window-text colour).
-    QByteArray SummaryBlock;
+    // Parts of the project that the cutting-list view shows: its title and the title and
+    // grid fonts with their stored colour values (written back unchanged; $FF000008 is
+    // the window-text colour).
     QString TitleText = QStringLiteral("Enter a title for the cutting list");
     QFont TitleFont;
     QFont GridFont;
@@ -205,6 +222,10 @@ public:
     TXMaterial *MaterialAt(int index) const;
     bool GetWorkArea(WinRect &area) const;
 
+    // Search: the found materials in the material list, and the summary.
+    void ShowSearchResults(const QList<TSearchResult> &List);
+    void WriteSearchSummary();
+
     static QString GetWindowsUserName();
 
     // Printing: asks for UserName when it is empty ("Name"); false when it stays empty.
@@ -279,6 +300,9 @@ public slots:
     void InformationTextSize1Click();
     void N8point1Click(int tag);
     void View2Click();
+    void ShowSummary1Click();
+    void CloseSrchBtnClick();
+    void AddSrchBtnClick();
     void ViewerImageClick(const QString &filePath);
     void AppHint(const QString &hint);
 
@@ -293,6 +317,9 @@ private:
     void BuildPanels();
     void BuildStatusBar();
     void BuildMainArea();
+    void BuildEvalSplitter();
+    void CreateSearchForm();
+    void EndSearchResults();
     void FormShow();
     void FormClose();
     void RebuildReopenMenu();

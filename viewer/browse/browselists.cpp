@@ -71,7 +71,11 @@ void refill(QListWidget *list, int count, MakeItem makeItem)
 
 void FillGroupListbox(QListWidget *list, const TConfiguration &config)
 {
-    const QList<GroupListEntry> entries = GroupListEntries(config);
+    FillGroupListbox(list, GroupListEntries(config));
+}
+
+void FillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries)
+{
     refill(list, int(entries.size()), [&](int i) {
         auto *item = new QListWidgetItem(entries[i].Name);
         item->setData(ItemIdRole, entries[i].ID);

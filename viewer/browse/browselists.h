@@ -8,6 +8,7 @@
 // FillSizeListbox(SizeListbox, StockSizeRows(...)). Items carry the group or size ID
 // (ItemID) and the material (MaterialOfItem); InfoLabelText gives InfoLabel's text.
 
+#include "grouplistentry.h"
 #include "stocksizes.h"
 
 #include <QColor>
@@ -28,11 +29,6 @@ inline constexpr int MaterialRole = Qt::UserRole + 1;
 inline constexpr int AvailableRole = Qt::UserRole + 2;
 
 // The group list: "All materials" with ID 0, then every group in configuration order.
-struct GroupListEntry
-{
-    QString Name;
-    qint32 ID;
-};
 QList<GroupListEntry> GroupListEntries(const TConfiguration &config);
 
 // The materials listed for a group, in file order: all of them for ID 0 ("All
@@ -46,6 +42,7 @@ QString InfoLabelText(const TXMaterial &material, int materialCount);
 void SetupBrowseListbox(QListWidget *list);
 
 void FillGroupListbox(QListWidget *list, const TConfiguration &config);
+void FillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries);
 void FillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials);
 // Rows with no entry selected afterwards.
 void FillSizeListbox(QListWidget *list, const QList<StockSizeRow> &rows);

@@ -86,8 +86,10 @@ EvaluationEditor::EvaluationEditor(QWidget *parent)
     // lines and pages alike.
     document()->setUseDesignMetrics(true);
     // The modified flag goes back to false after each report, so every change reports.
+    // Text set by the program (setPlainText, a load) arrives with the undo history
+    // switched off: that is not the user's change.
     connect(document(), &QTextDocument::modificationChanged, this, [this](bool modified) {
-        if (!modified || m_quiet)
+        if (!modified || m_quiet || !document()->isUndoRedoEnabled())
             return;
         document()->setModified(false);
         emit contentEdited();
@@ -98,8 +100,8 @@ EvaluationEditor::EvaluationEditor(QWidget *parent)
             return;
         const QTextFrameFormat root = document()->rootFrame()->frameFormat();
         const double k96 = 96.0 / TwipsPerInch;
-        if (!qFuzzyCompare(root.leftMargin() + 1, std::max(0, m_extras.page.marginLeft) * k96 + 1)
-            || !qFuzzyCompare(root.topMargin() + 1, std::max(0, m_extras.page.marginTop) * k96 + 1))
+        if (!qFuzzyCompare(root.leftMargin() + 1, std::max(0, m_extras->page.marginLeft) * k96 + 1)
+            || !qFuzzyCompare(root.topMargin() + 1, std::max(0, m_extras->page.marginTop) * k96 + 1))
             applyLayout();
     });
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
@@ -117,21 +119,27 @@ EvaluationEditor::~EvaluationEditor()
     document()->documentLayout()->setPaintDevice(nullptr);
 }
 
+void EvaluationEditor::useExtras(RichTextExtras *storage)
+{
+    m_extras = storage ? storage : &m_ownExtras;
+    applyLayout();
+}
+
 void EvaluationEditor::setExtras(const RichTextExtras &extras)
 {
-    m_extras = extras;
+    *m_extras = extras;
     applyLayout();
 }
 
 void EvaluationEditor::setPageSettings(const PageSettings &page)
 {
-    m_extras.page = page;
+    m_extras->page = page;
     applyLayout();
 }
 
 QByteArray EvaluationEditor::saveBlock() const
 {
-    return RichTextBlock::save(*document(), m_extras);
+    return RichTextBlock::save(*document(), *m_extras);
 }
 
 void EvaluationEditor::loadBlock(const QByteArray &block)
@@ -140,7 +148,7 @@ void EvaluationEditor::loadBlock(const QByteArray &block)
     RichTextExtras extras;
     RichTextBlock::load(block, *document(), &extras);
     RichTextPictures::decodeAll(*document());
-    m_extras = extras;
+    *m_extras = extras;
     document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     applyLayout();
     document()->clearUndoRedoStacks();
@@ -151,7 +159,7 @@ void EvaluationEditor::clearDocument()
 {
     const QScopedValueRollback quiet(m_quiet, true);
     document()->clear();
-    m_extras = RichTextExtras();
+    *m_extras = RichTextExtras();
     applyLayout();
     document()->clearUndoRedoStacks();
     document()->setModified(false);
@@ -159,9 +167,9 @@ void EvaluationEditor::clearDocument()
 
 QSizeF EvaluationEditor::sheetTwips() const
 {
-    const double w = std::max(1, m_extras.page.paperWidth);
-    const double h = std::max(1, m_extras.page.paperHeight);
-    const bool wide = m_extras.page.landscape || w > h;
+    const double w = std::max(1, m_extras->page.paperWidth);
+    const double h = std::max(1, m_extras->page.paperHeight);
+    const bool wide = m_extras->page.landscape || w > h;
     return wide ? QSizeF(std::max(w, h), std::min(w, h)) : QSizeF(std::min(w, h), std::max(w, h));
 }
 
@@ -226,7 +234,7 @@ void EvaluationEditor::applyLayout()
     // 96 per inch, which the layout scales to its resolution itself.
     const double k = pixelsPerTwip();
     const double k96 = 96.0 / TwipsPerInch;
-    const PageSettings &p = m_extras.page;
+    const PageSettings &p = m_extras->page;
     const QSizeF sheet = sheetTwips() * k;
 
     QTextOption option = doc->defaultTextOption();

@@ -23,10 +23,14 @@ public:
     explicit EvaluationEditor(QWidget *parent = nullptr);
     ~EvaluationEditor() override;
 
-    // Page settings, page footer and document variables of the document.
-    const RichTextExtras &extras() const { return m_extras; }
+    // Page settings, page footer and document variables of the document. They are kept
+    // in storage given by the owner (else in the editor); after changing them there
+    // directly, extrasChanged() lays the pages out again.
+    void useExtras(RichTextExtras *storage);
+    const RichTextExtras &extras() const { return *m_extras; }
     void setExtras(const RichTextExtras &extras);
-    const PageSettings &pageSettings() const { return m_extras.page; }
+    void extrasChanged() { applyLayout(); }
+    const PageSettings &pageSettings() const { return m_extras->page; }
     void setPageSettings(const PageSettings &page);
 
     // The document as a project-file block, and back. Loading leaves no undo history
@@ -74,7 +78,8 @@ private:
     void applyLayout();
     double fittedZoom() const;
 
-    RichTextExtras m_extras;
+    RichTextExtras m_ownExtras;
+    RichTextExtras *m_extras = &m_ownExtras;
     double m_zoom = 1.0;
     ZoomMode m_zoomMode = ZoomMode::Fixed;
     bool m_showMarks = false;

@@ -80,6 +80,7 @@ void TMainFrm::BuildEvaluationEditor(QWidget *parent)
     Editor = new EvaluationEditor(panel);
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setAccessibleName(QStringLiteral("Evaluation"));
+    Editor->useExtras(&EditorExtras);
     WPRuler1 = new EditorRuler(Qt::Horizontal, Editor, panel);
     WPRuler1->setObjectName(QStringLiteral("WPRuler1"));
     WPVertRuler1 = new EditorRuler(Qt::Vertical, Editor, panel);

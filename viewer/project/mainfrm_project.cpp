@@ -11,6 +11,7 @@
 #include "paths.h"
 #include "projectfile.h"
 #include "prompter.h"
+#include "summaryeditor.h"
 
 #include <QAction>
 #include <QDir>
@@ -74,7 +75,7 @@ ProjectData TMainFrm::GatherProject() const
     ProjectData data;
     data.Database = Ctx.CurrentDatabase;
     data.View = View;
-    data.Summary = SummaryBlock;
+    data.Summary = RichTextBlock::save(*SrchEditor->document(), SrchEditorExtras);
     data.Evaluation = Editor->saveBlock();
     data.Title = TitleText;
     data.TitleFont = projectFont(TitleFont, TitleFontColor);
@@ -87,7 +88,8 @@ void TMainFrm::ApplyProject(ProjectData &data)
 {
     Ctx.CurrentDatabase = data.Database;
     View = static_cast<ViewValue>(data.View);
-    SummaryBlock = data.Summary;
+    RichTextBlock::load(data.Summary, *SrchEditor->document(), &SrchEditorExtras);
+    SrchEditor->document()->clearUndoRedoStacks();
     Editor->loadBlock(data.Evaluation);
     if (data.HasTitle) {
         TitleText = data.Title;

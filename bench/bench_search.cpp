@@ -1,0 +1,154 @@
+// Search on the viewer's main window with the database of 10,000 materials that
+// bench_viewer builds: a search by name (goal < 10 ms), a search by three property values
+// (goal < 10 ms), "Browse results" with 10,000 results (goal < 150 ms), writing a summary
+// of 10,000 names into the shown summary editor (goal < 300 ms) and "Add" of that
+// summary to the evaluation (goal < 500 ms).
+
+#include "grownsample.h"
+#include "materialsearch.h"
+#include "searchform.h"
+#include "summaryeditor.h"
+#include "evaluationeditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+GrownSample *g_setup = nullptr;
+
+TSearchFrm &form()
+{
+    return *g_setup->window->SearchFrm;
+}
+
+// Every material found, as a search that matches all names leaves them.
+void findAll()
+{
+    form().SearchByName(QString());
+}
+
+void BM_NameSearch(benchmark::State &state)
+{
+    const QString text = MaterialSearch::upperCaseAscii(QStringLiteral("pine"));
+    for (auto _ : state) {
+        form().SearchByName(text);
+        benchmark::DoNotOptimize(g_setup->window->Ctx.SearchResults.size());
+    }
+    state.counters["found"] = double(g_setup->window->Ctx.SearchResults.size());
+}
+BENCHMARK(BM_NameSearch)->Unit(benchmark::kMillisecond);
+
+void BM_PropertySearchThreeLevels(benchmark::State &state)
+{
+    TSearchFrm &f = form();
+    f.ReloadLists();
+    // The values of the first material's first three properties.
+    const TXMaterial &first = *g_setup->window->Ctx.MaterialList.Objects(0);
+    int marked = 0;
+    for (const TPropValue &value : first.Props) {
+        for (int row = 0; row < f.Props().size() && marked < 3; ++row) {
+            if (f.Props()[row].PropID != value.PropID)
+                continue;
+            for (int click = 0; click < 4 && f.Props()[row].Level != value.Level; ++click)
+                f.CycleLevel(row);
+            ++marked;
+            break;
+        }
+    }
+    if (marked < 3) {
+        state.SkipWithError("the sample's first material has fewer than three property values");
+        return;
+    }
+    for (auto _ : state) {
+        f.SearchByProperty();
+        benchmark::DoNotOptimize(g_setup->window->Ctx.SearchResults.size());
+    }
+    state.counters["found"] = double(g_setup->window->Ctx.SearchResults.size());
+}
+BENCHMARK(BM_PropertySearchThreeLevels)->Unit(benchmark::kMillisecond);
+
+void BM_BrowseTenThousandResults(benchmark::State &state)
+{
+    TMainFrm &frm = *g_setup->window;
+    findAll();
+    for (auto _ : state) {
+        frm.ShowSearchResults(frm.Ctx.SearchResults);
+        benchmark::DoNotOptimize(frm.MatListbox->count());
+    }
+    frm.RestoreBtnClick();
+}
+BENCHMARK(BM_BrowseTenThousandResults)->Unit(benchmark::kMillisecond);
+
+// The evaluation view with the summary panel, on screen.
+void showSummaryPanel()
+{
+    TMainFrm &frm = *g_setup->window;
+    frm.show();
+    frm.EvalBtn->setChecked(true);
+    frm.SetView(ViewEvaluation);
+    frm.EVLeftPanel->setVisible(true);
+    QCoreApplication::processEvents();
+}
+
+void BM_WriteSummaryOfTenThousand(benchmark::State &state)
+{
+    TMainFrm &frm = *g_setup->window;
+    showSummaryPanel();
+    findAll();
+    for (auto _ : state) {
+        frm.WriteSearchSummary();
+        // Laid out and painted.
+        benchmark::DoNotOptimize(frm.SrchEditor->viewport()->grab());
+    }
+    state.counters["blocks"] = double(frm.SrchEditor->document()->blockCount());
+}
+BENCHMARK(BM_WriteSummaryOfTenThousand)->Unit(benchmark::kMillisecond);
+
+void BM_AddSummaryOfTenThousand(benchmark::State &state)
+{
+    TMainFrm &frm = *g_setup->window;
+    showSummaryPanel();
+    findAll();
+    frm.WriteSearchSummary();
+    for (auto _ : state) {
+        state.PauseTiming();
+        frm.Editor->setPlainText(QStringLiteral("An evaluation."));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        frm.AddSrchBtnClick();
+        benchmark::DoNotOptimize(frm.Editor->viewport()->grab());
+    }
+    state.counters["blocks"] = double(frm.Editor->document()->blockCount());
+}
+BENCHMARK(BM_AddSummaryOfTenThousand)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        g_setup = GrownSample::make().release();
+        if (!g_setup) {
+            std::fprintf(stderr, "The sample data folder (build/bin/data) is needed.\n");
+            result = 1;
+        } else {
+            benchmark::Initialize(&argc, argv);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+        }
+        delete g_setup;
+    }
+    return result;
+}

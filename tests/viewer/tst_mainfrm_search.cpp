@@ -1,0 +1,405 @@
+#include "alias.h"
+#include "configuration.h"
+#include "databasefile.h"
+#include "mainfrm.h"
+#include "evaluationeditor.h"
+#include "material.h"
+#include "materiallist.h"
+#include "paths.h"
+#include "recordingprompter.h"
+#include "searchform.h"
+#include "skins.h"
+#include "summaryeditor.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString LB = QString(QChar(0x2028));
+
+struct MaterialRow
+{
+    const char *name;
+    qint32 group;
+    qint32 hardness;
+};
+
+QByteArray databaseBytes(const QList<QPair<qint32, QString>> &groups, const QList<MaterialRow> &rows)
+{
+    TConfiguration config;
+    config.AddProperty(1, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
+    for (const auto &group : groups)
+        config.AddGroup(group.first, group.second, {1});
+    TMaterialList materials;
+    for (const MaterialRow &row : rows) {
+        auto m = std::make_unique<TXMaterial>();
+        m->Name = QString::fromUtf8(row.name);
+        m->GroupID = row.group;
+        m->Available = true;
+        m->InfoPage = QStringLiteral("<html><body><p>%1</p></body></html>").arg(m->Name);
+        m->AddProp(1, 0, row.hardness);
+        materials.Add(std::move(m));
+    }
+    return DatabaseFile::serialize(config, materials);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList itemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList blockTexts(const QTextDocument *document)
+{
+    QStringList texts;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        texts << block.text();
+    return texts;
+}
+
+} // namespace
+
+class TestMainFrmSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void evaluationLayout();
+    void browseResultsAndRestore();
+    void evaluationAndSummary();
+    void otherResultsDoNothing();
+    void summaryPanelTick();
+    void addTwice();
+    void reopenedResultsKeepTheSearch();
+    void databaseSwitchEndsResults();
+    void typingInSummaryMarksChanged();
+
+private:
+    QString dataDir() const { return m_dir->path() + QStringLiteral("/data/"); }
+    // Runs "Search" with the form answered by answer (called once it is showing).
+    void search(TMainFrm &frm, const std::function<void(TSearchFrm &)> &answer);
+    void searchByName(TMainFrm &frm, const QString &text, QPushButton *TSearchFrm::*button);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+};
+
+void TestMainFrmSearch::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestMainFrmSearch::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Paths::setProgramFolder(m_dir->path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
+    m_prompter = std::make_unique<RecordingPrompter>();
+    Skins::apply(QStringLiteral("Default"));
+
+    TAliasManager aliases;
+    aliases.Add(QStringLiteral("Master"), QStringLiteral("masterDB.mdx"));
+    aliases.Add(QStringLiteral("Craft"), QStringLiteral("craft.mdx"));
+    writeFile(dataDir() + "DB.dfg", aliases.SaveToBytes());
+    writeFile(dataDir() + "masterDB.mdx",
+              databaseBytes({{5, "Hardwoods"}, {8, "Softwoods"}},
+                            {{"Oak", 5, 1}, {"Scots pine", 8, 2}, {"OAK veneer", 5, 1},
+                             {"Parana pine", 8, 2}, {"Cork oak", 5, 2}, {"Ash", 5, 1}}));
+    writeFile(dataDir() + "craft.mdx", databaseBytes({{1, "Glues"}, {2, "Paints"}}, {{"PVA", 1, 1}}));
+}
+
+void TestMainFrmSearch::cleanup()
+{
+    m_prompter.reset();
+    m_dir.reset();
+    Paths::setProgramFolder(QString());
+}
+
+void TestMainFrmSearch::search(TMainFrm &frm, const std::function<void(TSearchFrm &)> &answer)
+{
+    bool answered = false;
+    QTimer::singleShot(0, &frm, [&] {
+        QVERIFY(frm.SearchFrm->isVisible());
+        answered = true;
+        answer(*frm.SearchFrm);
+        // A form that the answer left open is cancelled.
+        if (frm.SearchFrm->isVisible())
+            frm.SearchFrm->reject();
+    });
+    frm.SearchBtn->trigger();
+    QVERIFY(answered);
+    QVERIFY(!frm.SearchFrm->isVisible());
+}
+
+void TestMainFrmSearch::searchByName(TMainFrm &frm, const QString &text, QPushButton *TSearchFrm::*button)
+{
+    search(frm, [&](TSearchFrm &f) {
+        QTest::keyClicks(f.NameEdit, text);
+        QTest::mouseClick(f.DoSearchBtn, Qt::LeftButton);
+        QTest::mouseClick(f.*button, Qt::LeftButton);
+    });
+}
+
+void TestMainFrmSearch::evaluationLayout()
+{
+    TMainFrm frm;
+    QVERIFY(frm.findChild<QAction *>("ShowSummary1"));
+    QVERIFY(!frm.findChild<QAction *>("ShowSearchSummary1"));
+    QCOMPARE(frm.ShowSummary1->text(), QStringLiteral("Show search summary"));
+    QVERIFY(frm.EvalSplitter->isAncestorOf(frm.EVLeftPanel));
+    QVERIFY(frm.EVRightPanel->isAncestorOf(frm.Editor));
+    QVERIFY(frm.EVLeftPanel->isAncestorOf(frm.SrchEditor));
+    QVERIFY(frm.EvalTW->isAncestorOf(frm.EvalSplitter));
+    QVERIFY(frm.EVLeftPanel->isHidden());
+    QCOMPARE(frm.EvalSplitter->handle(1)->toolTip(), QStringLiteral("Drag to resize screen area."));
+    QCOMPARE(frm.CloseSrchBtn->text(), QStringLiteral("Close"));
+    QCOMPARE(frm.AddSearchBtn->text(), QStringLiteral("Add"));
+    QCOMPARE(frm.SrchEditor->document()->defaultFont().family(), QStringLiteral("Arial"));
+    QCOMPARE(frm.SrchEditor->document()->defaultFont().pointSize(), 11);
+    QCOMPARE(frm.SrchEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(frm.SrchEditorExtras.page, PageSettings());
+    QCOMPARE(frm.EditorExtras.page, PageSettings());
+    QVERIFY(frm.SearchFrm);
+    QCOMPARE(frm.SearchFrm->parentWidget(), &frm);
+    QCOMPARE(itemTexts(frm.SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
+    QVERIFY(!frm.RestoreBtn->isEnabled());
+}
+
+void TestMainFrmSearch::browseResultsAndRestore()
+{
+    TMainFrm frm;
+    frm.GroupListbox->setCurrentRow(1);
+    frm.GroupListboxClick();
+    QCOMPARE(frm.MatListbox->count(), 4);
+
+    searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoBrowseBtn);
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm.View, ViewBrowse);
+    QVERIFY(frm.BrowseBtn->isChecked());
+    QVERIFY(frm.GroupDP->isHidden());
+    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
+    QCOMPARE(frm.MatListbox->currentRow(), 0);
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
+    QVERIFY(frm.RestoreBtn->isEnabled());
+    QVERIFY(frm.ShowingSearchResults);
+    // The summary is written and its panel shown for the evaluation view.
+    QVERIFY(!frm.EVLeftPanel->isHidden());
+    QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  oak" + LB);
+
+    // Another view keeps "Groups" hidden while the results are listed.
+    frm.SetView(ViewCuttingList);
+    QVERIFY(frm.GroupDP->isHidden());
+    frm.SetView(ViewBrowse);
+
+    frm.RestoreBtn->trigger();
+    QVERIFY(!frm.GroupDP->isHidden());
+    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(!frm.ShowingSearchResults);
+    QCOMPARE(frm.GroupListbox->currentRow(), 1);
+    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
+}
+
+void TestMainFrmSearch::evaluationAndSummary()
+{
+    TMainFrm frm;
+    searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
+    QCOMPARE(frm.View, ViewEvaluation);
+    QVERIFY(frm.EvalBtn->isChecked());
+    QVERIFY(!frm.BrowseBtn->isChecked());
+    QVERIFY(!frm.EvalTW->isHidden());
+    QVERIFY(!frm.EVLeftPanel->isHidden());
+    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Scots pine", "Parana pine"}));
+    QCOMPARE(blockTexts(frm.SrchEditor->document()),
+             QStringList({"Search results" + LB, "Category : search for  pine" + LB, LB + "Materials found",
+                          "Scots pine", "Parana pine"}));
+    // A new summary is not a change of the project.
+    QCOMPARE(frm.DocState, DocNewUnchanged);
+    // The title in blue, bold, in the editor's font.
+    const QTextCharFormat title = frm.SrchEditor->document()->begin().begin().fragment().charFormat();
+    QCOMPARE(title.foreground().color(), QColor(0, 0, 255));
+    QCOMPARE(title.fontWeight(), int(QFont::Bold));
+    QCOMPARE(title.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+    QCOMPARE(title.fontPointSize(), 11.0);
+
+    // Back in the browse view, the results are still listed and "Groups" hidden.
+    frm.BrowseBtn->trigger();
+    QCOMPARE(frm.View, ViewBrowse);
+    QVERIFY(frm.GroupDP->isHidden());
+    // "Restore" in the evaluation view leaves "Groups" to the view switch.
+    frm.EvalBtn->trigger();
+    frm.RestoreBtn->trigger();
+    QVERIFY(frm.GroupDP->isHidden());
+    frm.BrowseBtn->trigger();
+    QVERIFY(!frm.GroupDP->isHidden());
+}
+
+void TestMainFrmSearch::otherResultsDoNothing()
+{
+    TMainFrm frm;
+    search(frm, [](TSearchFrm &f) {
+        QTest::keyClicks(f.NameEdit, QStringLiteral("pine"));
+        QTest::mouseClick(f.DoSearchBtn, Qt::LeftButton);
+        QTest::keyClick(&f, Qt::Key_Escape);
+    });
+    QCOMPARE(frm.SearchFrm->result(), 2);
+    QCOMPARE(frm.MatListbox->count(), 6);
+    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(frm.EVLeftPanel->isHidden());
+    QVERIFY(frm.SrchEditor->document()->isEmpty());
+}
+
+void TestMainFrmSearch::summaryPanelTick()
+{
+    TMainFrm frm;
+    frm.SetView(ViewEvaluation);
+    frm.View2Click();
+    QVERIFY(!frm.ShowSummary1->isChecked());
+    frm.ShowSummary1->trigger();
+    QVERIFY(frm.ShowSummary1->isChecked());
+    QVERIFY(!frm.EVLeftPanel->isHidden());
+    QVERIFY(!frm.EvalSplitter->handle(1)->isHidden());
+    frm.View2Click();
+    QVERIFY(frm.ShowSummary1->isChecked());
+
+    frm.CloseSrchBtn->trigger();
+    QVERIFY(frm.EVLeftPanel->isHidden());
+    frm.View2Click();
+    QVERIFY(!frm.ShowSummary1->isChecked());
+
+    frm.ShowSummary1->trigger();
+    frm.ShowSummary1->trigger();
+    QVERIFY(frm.EVLeftPanel->isHidden());
+}
+
+void TestMainFrmSearch::addTwice()
+{
+    TMainFrm frm;
+    searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
+    frm.Editor->setPlainText(QStringLiteral("My evaluation"));
+    frm.SrchEditorExtras.page.marginLeft = 1000;
+    QCOMPARE(frm.DocState, DocNewUnchanged);
+
+    frm.AddSearchBtn->trigger();
+    frm.AddSearchBtn->trigger();
+    const QStringList once = blockTexts(frm.SrchEditor->document());
+    QCOMPARE(blockTexts(frm.Editor->document()), QStringList{"My evaluation"} + once + once);
+    QVERIFY(frm.EditorExtras.page.landscape);
+    QCOMPARE(frm.EditorExtras.page.marginLeft, 1000);
+    QVERIFY(!frm.SrchEditorExtras.page.landscape);
+    QCOMPARE(frm.DocState, DocNewChanged);
+    QVERIFY(frm.SaveFileBtn->isEnabled());
+}
+
+void TestMainFrmSearch::reopenedResultsKeepTheSearch()
+{
+    TMainFrm frm;
+    // Searched, then closed on "Results".
+    search(frm, [](TSearchFrm &f) {
+        QTest::keyClicks(f.NameEdit, QStringLiteral("pine"));
+        QTest::mouseClick(f.DoSearchBtn, Qt::LeftButton);
+        QTest::mouseClick(f.CancelBtn, Qt::LeftButton);
+    });
+    // Reopened on "Results", with an empty name field.
+    search(frm, [](TSearchFrm &f) {
+        QCOMPARE(f.PC->currentIndex(), int(TSearchFrm::ResultsPage));
+        QVERIFY(f.NameEdit->text().isEmpty());
+        QTest::mouseClick(f.DoEvalBtn, Qt::LeftButton);
+    });
+    QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  pine" + LB);
+}
+
+void TestMainFrmSearch::databaseSwitchEndsResults()
+{
+    TMainFrm frm;
+    searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoBrowseBtn);
+    QVERIFY(frm.ShowingSearchResults);
+
+    frm.Databases1->actions().at(1)->trigger();
+    QVERIFY2(m_prompter->isEmpty(), qPrintable(m_prompter->texts().join('|')));
+    QCOMPARE(frm.Ctx.LoadedDatabase, 1);
+    QVERIFY(!frm.ShowingSearchResults);
+    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(!frm.GroupDP->isHidden());
+    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"PVA"}));
+    QVERIFY(frm.Ctx.SearchResults.isEmpty());
+
+    TSearchFrm &f = *frm.SearchFrm;
+    QCOMPARE(itemTexts(f.GroupListbox), QStringList({"All materials", "Glues", "Paints"}));
+    QCOMPARE(f.GroupListbox->currentRow(), 0);
+    QCOMPARE(f.FoundListbox->count(), 0);
+    QVERIFY(!f.DoBrowseBtn->isEnabled());
+    QVERIFY(!f.DoEvalBtn->isEnabled());
+    QVERIFY(!f.PC->isTabVisible(TSearchFrm::ResultsPage));
+    QCOMPARE(f.PC->currentIndex(), int(TSearchFrm::NamePage));
+
+    // The summary of before stays until the next search.
+    QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  oak" + LB);
+}
+
+void TestMainFrmSearch::typingInSummaryMarksChanged()
+{
+    TMainFrm frm;
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
+    QCOMPARE(frm.DocState, DocNewUnchanged);
+    // Text put in by code (a project being read) is no change either.
+    frm.SrchEditor->setPlainText(QStringLiteral("read from a project"));
+    QCOMPARE(frm.DocState, DocNewUnchanged);
+
+    frm.SrchEditor->setFocus();
+    QTest::keyClicks(frm.SrchEditor, QStringLiteral("x"));
+    QCOMPARE(frm.DocState, DocNewChanged);
+    QVERIFY(frm.SaveFileBtn->isEnabled());
+
+    // A saved project: a new summary leaves it unchanged, the user's deletion does not.
+    frm.DocState = DocSavedUnchanged;
+    searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoEvalBtn);
+    QCOMPARE(frm.DocState, DocSavedUnchanged);
+    QTest::keyClick(frm.SrchEditor, Qt::Key_Backspace);
+    QCOMPARE(frm.DocState, DocSavedChanged);
+    // Moving the cursor changes nothing.
+    frm.DocState = DocSavedUnchanged;
+    QTest::keyClick(frm.SrchEditor, Qt::Key_Left);
+    QCOMPARE(frm.DocState, DocSavedUnchanged);
+}
+
+QTEST_MAIN(TestMainFrmSearch)
+#include "tst_mainfrm_search.moc"
