@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -159,9 +160,10 @@ void decodeAll(QTextDocument &doc)
             const QVariant value = doc.resource(QTextDocument::ImageResource, QUrl(name));
             if (value.typeId() != QMetaType::QByteArray)
                 continue;
-            QImage image;
-            if (image.loadFromData(value.toByteArray()))
-                doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+            // A pixmap: the layout draws it as it is, where an image is converted first.
+            QPixmap pixmap;
+            if (pixmap.loadFromData(value.toByteArray()))
+                doc.addResource(QTextDocument::ImageResource, QUrl(name), pixmap);
         }
     }
 }

@@ -60,7 +60,8 @@ bool isFloating(const QTextDocument &doc, const QTextFormat &format);
 bool setFloating(QTextCursor cursor, bool floating);
 
 // Replaces the encoded bytes that the layout would decode at every drawing by the
-// decoded images, for every picture of doc (what is saved stays the bytes as read).
+// decoded pixmaps, for every picture of doc (what is saved stays the bytes as read).
+// Needs the GUI application (pixmaps).
 void decodeAll(QTextDocument &doc);
 
 // What is stored for a picture resource name; invalid when it is not ours.
