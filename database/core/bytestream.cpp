@@ -170,6 +170,12 @@ QString unencodable(const QString &text, qsizetype i)
 
 } // namespace
 
+QString ByteWriter::unencodableMessage(const QString &text)
+{
+    const qsizetype i = Cp1252::firstUnencodable(text);
+    return i < 0 ? QString() : unencodable(text, i);
+}
+
 void ByteWriter::writeString(const QString &text)
 {
     const qsizetype n = text.size();

@@ -60,6 +60,9 @@ public:
     // A Stream string in code page 1252. A character that the code page cannot hold
     // raises EWriteError naming the text; nothing is written then.
     void writeString(const QString &text);
+    // The message writeString raises for text, or an empty string when the code page can
+    // hold every character of it.
+    static QString unencodableMessage(const QString &text);
     void writeBytes(const QByteArray &bytes);
     void writeBytes(const char *data, qint64 size);
     void reserve(qint64 extra);

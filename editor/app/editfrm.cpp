@@ -23,6 +23,8 @@
 #include "splashform.h"
 #include "systeminfo.h"
 
+#include "pageviews.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,6 +40,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -94,6 +97,10 @@ TEditFrm::TEditFrm(QWidget *parent)
 TEditFrm::~TEditFrm()
 {
     FormDestroy();
+    // The components outlive this part of the window: nothing they signal while they are
+    // taken down may reach it.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TEditFrm::createComponents()
@@ -111,6 +118,18 @@ void TEditFrm::createComponents()
     SaveFileBtn->setToolTip(QStringLiteral("Save current database"));
     SaveFileBtn->setStatusTip(QStringLiteral("Save current database"));
     connect(SaveFileBtn, &QAction::triggered, this, &TEditFrm::Save1Click);
+    MainTB->addSeparator();
+    const auto addEditButton = [this](const QString &text, const QString &name, const QString &hint) {
+        QAction *button = MainTB->addAction(text);
+        button->setObjectName(name);
+        button->setToolTip(hint);
+        button->setStatusTip(hint);
+        connect(button, &QAction::triggered, this, [this, button] { DoEditButtonState(button); });
+        return button;
+    };
+    EditBtn = addEditButton(QStringLiteral("Edit"), QStringLiteral("EditBtn"), QStringLiteral("Switch to edit mode"));
+    PostBtn = addEditButton(QStringLiteral("Update"), QStringLiteral("PostBtn"), QStringLiteral("Save changes"));
+    CancelBtn = addEditButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), QStringLiteral("Cancel changes"));
     MainTB->addSeparator();
     StatusLabel = new QLabel(MainTB);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
@@ -145,6 +164,8 @@ void TEditFrm::createComponents()
     statusBar()->addWidget(InfoLabel);
     statusBar()->addWidget(MatLabel);
     statusBar()->addWidget(HintLabel, 1);
+
+    createRecordPanes();
 }
 
 void TEditFrm::createMenus()
@@ -178,6 +199,14 @@ void TEditFrm::createMenus()
     connect(Exit1, &QAction::triggered, this, &TEditFrm::Exit1Click);
     connect(Databases1, &QMenu::triggered, this, &TEditFrm::LoadNewDatabase);
 
+    Data1 = MenuTB->addMenu(QStringLiteral("Data"));
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Checkall1 = addMenuAction(Data1, QStringLiteral("Check all"), QStringLiteral("Checkall1"));
+    Uncheckall1 = addMenuAction(Data1, QStringLiteral("Uncheck all"), QStringLiteral("Uncheckall1"));
+    connect(Data1, &QMenu::aboutToShow, this, &TEditFrm::Data1Click);
+    connect(Checkall1, &QAction::triggered, this, &TEditFrm::CheckAll);
+    connect(Uncheckall1, &QAction::triggered, this, &TEditFrm::UncheckAll);
+
     Alias1 = MenuTB->addMenu(QStringLiteral("Alias"));
     Alias1->setObjectName(QStringLiteral("Alias1"));
     Databasealiases1 = addMenuAction(Alias1, QStringLiteral("Database aliases"),
@@ -209,6 +238,9 @@ void TEditFrm::createMenus()
     connect(Tutorial1, &QAction::triggered, this, &TEditFrm::Tutorial1Click);
     connect(Contactus1, &QAction::triggered, this, &TEditFrm::Contactus1Click);
     connect(About1, &QAction::triggered, this, &TEditFrm::About1Click);
+
+    createCommands();
+    createPropertyCommands();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -229,9 +261,13 @@ void TEditFrm::FormCreate()
         Ctx.Materials.Clear();
         FitToWorkArea();
         LastPictureDir = WithoutTrailingSeparator(Ctx.ImagesDir);
+        RTEditor->setImagesDir(Ctx.ImagesDir);
         UpdatePropButtons();
         UpdateSizeButtons();
+        SetPropGridHeaders();
+        SetSizeGridHeaders();
         StatusLabel->clear();
+        RTEditor->hide();
         MainPC->setCurrentWidget(PropsTab);
         SizeDP->hide();
         Ctx.AliasManager->LoadFromFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
@@ -247,7 +283,13 @@ void TEditFrm::FormCreate()
     if (!PasswordRequired)
         Unlocked = true;
     SetCaption(CurrentFile);
+    for (QTableWidget *grid : {PropGrid, SizeGrid}) {
+        QFont font = grid->font();
+        font.setPointSize(10);
+        grid->setFont(font);
+    }
     Skins::apply(QStringLiteral("Dream"));
+    EditorTB->hide();
     UpdateButtons();
     SetupHelp();
 }
@@ -318,13 +360,13 @@ bool TEditFrm::AskToSaveChanges(const QString &when)
 
 void TEditFrm::FormDestroy()
 {
-    MatListbox->clear();
-    Ctx.Materials.Clear();
+    ClearMaterials();
     ClearGroupList();
     ClearPropsList();
     ClearSizeList();
     Ctx.Config.reset();
     Backup.reset();
+    ImageStream.reset();
     if (HelpRouter::installed() == HelpRouter1)
         HelpRouter::install(nullptr);
 }
@@ -440,12 +482,15 @@ void TEditFrm::closeEvent(QCloseEvent *event)
 
 void TEditFrm::LoadDatabase(const QString &Path)
 {
-    // Read into fresh objects first: a file that fails anywhere changes nothing.
-    Ctx.LoadDatabase(Path);
+    // Read into fresh objects first: a file that fails anywhere changes nothing. The
+    // material rows go before the materials they point at.
+    TLoadedDatabase loaded = DatabaseFile::load(Path);
+    MatListbox->clear();
+    DatabaseFile::install(std::move(loaded), Ctx.Config, Ctx.Materials);
     showLoadedDatabase();
 
     if (!Ctx.Materials.IsEmpty()) {
-        MatListbox->setCurrentRow(0);
+        SelectMaterialRow(0);
         ShowRecord(0);
         ShowSizes(0);
         if (PropsListbox->count() > 0)
@@ -454,7 +499,11 @@ void TEditFrm::LoadDatabase(const QString &Path)
             SizeListbox->setCurrentRow(0);
         UpdatePropButtons();
         UpdateSizeButtons();
-        MatGroupListbox->setCurrentRow(0);
+        {
+            // Marks "All materials" without listing anew what is listed already.
+            const QSignalBlocker blocker(MatGroupListbox);
+            MatGroupListbox->setCurrentRow(0);
+        }
         StatusLabel->setText(QStringLiteral("Browsing records"));
     }
     // The toolbar's Save follows the new material list (a database without materials

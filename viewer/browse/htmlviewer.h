@@ -12,6 +12,8 @@
 // setDefaultBackgroundValue, ApplyInfoTextSize). The registry preferences "Fontname",
 // "FontSize" and "HTMLColor" map to defaultFontName/defaultFontSize/defaultBackgroundValue.
 
+#include "imagerequest.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
@@ -26,18 +28,6 @@
 
 class QAction;
 class QMenu;
-
-// The file that a picture reference of a page names inside imagesDir, or an empty string
-// when there is none: the reference must be a relative name ("\" counts as "/"), without
-// a scheme, drive or ".." component, and the file it names, after links are followed,
-// must lie inside the images folder. A reference that names no file as written is tried
-// once more with its %XX escapes decoded ("my%20oak.png").
-QString ResolveImagePath(const QString &imagesDir, const QString &source);
-
-// Loads the picture that source names into stream, which is reused for every request.
-// Returns false, leaving stream empty, when the reference resolves to no file or the file
-// cannot be read; no message is shown.
-bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteArray &stream);
 
 // Windows colour values ($00BBGGRR), as the registry keeps the viewer's background.
 QColor ColorFromWindowsValue(quint32 value);

@@ -109,6 +109,14 @@ QByteArray sampleDatabaseBytes(int groupCount, int materialCount)
     return DatabaseFile::serialize(*db.config, db.materials);
 }
 
+void writeMasterDatabase(const EditorSandbox &sandbox, const SampleDatabase &db)
+{
+    sandbox.writeAliases({});
+    QDir(sandbox.dataFolder()).mkpath(QStringLiteral("images"));
+    sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")),
+                      DatabaseFile::serialize(*db.config, db.materials));
+}
+
 void onNextModal(const char *className, std::function<void(QDialog *)> action)
 {
     auto poll = std::make_shared<std::function<void()>>();

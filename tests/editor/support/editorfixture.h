@@ -49,6 +49,10 @@ struct SampleDatabase
 SampleDatabase makeSampleDatabase(int groupCount, int materialCount);
 QByteArray sampleDatabaseBytes(int groupCount, int materialCount);
 
+// Makes db the master database of the sandbox ("masterDB.mdx" with an empty alias list and
+// an images folder), which a TEditFrm made afterwards opens at start-up.
+void writeMasterDatabase(const EditorSandbox &sandbox, const SampleDatabase &db);
+
 // Runs action on the next modal dialog of class className once it is open (for code that
 // calls exec()). The action should close the dialog; one left open is rejected.
 void onNextModal(const char *className, std::function<void(QDialog *)> action);

@@ -1,0 +1,245 @@
+// The editor window's record browsing on a database of 10,000 materials with 4 KB pages
+// and two pictures each: listing "All materials" (goal < 150 ms), choosing a group of
+// 2,000 materials (< 50 ms), showing a material with its page (< 40 ms), and Edit
+// followed by Update (< 60 ms). Its commands on the same database: sorting the materials
+// with the list refilled (< 200 ms), deleting a group of 2,000 (< 200 ms), moving 2,000
+// ticked materials (< 200 ms) and converting every cost (< 20 ms).
+
+#include "benchmain.h"
+#include "configuration.h"
+#include "databasefile.h"
+#include "editfrm.h"
+#include "grpdeletefrm.h"
+#include "material.h"
+#include "materiallist.h"
+#include "movefrm.h"
+#include "pageviews.h"
+#include "paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int MaterialCount = 10000;
+constexpr int GroupCount = 5; // 2,000 materials each
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<TEditFrm> window;
+};
+
+Fixture &fixture()
+{
+    static Fixture *f = [] {
+        auto *fx = new Fixture;
+        const QString program = fx->dir.path() + QLatin1Char('/');
+        QDir(program).mkpath(QStringLiteral("data/images"));
+        const QString images = program + QStringLiteral("data/images/");
+        for (int p = 0; p < 4; ++p) {
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(QColor(40 * p, 120, 200 - 30 * p));
+            picture.save(images + QStringLiteral("pic%1.png").arg(p));
+        }
+
+        TConfiguration config;
+        TIntegerArray propIDs;
+        for (int i = 0; i < 12; ++i) {
+            config.AddProperty(i, QStringLiteral("Property %1").arg(i), QStringLiteral("High"),
+                               QStringLiteral("Low"), i % 2 ? QStringLiteral("Medium") : QString());
+            propIDs.append(i);
+        }
+        TIntegerArray sizeIDs;
+        for (int i = 0; i < 8; ++i) {
+            auto size = std::make_unique<TMatSize>();
+            size->ID = i;
+            size->Name = QStringLiteral("Size %1").arg(i);
+            size->CostType = 1 + i % 4;
+            size->MaxLength = 2400;
+            config.AddSize(std::move(size));
+            sizeIDs.append(i);
+        }
+        for (int g = 1; g <= GroupCount; ++g) {
+            config.AddGroup(g, QStringLiteral("Group %1").arg(g), propIDs);
+            config.SetGroupSizeIDs(g - 1, sizeIDs);
+        }
+
+        const QString filler = QString(3800, QLatin1Char('w'));
+        TMaterialList materials;
+        for (int m = 0; m < MaterialCount; ++m) {
+            auto material = std::make_unique<TXMaterial>();
+            material->Name = QStringLiteral("Material %1").arg(m);
+            material->GroupID = 1 + m % GroupCount;
+            material->Available = m % 7 != 0;
+            material->Field1Name = QStringLiteral("Origin");
+            material->Field1Value = QStringLiteral("Somewhere");
+            material->InfoPage = QStringLiteral("<html><body><h1>%1</h1><img src=\"pic%2.png\">"
+                                                "<p>%3</p><img src=\"pic%4.png\"></body></html>")
+                                     .arg(material->Name).arg(m % 4).arg(filler).arg((m + 1) % 4);
+            for (int p = 0; p < 8; ++p)
+                material->Props.append({p, 1 + p % 3, p});
+            for (int s = 0; s < 8; ++s)
+                material->Sizes.append({s, 100 + 37 * s + m % 50, s});
+            const QString name = material->Name;
+            materials.Add(name, std::move(material));
+        }
+        DatabaseFile::save(program + QStringLiteral("data/masterDB.mdx"), config, materials);
+        TAliasManager aliases;
+        aliases.SaveToFile(program + QStringLiteral("data/DB.dfg"));
+
+        Paths::setProgramFolder(program);
+        fx->window = std::make_unique<TEditFrm>();
+        fx->window->resize(1200, 800);
+        return fx;
+    }();
+    return *f;
+}
+
+TEditFrm &window()
+{
+    return *fixture().window;
+}
+
+void chooseGroup(TEditFrm &w, int row)
+{
+    w.MatGroupListbox->setCurrentRow(row);
+}
+
+void BM_ListAllMaterials(benchmark::State &state)
+{
+    TEditFrm &w = window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        chooseGroup(w, 1);
+        state.ResumeTiming();
+        chooseGroup(w, 0);
+        benchmark::DoNotOptimize(w.MatListbox->count());
+    }
+}
+BENCHMARK(BM_ListAllMaterials)->Unit(benchmark::kMillisecond);
+
+void BM_ChooseGroup(benchmark::State &state)
+{
+    TEditFrm &w = window();
+    int row = 1;
+    for (auto _ : state) {
+        chooseGroup(w, row);
+        row = row == 1 ? 2 : 1;
+        benchmark::DoNotOptimize(w.MatListbox->count());
+    }
+}
+BENCHMARK(BM_ChooseGroup)->Unit(benchmark::kMillisecond);
+
+void BM_ShowMaterial(benchmark::State &state)
+{
+    TEditFrm &w = window();
+    chooseGroup(w, 0);
+    int row = 0;
+    for (auto _ : state) {
+        w.MatListbox->setCurrentRow(row);
+        row = (row + 4099) % MaterialCount;
+        // Paint the page, which lays it out and loads its pictures.
+        benchmark::DoNotOptimize(w.viewer->grab());
+    }
+}
+BENCHMARK(BM_ShowMaterial)->Unit(benchmark::kMillisecond);
+
+void BM_EditThenUpdate(benchmark::State &state)
+{
+    TEditFrm &w = window();
+    chooseGroup(w, 0);
+    w.MatListbox->setCurrentRow(17);
+    for (auto _ : state) {
+        w.EditBtn->trigger();
+        w.PostBtn->trigger();
+        benchmark::DoNotOptimize(w.Modified);
+    }
+}
+BENCHMARK(BM_EditThenUpdate)->Unit(benchmark::kMillisecond);
+
+// A window of its own on the same database, for commands that change it.
+std::unique_ptr<TEditFrm> freshWindow()
+{
+    fixture();
+    auto w = std::make_unique<TEditFrm>();
+    w->resize(1200, 800);
+    return w;
+}
+
+void BM_SortMaterials(benchmark::State &state)
+{
+    TEditFrm &w = window();
+    chooseGroup(w, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Reverse the master list so that every run has the same work to do.
+        for (int i = 0, j = w.Ctx.Materials.Count() - 1; i < j; ++i, --j)
+            w.Ctx.Materials.Exchange(i, j);
+        state.ResumeTiming();
+        w.materials1Click();
+        benchmark::DoNotOptimize(w.MatListbox->count());
+    }
+}
+BENCHMARK(BM_SortMaterials)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteGroup(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = freshWindow();
+        TGrpDeleteFrm dialog(*w->Ctx.Config);
+        dialog.GroupListbox->setCurrentRow(2);
+        state.ResumeTiming();
+        w->DeleteGroup(dialog);
+        benchmark::DoNotOptimize(w->MatListbox->count());
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteGroup)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MoveTickedMaterials(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = freshWindow();
+        chooseGroup(*w, 1);
+        w->CheckAll();
+        state.ResumeTiming();
+        w->MoveSelected(TMoveFrm::DropExtras, 1, 2);
+        benchmark::DoNotOptimize(w->MatListbox->count());
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoveTickedMaterials)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ConvertCosts(benchmark::State &state)
+{
+    TEditFrm &w = window();
+    chooseGroup(w, 0);
+    w.MatListbox->setCurrentRow(17);
+    for (auto _ : state) {
+        w.ConvertCosts(1.0f);
+        w.RefreshSizes();
+        benchmark::DoNotOptimize(w.Ctx.Materials.Objects(0)->Sizes[0].Cost);
+    }
+}
+BENCHMARK(BM_ConvertCosts)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runGuiBenchmarks(argc, argv);
+}

@@ -1,0 +1,116 @@
+#include "grpdeletefrm.h"
+
+#include "configuration.h"
+#include "editorhelp.h"
+#include "helprouter.h"
+#include "prompter.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TGrpDeleteFrm::TGrpDeleteFrm(const TConfiguration &Config, QWidget *Owner)
+    : QDialog(Owner), m_config(Config)
+{
+    setObjectName(QStringLiteral("GrpDeleteFrm"));
+    setWindowTitle(QStringLiteral("Delete group"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    HelpRouter::setHelpContext(this, EditorHelp::DeleteGroup);
+
+    auto *prompt = new QLabel(QStringLiteral("Select the group you want to delete."), this);
+    GroupListbox = new QListWidget(this);
+    GroupListbox->setObjectName(QStringLiteral("GroupListbox"));
+    prompt->setBuddy(GroupListbox);
+    GroupListbox->setAccessibleName(QStringLiteral("Select the group you want to delete."));
+    GroupLabel = new QLabel(this);
+    GroupLabel->setObjectName(QStringLiteral("GroupLabel"));
+    WarningImage = new QLabel(this);
+    WarningImage->setObjectName(QStringLiteral("WarningImage"));
+    WarningImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    WarningImage->setFixedSize(32, 32);
+    WarningImage->setAccessibleName(QStringLiteral("Warning"));
+    auto *caution = new QLabel(QStringLiteral("Use this option with caution."), this);
+    auto *consequence = new QLabel(QStringLiteral("Deleting a group will also delete\nall the materials within that group."), this);
+
+    const auto button = [this](const QString &text, const QString &name) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    helpBtn = button(QStringLiteral("Help"), QStringLiteral("helpBtn"));
+    CancelBtn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"));
+    ApplyBtn = button(QStringLiteral("Delete group"), QStringLiteral("ApplyBtn"));
+    ApplyBtn->setEnabled(false);
+
+    auto *warning = new QGridLayout;
+    warning->addWidget(WarningImage, 0, 0, 2, 1, Qt::AlignTop);
+    warning->addWidget(caution, 0, 1);
+    warning->addWidget(consequence, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(helpBtn);
+    buttons->addStretch();
+    buttons->addWidget(CancelBtn);
+    buttons->addWidget(ApplyBtn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(prompt);
+    layout->addWidget(GroupListbox);
+    layout->addWidget(GroupLabel);
+    layout->addLayout(warning);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(GroupListbox, &QListWidget::itemSelectionChanged, this, &TGrpDeleteFrm::GroupListboxClick);
+    connect(ApplyBtn, &QPushButton::clicked, this, &TGrpDeleteFrm::ApplyBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TGrpDeleteFrm::CancelBtnClick);
+    connect(helpBtn, &QPushButton::clicked, this, &TGrpDeleteFrm::HelpBtnClick);
+
+    FillGroups();
+}
+
+void TGrpDeleteFrm::FillGroups()
+{
+    GroupListbox->clear();
+    for (int i = 0; i < m_config.GroupCount(); ++i) {
+        auto *item = new QListWidgetItem(m_config.GroupName(i), GroupListbox);
+        item->setData(Qt::UserRole, m_config.GroupID(i));
+    }
+}
+
+qint32 TGrpDeleteFrm::SelectedGroupID() const
+{
+    const QListWidgetItem *item = GroupListbox->currentItem();
+    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+void TGrpDeleteFrm::GroupListboxClick()
+{
+    const QListWidgetItem *item = GroupListbox->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    GroupLabel->setText(QStringLiteral("Group selected: ") + item->text());
+    ApplyBtn->setEnabled(true);
+}
+
+void TGrpDeleteFrm::ApplyBtnClick()
+{
+    if (Prompter::ask(this, Prompter::Kind::Confirmation, QStringLiteral("Confirm delete"),
+                      Prompter::Yes | Prompter::Cancel)
+        == Prompter::ResultYes)
+        accept();
+}
+
+void TGrpDeleteFrm::CancelBtnClick()
+{
+    reject();
+}
+
+void TGrpDeleteFrm::HelpBtnClick()
+{
+    if (HelpRouter *router = HelpRouter::installed())
+        router->showContext(EditorHelp::DeleteGroup, this);
+}

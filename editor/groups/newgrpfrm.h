@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The dialog of New > "Group": shows the new group's ID and asks for its name.
+class TNewGrpFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TNewGrpFrm(QWidget *Owner = nullptr);
+
+    QLabel *GroupIDLabel = nullptr;
+    QLineEdit *NameEdit = nullptr;
+    QPushButton *ApplyBtn = nullptr; // "Create group"
+    QPushButton *CancelBtn = nullptr;
+
+public slots:
+    void NameEditChange();
+    void NameEditKeyPress();
+    void SpeedButton1Click(); // "Create group"
+    void SpeedButton2Click(); // "Cancel"
+};

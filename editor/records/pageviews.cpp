@@ -1,0 +1,43 @@
+#include "pageviews.h"
+
+#include "imagerequest.h"
+
+#include <QImage>
+#include <QTextDocument>
+#include <QUrl>
+
+PageViewer::PageViewer(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setUndoRedoEnabled(false);
+}
+
+QVariant PageViewer::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::ImageResource)
+        return {}; // pages take nothing else from the disk
+    QImage picture;
+    if (m_request) {
+        if (const QByteArray *stream = m_request(name.toString()))
+            picture = QImage::fromData(*stream);
+    }
+    return picture.isNull() ? NoPicture() : picture;
+}
+
+PageEditor::PageEditor(QWidget *parent)
+    : QTextEdit(parent)
+{
+}
+
+QVariant PageEditor::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::ImageResource)
+        return {};
+    QImage picture;
+    if (ViewerImageRequest(m_imagesDir, name.toString(), m_imageStream))
+        picture = QImage::fromData(m_imageStream);
+    m_imageStream.clear();
+    return picture.isNull() ? NoPicture() : picture;
+}
