@@ -39,6 +39,23 @@ QDoubleSpinBox *cmBox(QWidget *parent, const char *name, double min, double max,
     return box;
 }
 
+// A box that shows twips in centimetres keeps the exact twips it was given, so that
+// a value the user leaves as it is comes back unchanged.
+QDoubleSpinBox *twipsBox(QWidget *parent, const char *name, double min, double max, int twips)
+{
+    QDoubleSpinBox *box = cmBox(parent, name, min, max, cmFromTwips(twips));
+    box->setProperty("twips", twips);
+    box->setProperty("shown", box->value());
+    return box;
+}
+
+int twipsOf(const QDoubleSpinBox *box)
+{
+    if (box->property("twips").isValid() && box->value() == box->property("shown").toDouble())
+        return box->property("twips").toInt();
+    return twipsFromCm(box->value());
+}
+
 QDialogButtonBox *okCancel(QDialog *dialog)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -118,19 +135,19 @@ PageLayoutDialog::PageLayoutDialog(const PageSettings &page, QWidget *parent)
     }
     Paper->addItem(QStringLiteral("Own size"), -1);
     Paper->setCurrentIndex(current >= 0 ? current : Paper->count() - 1);
-    PaperWidth = cmBox(this, "PaperWidth", 1, 223, cmFromTwips(int(shortSide)));
-    PaperHeight = cmBox(this, "PaperHeight", 1, 223, cmFromTwips(int(longSide)));
+    PaperWidth = twipsBox(this, "PaperWidth", 1, 223, int(shortSide));
+    PaperHeight = twipsBox(this, "PaperHeight", 1, 223, int(longSide));
     Portrait = new QRadioButton(QStringLiteral("&Portrait"), this);
     Portrait->setObjectName(QStringLiteral("Portrait"));
     Landscape = new QRadioButton(QStringLiteral("&Landscape"), this);
     Landscape->setObjectName(QStringLiteral("Landscape"));
     (wide ? Landscape : Portrait)->setChecked(true);
-    MarginLeft = cmBox(this, "MarginLeft", 0, 100, cmFromTwips(page.marginLeft));
-    MarginRight = cmBox(this, "MarginRight", 0, 100, cmFromTwips(page.marginRight));
-    MarginTop = cmBox(this, "MarginTop", 0, 100, cmFromTwips(page.marginTop));
-    MarginBottom = cmBox(this, "MarginBottom", 0, 100, cmFromTwips(page.marginBottom));
-    HeaderDistance = cmBox(this, "HeaderDistance", 0, 100, cmFromTwips(page.headerY));
-    FooterDistance = cmBox(this, "FooterDistance", 0, 100, cmFromTwips(page.footerY));
+    MarginLeft = twipsBox(this, "MarginLeft", 0, 100, page.marginLeft);
+    MarginRight = twipsBox(this, "MarginRight", 0, 100, page.marginRight);
+    MarginTop = twipsBox(this, "MarginTop", 0, 100, page.marginTop);
+    MarginBottom = twipsBox(this, "MarginBottom", 0, 100, page.marginBottom);
+    HeaderDistance = twipsBox(this, "HeaderDistance", 0, 100, page.headerY);
+    FooterDistance = twipsBox(this, "FooterDistance", 0, 100, page.footerY);
     connect(Paper, &QComboBox::currentIndexChanged, this, &PageLayoutDialog::paperChosen);
     paperChosen();
 
@@ -166,27 +183,35 @@ void PageLayoutDialog::paperChosen()
     PaperWidth->setEnabled(own);
     PaperHeight->setEnabled(own);
     if (!own) {
-        const QSizeF mm = QPageSize::size(QPageSize::PageSizeId(id), QPageSize::Millimeter);
-        PaperWidth->setValue(mm.width() / 10);
-        PaperHeight->setValue(mm.height() / 10);
+        // The paper's size in twips, from its size in points.
+        const QSizeF pt = QPageSize::size(QPageSize::PageSizeId(id), QPageSize::Point);
+        for (auto [box, twips] : {std::pair{PaperWidth, int(std::lround(pt.width() * 20))},
+                                  std::pair{PaperHeight, int(std::lround(pt.height() * 20))}}) {
+            // A size that is this paper already (as a file wrote it) stays exact.
+            if (std::abs(twipsOf(box) - twips) < 30)
+                continue;
+            box->setValue(cmFromTwips(twips));
+            box->setProperty("twips", twips);
+            box->setProperty("shown", box->value());
+        }
     }
 }
 
 PageSettings PageLayoutDialog::settings() const
 {
     PageSettings p = m_page;
-    const int a = twipsFromCm(PaperWidth->value());
-    const int b = twipsFromCm(PaperHeight->value());
+    const int a = twipsOf(PaperWidth);
+    const int b = twipsOf(PaperHeight);
     p.landscape = Landscape->isChecked();
     // Upright papers are narrower than high; a landscape one is written wide.
     p.paperWidth = p.landscape ? std::max(a, b) : std::min(a, b);
     p.paperHeight = p.landscape ? std::min(a, b) : std::max(a, b);
-    p.marginLeft = twipsFromCm(MarginLeft->value());
-    p.marginRight = twipsFromCm(MarginRight->value());
-    p.marginTop = twipsFromCm(MarginTop->value());
-    p.marginBottom = twipsFromCm(MarginBottom->value());
-    p.headerY = twipsFromCm(HeaderDistance->value());
-    p.footerY = twipsFromCm(FooterDistance->value());
+    p.marginLeft = twipsOf(MarginLeft);
+    p.marginRight = twipsOf(MarginRight);
+    p.marginTop = twipsOf(MarginTop);
+    p.marginBottom = twipsOf(MarginBottom);
+    p.headerY = twipsOf(HeaderDistance);
+    p.footerY = twipsOf(FooterDistance);
     return p;
 }
 
