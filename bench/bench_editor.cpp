@@ -98,6 +98,9 @@ Fixture &fixture()
         Paths::setProgramFolder(program);
         fx->window = std::make_unique<TEditFrm>();
         fx->window->resize(1200, 800);
+        fx->window->show();
+        fx->window->MainPC->setCurrentWidget(fx->window->InfoTab);
+        QCoreApplication::processEvents();
         return fx;
     }();
     return *f;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -329,6 +330,10 @@ private slots:
         QCOMPARE(e.prompter.last().buttons, Prompter::Buttons(Prompter::Yes | Prompter::Cancel));
         QCOMPARE(e.groupProps(2), (TIntegerArray{3, 0}));
         QCOMPARE(e.material("Pine")->Props, (TPropValues{{3, 1, 0}, {0, 2, 1}}));
+        // The material on show is shown again in its new order.
+        QCOMPARE(e.w->MatLabel->text(), QStringLiteral("Pine"));
+        QCOMPARE(e.w->PropGrid->item(2, 1)->text(), QStringLiteral("Density"));
+        QCOMPARE(e.w->PropGrid->item(3, 1)->text(), QStringLiteral("Hardness"));
     }
 
     // Apply after Back and another choice acts on the group whose page was shown.

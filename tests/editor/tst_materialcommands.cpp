@@ -1,9 +1,12 @@
 #include "bytestream.h"
 #include "configuration.h"
+#include "databasefile.h"
 #include "editfrm.h"
 #include "editorfixture.h"
 #include "material.h"
+#include "mcfrm.h"
 #include "movefrm.h"
+#include "newgrpfrm.h"
 #include "newmaterial.h"
 #include "newmatfrm.h"
 #include "recordingprompter.h"
@@ -391,6 +394,53 @@ private slots:
         w.materials1Click();
         QVERIFY(prompter.isEmpty());
         QVERIFY(!w.Modified);
+    }
+
+    // What the commands did is what Save writes.
+    void savedFileHoldsTheResults()
+    {
+        Editor e(2, 3);
+        onNextModal("TNewGrpFrm", [](QDialog *d) {
+            auto *dialog = static_cast<TNewGrpFrm *>(d);
+            dialog->NameEdit->setText(QStringLiteral("Exotics"));
+            dialog->ApplyBtn->click();
+        });
+        e.w->NewGroupClick();
+        onNextModal("TNewMatFrm", [](QDialog *d) {
+            auto *dialog = static_cast<TNewMatFrm *>(d);
+            fillNewMaterial(dialog, 3, QStringLiteral("Teak"));
+            dialog->ApplyBtn->click();
+        });
+        e.w->NewMat1Click();
+        e.chooseGroup(0);
+        e.chooseMaterial(QStringLiteral("M3"));
+        e.w->MatUpBtn->click();
+        onNextModal("TMCFrm", [](QDialog *d) {
+            auto *dialog = static_cast<TMCFrm *>(d);
+            QTest::keyClicks(dialog->ConEdit, QStringLiteral("0.5"));
+            dialog->OKBtn->click();
+        });
+        e.w->Convertcosts1Click();
+        e.prompter.answer(Prompter::ResultYes); // overwrite the master database
+        e.w->Save1Click();
+        QVERIFY(!e.w->Modified);
+
+        const TLoadedDatabase saved = DatabaseFile::load(e.sandbox.dataPath(QStringLiteral("masterDB.mdx")));
+        QCOMPARE(saved.Config->GroupCount(), 3);
+        QCOMPARE(saved.Config->GroupName(2), QStringLiteral("Exotics"));
+        QCOMPARE(saved.Config->GroupID(2), 3);
+        QStringList names;
+        QList<qint32> costs;
+        for (int i = 0; i < saved.Materials->Count(); ++i) {
+            names << saved.Materials->Strings(i);
+            costs << saved.Materials->Objects(i)->Sizes.value(0).Cost;
+        }
+        QCOMPARE(names, (QStringList{"M1", "M3", "M2", "Teak"}));
+        QCOMPARE(costs, (QList<qint32>{50, 150, 100, 0}));
+        const TXMaterial *teak = saved.Materials->Objects(3);
+        QCOMPARE(teak->GroupID, 3);
+        QCOMPARE(teak->InfoPage, DefaultInfoPage(QStringLiteral("Teak")));
+        QVERIFY(teak->Available);
     }
 
     // Group 1 of makeSampleDatabase(2, 6) lists M2, M4 and M6; the others lie between.

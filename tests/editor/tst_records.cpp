@@ -426,8 +426,6 @@ private slots:
             e.cancel();
             QCOMPARE(e.material(QStringLiteral("M1"))->Name, QStringLiteral("M1"));
         }
-        w.Editing = false;
-        w.Modified = false;
     }
 
     void addingAndRemoving()
@@ -862,8 +860,6 @@ private slots:
         QVERIFY(w.EditorTB->isHidden());
         w.MainPC->setCurrentWidget(w.PropsTab);
         QVERIFY(!w.PropsDP->isHidden() && w.SizeDP->isHidden());
-        w.Modified = false;
-        e.prompter.answer(Prompter::ResultYes);
     }
 
 private:

@@ -10,6 +10,9 @@
 #include "richtextpictures.h"
 #include "richtexttools.h"
 #include "summaryeditor.h"
+#include "cutgrid.h"
+
+#include <QPlainTextEdit>
 
 #include <QAction>
 #include <QApplication>
@@ -75,9 +78,9 @@ struct Snapshot {
         s.evaluation = f.Editor->saveBlock();
         s.summary = f.SrchEditor->toPlainText().toUtf8();
         s.list = listBytes(*f.Ctx.CuttingList);
-        s.title = f.TitleText;
-        s.titleFont = f.TitleFont.toString();
-        s.gridFont = f.GridFont.toString();
+        s.title = f.grTitle->toPlainText();
+        s.titleFont = f.grTitle->font().toString();
+        s.gridFont = f.Grid->font().toString();
         s.titleColour = f.TitleFontColor;
         s.gridColour = f.GridFontColor;
         s.fileName = f.FileName;
@@ -127,6 +130,7 @@ private slots:
     void otherActionsDoNotMark();
     void editMenuFollowsView();
     void pictureWrapMenu();
+    void commandLineProject();
 
 private:
     QString path(const QString &name) const { return m_dir->path() + "/" + name; }
@@ -161,11 +165,7 @@ void TestProject::cleanup()
 
 std::unique_ptr<TMainFrm> TestProject::window()
 {
-    auto frm = std::make_unique<TMainFrm>();
-    frm->TitleFont = QFont(QStringLiteral("Tahoma"));
-    frm->TitleFont.setPixelSize(13);
-    frm->GridFont = QFont(QStringLiteral("Tahoma"), 10);
-    return frm;
+    return std::make_unique<TMainFrm>();
 }
 
 void TestProject::newProjectBytes()
@@ -222,9 +222,11 @@ void TestProject::roundTripThroughWindow()
     page.paperHeight = 11906;
     ed->setPageSettings(page);
     frm->SrchEditor->setPlainText(QStringLiteral("summary"));
-    frm->TitleText = QStringLiteral("Oak shelf\nBack wall");
-    frm->TitleFontColor = 0x000000FF;
-    frm->GridFont.setPointSize(12);
+    frm->SetGridTitle(QStringLiteral("Oak shelf\nBack wall"));
+    frm->SetTitleFont(frm->grTitle->font(), 0x000000FF);
+    QFont grid = frm->Grid->font();
+    grid.setPointSize(12);
+    frm->SetGridFont(grid, frm->GridFontColor);
     frm->Ctx.CuttingList->Add(row("Oak"));
     frm->Ctx.CuttingList->Add(row("Ash"));
     frm->SetView(1);
@@ -242,8 +244,9 @@ void TestProject::roundTripThroughWindow()
     frm->New1Click();
     QCOMPARE(frm->Editor->document()->toPlainText(), QString());
     QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
-    frm->TitleText = QStringLiteral("other");
-    frm->GridFont.setPointSize(8);
+    frm->SetGridTitle(QStringLiteral("other"));
+    grid.setPointSize(8);
+    frm->SetGridFont(grid, frm->GridFontColor);
     frm->SetView(0);
     frm->Ctx.CurrentDatabase = 0;
 
@@ -254,7 +257,9 @@ void TestProject::roundTripThroughWindow()
     QCOMPARE(after.summary, before.summary);
     QCOMPARE(after.title, before.title);
     QCOMPARE(after.titleColour, 0x000000FF);
-    QCOMPARE(frm->GridFont.pointSize(), 12);
+    QCOMPARE(frm->Grid->font().pointSize(), 12);
+    // Both rows and the Total row are shown.
+    QCOMPARE(frm->Grid->rowCount(), 3);
     QCOMPARE(after.list, before.list);
     QCOMPARE(int(frm->View), 1);
     QCOMPARE(frm->Ctx.CurrentDatabase, 3);
@@ -436,13 +441,13 @@ void TestProject::noEmptiesEvaluationAndList()
     frm->Editor->setPlainText(QStringLiteral("my evaluation"));
     frm->Ctx.CuttingList->Add(row("Oak"));
     frm->SrchEditor->setPlainText(QStringLiteral("summary"));
-    frm->TitleText = QStringLiteral("Oak shelf");
+    frm->SetGridTitle(QStringLiteral("Oak shelf"));
     m_prompter->answer(Prompter::ResultNo);
     frm->New1Click();
     QCOMPARE(frm->Editor->toPlainText(), QString());
     QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
     QCOMPARE(frm->SrchEditor->toPlainText(), QStringLiteral("summary"));
-    QCOMPARE(frm->TitleText, QStringLiteral("Oak shelf"));
+    QCOMPARE(frm->grTitle->toPlainText(), QStringLiteral("Oak shelf"));
     QCOMPARE(frm->windowTitle(), QStringLiteral("Quarrix [untitled]"));
     QCOMPARE(int(frm->DocState), 0);
     QVERIFY(!frm->NewBtn->isEnabled());
@@ -636,6 +641,31 @@ void TestProject::pictureWrapMenu()
     del.deleteChar();
     QCOMPARE(frm->ClickedObjectParams, -1);
     frm->NoWrap1Click(1); // nothing to change
+}
+
+void TestProject::commandLineProject()
+{
+    ProjectData data;
+    data.Title = QStringLiteral("Oak shelf");
+    data.TitleFont = {QStringLiteral("Tahoma"), 14, qint32(0xFF000008u)};
+    data.GridFont = {QStringLiteral("Tahoma"), 12, qint32(0xFF000008u)};
+    data.CuttingList->Add(row("Oak"));
+    data.CuttingList->Add(row("Ash"));
+    data.View = 1;
+    writeFile(path("cmd.pjx"), ProjectFile::write(data));
+    TMainFrm frm(path("cmd.pjx"));
+    QVERIFY(m_prompter->isEmpty());
+    // The grid's start-up set-up ran first: the project's title, fonts and rows stay.
+    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Oak shelf"));
+    QCOMPARE(frm.grTitle->font().pointSize(), 14);
+    QCOMPARE(frm.Grid->font().pointSize(), 12);
+    QCOMPARE(frm.Grid->rowCount(), 3);
+    QCOMPARE(frm.Grid->item(0, 2)->text(), QStringLiteral("Oak"));
+    QCOMPARE(frm.Grid->item(1, 2)->text(), QStringLiteral("Ash"));
+    QCOMPARE(frm.Grid->item(2, 8)->text(), QStringLiteral("Total"));
+    QCOMPARE(int(frm.DocState), 2);
+    QCOMPARE(int(frm.View), 1);
+    QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
 }
 
 QTEST_MAIN(TestProject)

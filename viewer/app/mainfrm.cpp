@@ -188,15 +188,7 @@ void TMainFrm::BuildMainArea()
     HelpRouter::setHelpContext(Viewer, HtmlViewer::HelpContext);
     connect(Viewer, &HtmlViewer::pictureClicked, this, &TMainFrm::ViewerImageClick);
 
-    // The cutting-list view: the grid of the list.
-    CutListTW = new QWidget(area);
-    CutListTW->setObjectName(QStringLiteral("CutListTW"));
-    auto *cutLayout = new QVBoxLayout(CutListTW);
-    cutLayout->setContentsMargins(0, 0, 0, 0);
-    Grid = new QTableWidget(CutListTW);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    HelpRouter::setHelpContext(Grid, ViewerHelp::CuttingList);
-    cutLayout->addWidget(Grid);
+    CutListTW = BuildCutListView(area);
 
     // The evaluation view: the search summary beside the evaluation editor.
     EvalTW = new QWidget(area);
@@ -463,7 +455,7 @@ void TMainFrm::BuildPanels()
     AddCustomBtn = addButton(StockToolbar, "AddCustomBtn", QStringLiteral("Custom size"),
                              QStringLiteral("Add a custom size to the cutting list"), QStyle::SP_ArrowRight);
     AddCustomBtn->setEnabled(false);
-    connect(AddCustomBtn, &QAction::triggered, this, &TMainFrm::AddCustomBtnClick);
+    connect(AddCustomBtn, &QAction::triggered, this, &TMainFrm::AddDefBtnClick);
     SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"),
                            &TMainFrm::SizeListboxClick);
     sizeLayout->addWidget(StockToolbar);
@@ -507,6 +499,8 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     // A word with an apostrophe ("don't") is one word: the spell checker's word rule and
     // the evaluation editor's double-click selection both keep it whole.
 
+    // The grid is set up before a project fills it.
+    InitGrid();
     // The project named on the command line. A failed load shows its message and
     // leaves a new project whose caption names the file.
     FileName = projectArgument.isEmpty() ? QStringLiteral("untitled") : projectArgument;
@@ -525,11 +519,6 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     if (PromptForUserName == 0)
         UserName = GetWindowsUserName();
     LoadMRU();
-
-    // The cutting-list grid starts editing an editable cell at the first click.
-    Grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
-                          | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed);
 }
 
 void TMainFrm::SetupSpelling()
@@ -791,6 +780,7 @@ void TMainFrm::FormShow()
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     SetupHelp();
+    UpdateGridButtons();
     // The group list stands above the material list, as tall as its entries.
     resizeDocks({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
 }
@@ -910,7 +900,4 @@ void TMainFrm::File1Click()
 
 void TMainFrm::cgPreviewBtnClick() {}
 void TMainFrm::PrintBtnClick() {}
-void TMainFrm::CLAdduserClick() {}
-void TMainFrm::AddStockBtnClick() {}
-void TMainFrm::AddCustomBtnClick() {}
 

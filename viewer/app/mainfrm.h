@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fontcolourdialog.h"
+#include "gridprintsettings.h"
 #include "htmlviewer.h"
 #include "placement.h"
 #include "projectstate.h"
@@ -16,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class CutGrid;
 class HelpRouter;
 class LiveCorrection;
 class MaterialItemDelegate;
@@ -30,6 +33,7 @@ class QDockWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QSplitter;
 class QTableWidget;
 class QTextEdit;
@@ -104,7 +108,14 @@ public:
 
     HtmlViewer *Viewer;
     QWidget *CutListTW;
-    QTableWidget *Grid;
+    // The cutting-list view (mainfrm_cutlist.cpp): its toolbar, the title memo above a
+    // splitter, and the grid.
+    QToolBar *gridToolbar;
+    QAction *grCopy, *grPrint, *grDelete, *grClear, *grEdit, *grMoveUp, *grMoveDown, *grFont,
+        *grGridFont, *grTitleFont, *SpTBXItem5;
+    QPlainTextEdit *grTitle;
+    QSplitter *grSplitter;
+    CutGrid *Grid;
     QWidget *EvalTW;
     // The evaluation view: the search-summary panel at the left (hidden at start) with its
     // toolbar and editor, the splitter, and the evaluation editor's panel at the right.
@@ -135,15 +146,6 @@ public:
     QMenu *TBXColorPalette, *TBXColorPalette2, *ZoomList, *GraphicPopup;
     QAction *NoWrap1, *AutoWrap1;
     QActionGroup *ZoomItems;
-    // Parts of the project that the cutting-list view shows: its title and the title and
-    // grid fonts with their stored colour values (written back unchanged; $FF000008 is
-    // the window-text colour).
-    QString TitleText = QStringLiteral("Enter a title for the cutting list");
-    QFont TitleFont;
-    QFont GridFont;
-    qint32 TitleFontColor = qint32(0xFF000008u);
-    qint32 GridFontColor = qint32(0xFF000008u);
-
     // The colour the "Text colour" button shows and applies.
     QColor TextColour = Qt::black;
     // The picture under the last mouse-down on a picture (a null cursor when none) and
@@ -203,6 +205,38 @@ public:
     // Evaluation view.
     void BuildEvaluationEditor(QWidget *parent);
     void BuildEvaluationCommands();
+
+    // Cutting-list view (mainfrm_cutlist.cpp).
+    // Windows colour values of the grid's and the title's text, kept beside their fonts
+    // as the project file stores them: $FF000008 (the system's window-text colour) until
+    // the user chooses a colour.
+    static constexpr quint32 DefaultFontColor = 0xFF000008u;
+    quint32 GridFontColor = DefaultFontColor;
+    quint32 TitleFontColor = DefaultFontColor;
+    // How the grid is printed; set by InitGrid.
+    GridPrintSettings GridPrint;
+    // Start-up set-up of the grid: header, one empty row, 10-point fonts, columns sized
+    // to their captions, print settings and the default title. Marks nothing changed.
+    void InitGrid();
+    // Refills every cell from the cutting list; a column too narrow for its texts widens.
+    void FillCuttingGrid();
+    // Enables the grid's commands for the list and the selected row.
+    void UpdateGridButtons();
+    // Sizes every column to its widest text (header included) plus 5 pixels.
+    void AutoSizeGridColumns();
+    // Fonts and colours of the grid (the header too) and of the title, as a project
+    // brings them; neither sizes the columns nor marks the project changed.
+    void SetGridFont(const QFont &font, quint32 colour);
+    void SetTitleFont(const QFont &font, quint32 colour);
+    // Sets the title text without marking the project changed.
+    void SetGridTitle(const QString &text);
+    // The grid's whole content as text: header, rows and Total, cells separated by tabs,
+    // each row on its own line.
+    QString GridText() const;
+    // Editing rule of a cell of the grid (table rows: the header is not a row).
+    bool GridCanEditCell(int row, int column) const;
+    // The font dialog of "Grid font" and "Title font" (tests answer it).
+    void setFontColourChooser(FontColourChooser chooser) { m_fontColourChooser = std::move(chooser); }
 
     // Browse view.
     void LoadDatabase(const QString &path);
@@ -288,7 +322,20 @@ public slots:
     void RestoreBtnClick();
     void CLAdduserClick();
     void AddStockBtnClick();
-    void AddCustomBtnClick();
+    void AddDefBtnClick();
+    void cgEditBtnClick();
+    void cgDeleteBtnClick();
+    void cgClearBtnClick();
+    // "Move up" (down false) and "Move down" (down true).
+    void grMoveUpClick(bool down);
+    void Copygrid1Click();
+    // "Grid font" (title false) and "Title font" (title true).
+    void grGridFontClick(bool title);
+    // Grid events: table rows count from the first item row.
+    void GridSpinClick(int column, int row, int value);
+    void GridCellEditDone(int column, int row, const QString &text);
+    void GridEditChange(int column, int row, const QString &text);
+    void GridMouseDown();
     void SpTBXSkinGroupItem1SkinChange(QAction *item);
     void BrowseBtnClick(QAction *button);
     void GroupListboxClick();
@@ -317,6 +364,16 @@ private:
     void BuildPanels();
     void BuildStatusBar();
     void BuildMainArea();
+    QWidget *BuildCutListView(QWidget *parent);
+    void grTitleChange();
+    void WidenGridColumn(int column, const QString &text, const QWidget *editor);
+    // The top row of the grid's selection, counted as table rows (0: first item row).
+    int GridSelectedRow() const;
+    void SelectGridRow(int row);
+    void SetGridCell(int row, int column, const QString &text, bool editable = false);
+    // Sizes the columns to their texts: exactly (fit), or only widening those too narrow.
+    void SizeGridColumns(bool fit);
+    void UpdateGridCosts(int row);
     void BuildEvalSplitter();
     void CreateSearchForm();
     void EndSearchResults();
@@ -328,6 +385,8 @@ private:
 
     bool m_shown = false;
     FontChooser m_fontChooser;
+    FontColourChooser m_fontColourChooser;
+    bool m_settingTitle = false;
     QActionGroup *m_backgroundItems = nullptr;
     QActionGroup *m_textSizeItems = nullptr;
 };

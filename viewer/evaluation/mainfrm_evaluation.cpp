@@ -465,17 +465,7 @@ void TMainFrm::Copy1Click()
         Viewer->copy();
     } else if (View == ViewCuttingList) {
         // The grid as text: a line per row, its cells separated by tabs.
-        QStringList lines;
-        for (int r = 0; r < Grid->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < Grid->columnCount(); ++c) {
-                const QTableWidgetItem *item = r == 0 && Grid->horizontalHeaderItem(c) && !Grid->item(r, c)
-                                                   ? nullptr : Grid->item(r, c);
-                cells << (item ? item->text() : QString());
-            }
-            lines << cells.join(QLatin1Char('\t'));
-        }
-        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+        QApplication::clipboard()->setText(GridText());
     } else if (View == ViewEvaluation) {
         Editor->copy();
     }

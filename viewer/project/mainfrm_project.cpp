@@ -7,16 +7,17 @@
 #include "errorguard.h"
 #include "evaluationeditor.h"
 #include "filechooser.h"
-#include "htmlviewer.h"
 #include "paths.h"
 #include "projectfile.h"
 #include "prompter.h"
 #include "summaryeditor.h"
 
+#include <QPlainTextEdit>
+#include "cutgrid.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QPalette>
 #include <QTableWidget>
 
 namespace {
@@ -41,34 +42,16 @@ ProjectFont projectFont(const QFont &font, qint32 colour)
 }
 
 // A stored size of 0 or less, or an empty name, leaves that part as it was.
-void applyFont(const ProjectFont &stored, QFont &font, qint32 &colour)
+QFont applyFont(const ProjectFont &stored, QFont font)
 {
     if (!stored.Name.isEmpty())
         font.setFamily(stored.Name);
     if (stored.Size > 0)
         font.setPointSize(stored.Size);
-    colour = stored.Color;
+    return font;
 }
 
 } // namespace
-
-// The colour a stored value shows: an RGB value as it is, a system colour as the
-// palette's colour of that role.
-QColor ProjectFontColour(qint32 value, const QPalette &palette)
-{
-    const quint32 raw = quint32(value);
-    if ((raw >> 24) == 0xFF) {
-        switch (raw & 0xFF) {
-        case 5: return palette.color(QPalette::Base);
-        case 13: return palette.color(QPalette::Highlight);
-        case 14: return palette.color(QPalette::HighlightedText);
-        case 15: return palette.color(QPalette::Button);
-        case 18: return palette.color(QPalette::ButtonText);
-        default: return palette.color(QPalette::Text);
-        }
-    }
-    return ColorFromWindowsValue(raw);
-}
 
 ProjectData TMainFrm::GatherProject() const
 {
@@ -77,9 +60,9 @@ ProjectData TMainFrm::GatherProject() const
     data.View = View;
     data.Summary = RichTextBlock::save(*SrchEditor->document(), SrchEditorExtras);
     data.Evaluation = Editor->saveBlock();
-    data.Title = TitleText;
-    data.TitleFont = projectFont(TitleFont, TitleFontColor);
-    data.GridFont = projectFont(GridFont, GridFontColor);
+    data.Title = grTitle->toPlainText();
+    data.TitleFont = projectFont(grTitle->font(), qint32(TitleFontColor));
+    data.GridFont = projectFont(Grid->font(), qint32(GridFontColor));
     data.CuttingList = copyOf(*Ctx.CuttingList);
     return data;
 }
@@ -92,9 +75,13 @@ void TMainFrm::ApplyProject(ProjectData &data)
     SrchEditor->document()->clearUndoRedoStacks();
     Editor->loadBlock(data.Evaluation);
     if (data.HasTitle) {
-        TitleText = data.Title;
-        applyFont(data.TitleFont, TitleFont, TitleFontColor);
-        applyFont(data.GridFont, GridFont, GridFontColor);
+        SetGridTitle(data.Title);
+        QFont title = grTitle->font();
+        SetTitleFont(applyFont(data.TitleFont, title), quint32(data.TitleFont.Color));
+        QFont grid = Grid->font();
+        Grid->setUpdatesEnabled(false);
+        SetGridFont(applyFont(data.GridFont, grid), quint32(data.GridFont.Color));
+        Grid->setUpdatesEnabled(true);
     }
     Ctx.CuttingList = std::move(data.CuttingList);
     data.CuttingList = std::make_unique<TCuttingList>();
@@ -109,7 +96,11 @@ void TMainFrm::LoadProject(const QString &path)
 {
     // Everything is read before any of it is shown: a damaged file changes nothing.
     ProjectData data = ProjectFile::load(path);
+    const bool current = data.HasTitle;
     ApplyProject(data);
+    FillCuttingGrid();
+    if (current)
+        AutoSizeGridColumns();
     SetView(View);
     CheckViewButtons(View);
 }
@@ -142,6 +133,8 @@ void TMainFrm::New1Click()
         return;
     Editor->clearDocument();
     Ctx.CuttingList->Clear();
+    FillCuttingGrid();
+    UpdateGridButtons();
     DocState = DocNewUnchanged;
     FileName = QStringLiteral("untitled");
     SetCaption(FileName);
@@ -156,6 +149,7 @@ void TMainFrm::OpenProject(const QString &path)
     UserDir = QFileInfo(path).absolutePath();
     DocState = DocSavedUnchanged;
     SetCaption(FileName);
+    UpdateGridButtons();
     NewBtn->setEnabled(true);
     SaveFileBtn->setEnabled(false);
 }

@@ -1,0 +1,678 @@
+#include "addextra.h"
+#include "alias.h"
+#include "badsize.h"
+#include "configuration.h"
+#include "cutdialog.h"
+#include "cutgrid.h"
+#include "databasefile.h"
+#include "mainfrm.h"
+#include "material.h"
+#include "materiallist.h"
+#include "paths.h"
+#include "recordingprompter.h"
+#include "skins.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TMatSize> makeSize(qint32 id, const QString &name, qint32 costType, qint32 maxWidth,
+                                   qint32 maxLength)
+{
+    auto size = std::make_unique<TMatSize>();
+    size->ID = id;
+    size->Name = name;
+    size->CostType = costType;
+    size->MaxWidth = maxWidth;
+    size->MaxLength = maxLength;
+    return size;
+}
+
+// One available material, "MDF": a sheet priced per square metre, then a size priced
+// per cubic metre.
+QByteArray databaseBytes()
+{
+    TConfiguration config;
+    config.AddSize(makeSize(10, QStringLiteral("Full sheet 2440 x 1220"), 2, 1220, 2440));
+    config.AddSize(makeSize(12, QStringLiteral("Block"), 3, 0, 0));
+    config.AddGroup(5, QStringLiteral("Boards"));
+    TMaterialList materials;
+    auto m = std::make_unique<TXMaterial>();
+    m->Name = QStringLiteral("MDF");
+    m->GroupID = 5;
+    m->Available = true;
+    m->InfoPage = QStringLiteral("<html><body><p>MDF</p></body></html>");
+    m->AddSize(10, 0, 1250);
+    m->AddSize(12, 1, 4000);
+    materials.Add(QStringLiteral("MDF"), std::move(m));
+    return DatabaseFile::serialize(config, materials);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::unique_ptr<TCuttingListItem> item(const QString &name, const QString &size, qint32 costType,
+                                       double unitCost, qint32 length = 0, qint32 width = 0)
+{
+    auto i = std::make_unique<TCuttingListItem>();
+    i->Name = name;
+    i->SizeText = size;
+    i->CostType = costType;
+    i->UnitCost = unitCost;
+    i->Length = length;
+    i->Width = width;
+    return i;
+}
+
+QString cell(const TMainFrm &frm, int row, int column)
+{
+    const QTableWidgetItem *i = frm.Grid->item(row, column);
+    return i ? i->text() : QString();
+}
+
+CutGridDelegate *delegateOf(const TMainFrm &frm)
+{
+    return qobject_cast<CutGridDelegate *>(frm.Grid->itemDelegate());
+}
+
+// Runs action once the next modal dialog of type D is open.
+template <typename D>
+void whenOpen(std::function<void(D *)> action)
+{
+    QTimer::singleShot(0, qApp, [action] {
+        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
+        if (!dialog)
+            qFatal("no dialog open");
+        action(dialog);
+    });
+}
+
+} // namespace
+
+class TestCutGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void emptyGrid();
+    void layout();
+    void fillShowsRowsAndTotal();
+    void addStockSize();
+    void customSizeUsesPerCubicMetreEntry();
+    void cancelledDialogMarksNothing();
+    void editRow();
+    void addUserItem();
+    void typedQuantity_data();
+    void typedQuantity();
+    void spinButtons();
+    void description();
+    void moves();
+    void rowCommandsIgnoreTotalRow();
+    void keyboard();
+    void deleteAsks();
+    void clearAll();
+    void gridFont();
+    void titleFont();
+    void title();
+    void copy();
+    void fontColourDialog();
+
+private:
+    void fillThree(TMainFrm &frm);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+};
+
+void TestCutGrid::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestCutGrid::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    Paths::setProgramFolder(m_dir->path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
+    m_prompter = std::make_unique<RecordingPrompter>();
+    Skins::apply(QStringLiteral("Default"));
+    const QString data = m_dir->path() + QStringLiteral("/data/");
+    TAliasManager aliases;
+    aliases.Add(QStringLiteral("Master"), QStringLiteral("masterDB.mdx"));
+    writeFile(data + "DB.dfg", aliases.SaveToBytes());
+    writeFile(data + "masterDB.mdx", databaseBytes());
+}
+
+void TestCutGrid::cleanup()
+{
+    m_prompter.reset();
+    Paths::setProgramFolder(QString());
+    m_dir.reset();
+}
+
+void TestCutGrid::fillThree(TMainFrm &frm)
+{
+    frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1200));
+    frm.Ctx.CuttingList->Add(item("Ash", "Board", 2, 10, 2000, 300));
+    frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
+    frm.FillCuttingGrid();
+    frm.UpdateGridButtons();
+}
+
+void TestCutGrid::emptyGrid()
+{
+    TMainFrm frm;
+    QVERIFY(m_prompter->isEmpty());
+    // Set up at start-up: nothing to act on.
+    QVERIFY(!frm.grEdit->isEnabled());
+    QCOMPARE(frm.Grid->columnCount(), 10);
+    QCOMPARE(frm.Grid->rowCount(), 1);
+    for (int column = 0; column < 10; ++column)
+        QVERIFY(cell(frm, 0, column).isEmpty());
+    const QStringList captions = {"part no ",   "description ", "material ", "no. off ", "size/item ",
+                                  "length ",    "width ",       "thickness ", "unit cost ", "total cost "};
+    for (int column = 0; column < 10; ++column)
+        QCOMPARE(frm.Grid->horizontalHeaderItem(column)->text(), captions[column]);
+    frm.UpdateGridButtons();
+    for (QAction *a : {frm.grCopy, frm.grPrint, frm.grClear, frm.grEdit, frm.grDelete, frm.grMoveUp,
+                       frm.grMoveDown})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(!frm.GridCanEditCell(0, 1));
+    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Enter a title for the cutting list"));
+    QCOMPARE(frm.DocState, quint8(0));
+    // Columns fit their captions.
+    const QFontMetrics header(frm.Grid->horizontalHeader()->font());
+    for (int column = 0; column < 10; ++column)
+        QVERIFY(frm.Grid->columnWidth(column) >= header.horizontalAdvance(captions[column]) + 5);
+}
+
+void TestCutGrid::layout()
+{
+    TMainFrm frm;
+    QCOMPARE(frm.Grid->verticalHeader()->defaultSectionSize(), 21);
+    QCOMPARE(frm.Grid->font().pointSize(), 10);
+    QCOMPARE(frm.Grid->horizontalHeader()->font().pointSize(), 10);
+    QCOMPARE(frm.grTitle->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(frm.grTitle->font().pixelSize(), 13);
+    QCOMPARE(frm.grTitle->minimumHeight(), 30);
+    QCOMPARE(frm.grTitle->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    QCOMPARE(frm.grTitle->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(frm.grSplitter->widget(0), frm.grTitle);
+    QCOMPARE(frm.grSplitter->widget(1), static_cast<QWidget *>(frm.Grid));
+    QCOMPARE(frm.GridFontColor, TMainFrm::DefaultFontColor);
+    QCOMPARE(frm.GridPrint.TitlePosition, 3);
+    QStringList names;
+    for (QAction *a : frm.gridToolbar->actions())
+        names << a->objectName();
+    QCOMPARE(names, QStringList({"grCopy", "grPrint", "grDelete", "grClear", "grEdit", "grMoveUp",
+                                 "grMoveDown", "grFont", "SpTBXItem5"}));
+    QCOMPARE(frm.grFont->toolTip(), QStringLiteral("Set font"));
+    QCOMPARE(frm.SpTBXItem5->toolTip(), QStringLiteral("Add a non-stock item"));
+    QCOMPARE(frm.grGridFont->text(), QStringLiteral("Grid font"));
+    QCOMPARE(frm.grTitleFont->text(), QStringLiteral("Title font"));
+}
+
+void TestCutGrid::fillShowsRowsAndTotal()
+{
+    TMainFrm frm;
+    fillThree(frm);
+    QCOMPARE(frm.Grid->rowCount(), 4);
+    QCOMPARE(cell(frm, 0, 0), QStringLiteral("1"));
+    QCOMPARE(cell(frm, 0, 2), QStringLiteral("Oak"));
+    QCOMPARE(cell(frm, 0, 3), QStringLiteral("1"));
+    QCOMPARE(cell(frm, 0, 5), QStringLiteral("1.200 m"));
+    QCOMPARE(cell(frm, 1, 6), QStringLiteral("300 mm"));
+    QCOMPARE(cell(frm, 0, 8), QStringLiteral("\u00A32.50 per m"));
+    QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A33.00"));
+    QCOMPARE(cell(frm, 3, 8), QStringLiteral("Total"));
+    QCOMPARE(cell(frm, 3, 9), QStringLiteral("\u00A311.50"));
+    QCOMPARE(cell(frm, 3, 0), QString());
+    QVERIFY(frm.GridCanEditCell(2, 1));
+    QVERIFY(frm.GridCanEditCell(2, 3));
+    QVERIFY(!frm.GridCanEditCell(2, 2));
+    QVERIFY(!frm.GridCanEditCell(3, 1));
+    QCOMPARE(frm.Grid->item(0, 1)->background().color(), QColor(0xFF, 0xFF, 0xE0));
+    QCOMPARE(frm.Grid->item(0, 3)->background().color(), QColor(0xFF, 0xFF, 0xE0));
+    QVERIFY(frm.Grid->item(0, 2)->background().style() == Qt::NoBrush);
+    QVERIFY(frm.Grid->item(3, 1)->background().style() == Qt::NoBrush);
+    QVERIFY(!(frm.Grid->item(3, 3)->flags() & Qt::ItemIsEditable));
+    // Emptied again: one empty row.
+    frm.Ctx.CuttingList->Clear();
+    frm.FillCuttingGrid();
+    QCOMPARE(frm.Grid->rowCount(), 1);
+    QCOMPARE(cell(frm, 0, 8), QString());
+    QCOMPARE(cell(frm, 0, 2), QString());
+}
+
+void TestCutGrid::addStockSize()
+{
+    TMainFrm frm;
+    frm.SizeListbox->setCurrentRow(0);
+    frm.SizeListboxClick();
+    QVERIFY(frm.AddStockBtn->isEnabled());
+    QString caption;
+    QString maximum;
+    QString warning;
+    whenOpen<TCutDlgFrm>([&](TCutDlgFrm *dialog) {
+        caption = dialog->windowTitle();
+        maximum = dialog->findChild<QLabel *>("SqMaxSizeLabel")->text();
+        QCOMPARE(dialog->parentWidget(), &frm);
+        dialog->SqLengthEdit->setText("2500");
+        dialog->SqWidthEdit->setText("600");
+        whenOpen<TBadSizeFrm>([&](TBadSizeFrm *bad) {
+            warning = bad->Label1->text();
+            bad->SpTBXSpeedButton2->click();
+        });
+        dialog->AddBtn->click();
+    });
+    frm.AddStockBtn->trigger();
+    QCOMPARE(caption, QStringLiteral("Add to cutting list - MDF"));
+    QCOMPARE(maximum, QStringLiteral("Max. available size 2440 mm x 1220 mm"));
+    QVERIFY(warning.startsWith(QStringLiteral("The size you have specified is larger than")));
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
+    QCOMPARE(frm.Grid->rowCount(), 2);
+    QCOMPARE(cell(frm, 0, 4), QStringLiteral("Full sheet 2440 x 1220"));
+    QCOMPARE(cell(frm, 0, 5), QStringLiteral("2.500 m"));
+    QCOMPARE(cell(frm, 0, 6), QStringLiteral("600 mm"));
+    QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A318.75"));
+    QCOMPARE(cell(frm, 1, 8), QStringLiteral("Total"));
+    QCOMPARE(cell(frm, 1, 9), QStringLiteral("\u00A318.75"));
+    QCOMPARE(frm.DocState, quint8(1));
+    QVERIFY(frm.grCopy->isEnabled());
+}
+
+void TestCutGrid::customSizeUsesPerCubicMetreEntry()
+{
+    TMainFrm frm;
+    QVERIFY(frm.AddCustomBtn->isEnabled());
+    QString unitCost;
+    whenOpen<TCutDlgFrm>([&](TCutDlgFrm *dialog) {
+        unitCost = dialog->volUnitCostLabel->text();
+        QCOMPARE(dialog->PC->currentWidget(), dialog->VolTab);
+        dialog->VolLengthEdit->setText("1000");
+        dialog->VolWidthEdit->setText("500");
+        dialog->VolThickEdit->setText("20");
+        dialog->AddBtn->click();
+    });
+    frm.AddCustomBtn->trigger();
+    QCOMPARE(unitCost, QStringLiteral("unit cost: \u00A340.00  per cubic m"));
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
+    const TCuttingListItem *row = frm.Ctx.CuttingList->GetItem(0);
+    QCOMPARE(row->CostType, 3);
+    QCOMPARE(row->SizeText, QString());
+    QCOMPARE(row->Thickness, 20);
+    QCOMPARE(cell(frm, 0, 9), QStringLiteral("40p"));
+}
+
+void TestCutGrid::cancelledDialogMarksNothing()
+{
+    TMainFrm frm;
+    frm.SizeListbox->setCurrentRow(0);
+    whenOpen<TCutDlgFrm>([](TCutDlgFrm *dialog) { dialog->reject(); });
+    frm.AddStockBtnClick();
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 0);
+    QCOMPARE(frm.DocState, quint8(0));
+}
+
+void TestCutGrid::editRow()
+{
+    TMainFrm frm;
+    fillThree(frm);
+    frm.Grid->setCurrentCell(0, 0);
+    QString caption;
+    whenOpen<TCutDlgFrm>([&](TCutDlgFrm *dialog) {
+        caption = dialog->windowTitle();
+        QCOMPARE(dialog->LengthEdit->text(), QStringLiteral("1.200"));
+        dialog->LengthSE->setValue(2);
+        dialog->AddBtn->click();
+    });
+    frm.cgEditBtnClick();
+    QCOMPARE(caption, QStringLiteral("Edit cutting list - Oak"));
+    QCOMPARE(cell(frm, 0, 3), QStringLiteral("2"));
+    QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A36.00"));
+    QCOMPARE(frm.DocState, quint8(1));
+}
+
+void TestCutGrid::addUserItem()
+{
+    TMainFrm frm;
+    whenOpen<TAddExtraFrm>([](TAddExtraFrm *wizard) {
+        wizard->NameEdit->setText("Glue");
+        wizard->SizeEdit->setText("Tube");
+        wizard->NextBtn->click();
+        wizard->UnitCostEdit->setText("3");
+        wizard->findChild<QRadioButton *>("CostTypeRG2")->setChecked(true);
+        wizard->OKBtn->click();
+    });
+    frm.SpTBXItem5->trigger();
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
+    QCOMPARE(cell(frm, 0, 2), QStringLiteral("Glue"));
+    QCOMPARE(cell(frm, 0, 8), QStringLiteral("\u00A33.00 each"));
+    QCOMPARE(frm.DocState, quint8(1));
+    QVERIFY(frm.grClear->isEnabled());
+    // The menu item opens the same wizard.
+    whenOpen<TAddExtraFrm>([](TAddExtraFrm *wizard) { wizard->reject(); });
+    frm.CLAdduser->trigger();
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
+}
+
+void TestCutGrid::typedQuantity_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<QString>("rowCost");
+    QTest::newRow("3") << "3" << 3 << "\u00A37.50";
+    QTest::newRow("empty") << "" << 0 << "0p";
+    QTest::newRow("2.5") << "2.5" << 2 << "\u00A35.00";
+    QTest::newRow("3.5") << "3.5" << 4 << "\u00A310.00";
+    QTest::newRow("letters") << "abc" << 1 << "\u00A32.50";
+    QTest::newRow("negative") << "-3" << 1 << "\u00A32.50";
+    QTest::newRow("beyond int32") << "99999999999" << 1 << "\u00A32.50";
+}
+
+void TestCutGrid::typedQuantity()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, quantity);
+    QFETCH(QString, rowCost);
+    TMainFrm frm;
+    frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
+    frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
+    frm.FillCuttingGrid();
+    frm.Grid->editItem(frm.Grid->item(0, 3));
+    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("1"));
+    editor->setText(typed);
+    frm.Grid->finishEditing();
+    QCOMPARE(frm.Ctx.CuttingList->Quantity(0), quantity);
+    QCOMPARE(cell(frm, 0, 3), QString::number(quantity));
+    QCOMPARE(cell(frm, 0, 9), rowCost);
+    QCOMPARE(cell(frm, 2, 9), frm.Ctx.CuttingList->TotalCostText(CurrencyUnits()));
+    QCOMPARE(frm.DocState, quint8(1));
+}
+
+void TestCutGrid::spinButtons()
+{
+    TMainFrm frm;
+    frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
+    frm.FillCuttingGrid();
+    frm.Grid->editItem(frm.Grid->item(0, 3));
+    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QVERIFY(editor);
+    editor->downButton()->click();
+    QCOMPARE(editor->text(), QStringLiteral("1"));
+    QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 1);
+    QCOMPARE(frm.DocState, quint8(0));
+    editor->upButton()->click();
+    // Applied at once, before editing ends.
+    QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 2);
+    QCOMPARE(cell(frm, 0, 3), QStringLiteral("2"));
+    QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A35.00"));
+    QCOMPARE(cell(frm, 1, 9), QStringLiteral("\u00A35.00"));
+    QCOMPARE(frm.DocState, quint8(1));
+    QTest::keyClick(editor, Qt::Key_Up);
+    QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 3);
+    frm.Grid->finishEditing();
+    QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 3);
+}
+
+void TestCutGrid::description()
+{
+    TMainFrm frm;
+    frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
+    frm.FillCuttingGrid();
+    const int width = frm.Grid->columnWidth(1);
+    frm.Grid->editItem(frm.Grid->item(0, 1));
+    auto *editor = qobject_cast<QLineEdit *>(delegateOf(frm)->openEditor());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("Le"));
+    QCOMPARE(frm.Ctx.CuttingList->Description(0), QStringLiteral("Le"));
+    QCOMPARE(frm.DocState, quint8(1));
+    // Characters that a project file cannot hold are refused.
+    editor->insert(QStringLiteral("g \u03A9\u00E9"));
+    QCOMPARE(editor->text(), QStringLiteral("Leg \u00E9"));
+    QCOMPARE(frm.Ctx.CuttingList->Description(0), QStringLiteral("Leg \u00E9"));
+    // The column widens to what is typed.
+    editor->insert(QString(60, QLatin1Char('W')));
+    QVERIFY(frm.Grid->columnWidth(1) > width);
+    frm.Grid->finishEditing();
+    QCOMPARE(cell(frm, 0, 1), frm.Ctx.CuttingList->Description(0));
+}
+
+void TestCutGrid::moves()
+{
+    TMainFrm frm;
+    fillThree(frm);
+    frm.Grid->setCurrentCell(0, 0);
+    frm.UpdateGridButtons();
+    QVERIFY(!frm.grMoveUp->isEnabled());
+    QVERIFY(frm.grMoveDown->isEnabled());
+    frm.Grid->setCurrentCell(2, 0);
+    frm.UpdateGridButtons();
+    QVERIFY(frm.grMoveUp->isEnabled());
+    QVERIFY(!frm.grMoveDown->isEnabled());
+
+    frm.Grid->setCurrentCell(1, 0);
+    frm.grMoveUp->trigger();
+    QCOMPARE(frm.Ctx.CuttingList->MaterialName(0), QStringLiteral("Ash"));
+    QCOMPARE(frm.Ctx.CuttingList->MaterialName(1), QStringLiteral("Oak"));
+    QCOMPARE(cell(frm, 0, 2), QStringLiteral("Ash"));
+    QCOMPARE(frm.Grid->currentRow(), 0);
+    QVERIFY(!frm.grMoveUp->isEnabled());
+    QCOMPARE(frm.DocState, quint8(1));
+
+    frm.grMoveDown->trigger();
+    frm.grMoveDown->trigger();
+    QCOMPARE(frm.Ctx.CuttingList->MaterialName(2), QStringLiteral("Ash"));
+    QCOMPARE(frm.Grid->currentRow(), 2);
+    QVERIFY(!frm.grMoveDown->isEnabled());
+    // Moving from the description column opens no editor.
+    frm.Grid->setCurrentCell(1, 2);
+    frm.grMoveUpClick(false);
+    QVERIFY(!delegateOf(frm)->openEditor());
+}
+
+void TestCutGrid::rowCommandsIgnoreTotalRow()
+{
+    TMainFrm frm;
+    fillThree(frm);
+    frm.Grid->setCurrentCell(3, 0);
+    frm.UpdateGridButtons();
+    for (QAction *a : {frm.grEdit, frm.grDelete, frm.grMoveUp, frm.grMoveDown})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    // Called all the same (a keyboard move leaves the buttons as they were): nothing.
+    frm.cgDeleteBtnClick();
+    frm.grMoveUpClick(false);
+    frm.grMoveUpClick(true);
+    frm.cgEditBtnClick();
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 3);
+    QCOMPARE(frm.Ctx.CuttingList->MaterialName(2), QStringLiteral("Hinge"));
+    QCOMPARE(frm.Grid->currentRow(), 3);
+    QCOMPARE(frm.DocState, quint8(0));
+}
+
+void TestCutGrid::keyboard()
+{
+    TMainFrm frm;
+    fillThree(frm);
+    frm.SetView(1);
+    frm.show();
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    frm.Grid->setFocus();
+    frm.Grid->setCurrentCell(0, 0);
+    // The arrow keys move the selection, and the commands follow it.
+    QTest::keyClick(frm.Grid, Qt::Key_Down);
+    QCOMPARE(frm.Grid->currentRow(), 1);
+    QVERIFY(frm.grMoveUp->isEnabled());
+    QTest::keyClick(frm.Grid, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(frm.Ctx.CuttingList->MaterialName(0), QStringLiteral("Ash"));
+    QCOMPARE(frm.Grid->currentRow(), 0);
+    QTest::keyClick(frm.Grid, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(frm.Ctx.CuttingList->MaterialName(1), QStringLiteral("Ash"));
+    m_prompter->answer(Prompter::ResultYes);
+    QTest::keyClick(frm.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(m_prompter->last().text, QStringLiteral("Delete Ash - Board?"));
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 2);
+}
+
+void TestCutGrid::deleteAsks()
+{
+    TMainFrm frm;
+    fillThree(frm);
+    frm.Grid->setCurrentCell(1, 0);
+    m_prompter->answer(Prompter::ResultNo);
+    frm.grDelete->trigger();
+    QCOMPARE(m_prompter->last().text, QStringLiteral("Delete Ash - Board?"));
+    QCOMPARE(m_prompter->last().buttons, Prompter::Buttons(Prompter::Yes | Prompter::No));
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 3);
+    QCOMPARE(frm.DocState, quint8(0));
+    m_prompter->answer(Prompter::ResultYes);
+    frm.grDelete->trigger();
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 2);
+    QCOMPARE(cell(frm, 1, 2), QStringLiteral("Hinge"));
+    QCOMPARE(cell(frm, 2, 8), QStringLiteral("Total"));
+    QCOMPARE(frm.DocState, quint8(1));
+}
+
+void TestCutGrid::clearAll()
+{
+    TMainFrm frm;
+    frm.cgClearBtnClick();
+    QVERIFY(m_prompter->isEmpty());
+    fillThree(frm);
+    m_prompter->answer(Prompter::ResultYes);
+    frm.grClear->trigger();
+    QCOMPARE(m_prompter->last().text, QStringLiteral("Delete all entries in the cutting list?"));
+    QCOMPARE(frm.Ctx.CuttingList->Count(), 0);
+    QCOMPARE(frm.Grid->rowCount(), 1);
+    QVERIFY(!frm.grClear->isEnabled());
+    QCOMPARE(frm.DocState, quint8(1));
+}
+
+void TestCutGrid::gridFont()
+{
+    TMainFrm frm;
+    fillThree(frm);
+    QList<int> before;
+    for (int column = 0; column < 10; ++column)
+        before << frm.Grid->columnWidth(column);
+    QFont offered;
+    frm.setFontColourChooser([&](const QFont &initial, const QColor &) {
+        offered = initial;
+        QFont big = initial;
+        big.setPointSize(20);
+        return std::optional<FontColourChoice>(FontColourChoice{big, QColor(0x11, 0x22, 0x33)});
+    });
+    frm.grGridFont->trigger();
+    QCOMPARE(offered.pointSize(), 10);
+    QCOMPARE(frm.Grid->font().pointSize(), 20);
+    QCOMPARE(frm.Grid->horizontalHeader()->font().pointSize(), 20);
+    for (int column = 0; column < 10; ++column)
+        QVERIFY(frm.Grid->columnWidth(column) > before[column]);
+    QVERIFY(frm.Grid->rowHeight(0) > 21);
+    QCOMPARE(frm.GridFontColor, quint32(0x332211));
+    QCOMPARE(frm.Grid->palette().color(QPalette::Text), QColor(0x11, 0x22, 0x33));
+    QCOMPARE(frm.DocState, quint8(1));
+}
+
+void TestCutGrid::titleFont()
+{
+    TMainFrm frm;
+    frm.setFontColourChooser([](const QFont &initial, const QColor &colour) {
+        QFont f = initial;
+        f.setBold(true);
+        return std::optional<FontColourChoice>(FontColourChoice{f, colour});
+    });
+    frm.grTitleFont->trigger();
+    QVERIFY(frm.grTitle->font().bold());
+    // A colour left alone keeps the system colour value.
+    QCOMPARE(frm.TitleFontColor, TMainFrm::DefaultFontColor);
+    QCOMPARE(frm.DocState, quint8(1));
+    // Cancelled: nothing changes.
+    TMainFrm other;
+    other.setFontColourChooser([](const QFont &, const QColor &) { return std::optional<FontColourChoice>(); });
+    other.grTitleFont->trigger();
+    QCOMPARE(other.DocState, quint8(0));
+}
+
+void TestCutGrid::title()
+{
+    TMainFrm frm;
+    frm.SetGridTitle(QStringLiteral("Kitchen"));
+    QCOMPARE(frm.DocState, quint8(0));
+    frm.grTitle->moveCursor(QTextCursor::End);
+    QTest::keyClicks(frm.grTitle, QStringLiteral(" units"));
+    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Kitchen units"));
+    QCOMPARE(frm.DocState, quint8(1));
+    frm.grTitle->insertPlainText(QStringLiteral(" \u03A9\u00A3"));
+    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Kitchen units \u00A3"));
+}
+
+void TestCutGrid::copy()
+{
+    TMainFrm frm;
+    frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1200));
+    frm.FillCuttingGrid();
+    frm.UpdateGridButtons();
+    frm.grCopy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("part no \tdescription \tmaterial \tno. off \tsize/item \tlength \twidth \t"
+                            "thickness \tunit cost \ttotal cost \n"
+                            "1\t\tOak\t1\tStrip\t1.200 m\t\t\t\u00A32.50 per m\t\u00A33.00\n"
+                            "\t\t\t\t\t\t\t\tTotal\t\u00A33.00\n"));
+}
+
+void TestCutGrid::fontColourDialog()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(12);
+    const QColor colour(0x20, 0x40, 0x60);
+    FontColourDialog dialog(nullptr, font, colour);
+    QCOMPARE(dialog.selectedFont().pointSize(), 12);
+    QCOMPARE(dialog.selectedColour(), colour);
+    QVERIFY(dialog.findChild<QPushButton *>("ColourButton"));
+    QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
+    QVERIFY(!FontColourDialog::ask(nullptr, font, colour));
+}
+
+QTEST_MAIN(TestCutGrid)
+#include "tst_cutgrid.moc"
