@@ -131,6 +131,7 @@ private slots:
     void editMenuFollowsView();
     void pictureWrapMenu();
     void commandLineProject();
+    void insertPicture();
 
 private:
     QString path(const QString &name) const { return m_dir->path() + "/" + name; }
@@ -666,6 +667,31 @@ void TestProject::commandLineProject()
     QCOMPARE(int(frm.DocState), 2);
     QCOMPARE(int(frm.View), 1);
     QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
+}
+
+void TestProject::insertPicture()
+{
+    auto frm = window();
+    frm->UserDir = m_dir->path();
+    const QString png = path("pics/wood.png");
+    QDir().mkpath(path("pics"));
+    QVERIFY(picture(Qt::gray).save(png));
+    writeFile(path("pics/drawing.emf"), QByteArray(64, '\x01'));
+    m_files->answer(png);
+    frm->Insertpicture1Click();
+    QCOMPARE(m_files->last().folder, m_dir->path());
+    QVERIFY(m_files->last().filter.startsWith(QStringLiteral("All (*.gif *.jpg *.jpeg *.bmp *.emf)")));
+    QCOMPARE(frm->Editor->toPlainText(), QString(QChar::ObjectReplacementCharacter));
+    QCOMPARE(frm->UserDir, path("pics"));
+    QCOMPARE(int(frm->DocState), 1);
+    QVERIFY(m_prompter->isEmpty());
+
+    m_files->answer(path("pics/drawing.emf"));
+    frm->Insertpicture1Click();
+    QCOMPARE(m_prompter->count(), 1);
+    QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
+    QVERIFY(m_prompter->last().text.contains(path("pics/drawing.emf")));
+    QCOMPARE(frm->Editor->toPlainText().size(), 1);
 }
 
 QTEST_MAIN(TestProject)
