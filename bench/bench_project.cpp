@@ -51,18 +51,18 @@ QByteArray evaluationBlock()
     bold.setFontWeight(QFont::Bold);
     const QString sentence = QStringLiteral("Oak is a hard, durable timber with a pronounced grain, suitable for "
                                             "furniture, flooring and joinery; teh finish takes oil well. ");
-    for (int p = 0; p < 900; ++p) {
+    for (int p = 0; p < 980; ++p) {
         if (p > 0)
             c.insertBlock();
         c.insertText(QStringLiteral("Section %1. ").arg(p), bold);
         c.insertText(sentence + sentence, plain);
-        if (p % 110 == 30) {
+        if (p % 150 == 30) {
             QTextImageFormat image;
             image.setName(RichTextPictures::addImage(doc, noisyPicture(300, 200, quint32(p))));
             image.setWidth(300);
             image.setHeight(200);
             c.insertBlock();
-            c.insertImage(image, p % 220 == 30 ? QTextFrameFormat::FloatLeft : QTextFrameFormat::InFlow);
+            c.insertImage(image, p % 300 == 30 ? QTextFrameFormat::FloatLeft : QTextFrameFormat::InFlow);
         }
     }
     c.insertBlock();
