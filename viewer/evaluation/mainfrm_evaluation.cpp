@@ -408,6 +408,9 @@ void TMainFrm::BuildEvaluationCommands()
         TableActions.append(action);
     }
 
+    // The table toolbar on a row of its own, so that the formatting keeps its room.
+    insertToolBarBreak(TableToolbar);
+
     // The picture menu.
     GraphicPopup = new QMenu(this);
     GraphicPopup->setObjectName(QStringLiteral("GraphicPopup"));
