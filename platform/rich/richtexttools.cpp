@@ -20,6 +20,9 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QUrl>
+#include <QImage>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -60,6 +63,29 @@ double pictureScale(const QTextDocument &doc)
 {
     const QPaintDevice *device = doc.documentLayout()->paintDevice();
     return device ? device->logicalDpiY() / 96.0 : 1.0;
+}
+
+// The size a picture is laid out at, in layout pixels before scaling: the width and height
+// it is given, a missing one following the picture's own aspect ratio, or the picture's own
+// size when neither is given (a page's <img> without width and height).
+QSizeF shownSize(const QTextDocument &doc, const QTextImageFormat &image)
+{
+    double w = image.width() > 0 ? image.width() : 0;
+    double h = image.height() > 0 ? image.height() : 0;
+    if (w > 0 && h > 0)
+        return QSizeF(w, h);
+    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(image.name()));
+    const QImage picture = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
+                                                                  : resource.value<QImage>();
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return QSizeF(w, h);
+    if (w > 0)
+        h = w * picture.height() / picture.width();
+    else if (h > 0)
+        w = h * picture.width() / picture.height();
+    else
+        return QSizeF(picture.size());
+    return QSizeF(w, h);
 }
 
 QPointF scrollOffset(const QTextEdit *editor)
@@ -262,8 +288,9 @@ QRectF RichTextTools::pictureRect(const QTextCursor &picture) const
             return QRectF();
         const QPointF origin = layout->blockBoundingRect(block).topLeft() - text->boundingRect().topLeft();
         const double scale = pictureScale(*doc);
-        const double w = image.width() > 0 ? image.width() * scale : 0;
-        const double h = image.height() > 0 ? image.height() * scale : line.ascent();
+        const QSizeF size = shownSize(*doc, image);
+        const double w = size.width() * scale;
+        const double h = size.height() > 0 ? size.height() * scale : line.ascent();
         rect = QRectF(origin + QPointF(line.cursorToX(rel), line.y() + line.ascent() - h), QSizeF(w, h));
     }
     return rect.translated(-scrollOffset(m_editor));
