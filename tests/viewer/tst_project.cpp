@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -132,6 +133,8 @@ private slots:
     void pictureWrapMenu();
     void commandLineProject();
     void insertPicture();
+    void olderLayoutKeepsTitleAndFonts();
+    void sizeBoxWaitsForMouse();
 
 private:
     QString path(const QString &name) const { return m_dir->path() + "/" + name; }
@@ -692,6 +695,51 @@ void TestProject::insertPicture()
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
     QVERIFY(m_prompter->last().text.contains(path("pics/drawing.emf")));
     QCOMPARE(frm->Editor->toPlainText().size(), 1);
+}
+
+void TestProject::olderLayoutKeepsTitleAndFonts()
+{
+    auto le = [](qint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto str = [&](const QByteArray &t) { return le(qint32(t.size())) + t; };
+    TCuttingList rows;
+    rows.Add(row("Pine"));
+    const QByteArray bytes = le(ProjectFile::OldMagic) + str("a") + str("b") + str("c") + le(1) + QByteArray(2, '\0')
+                             + le(0) + le(5) + str("") + str("{\\rtf1 old}") + str("") + QByteArray(64, '\0')
+                             + listBytes(rows);
+    writeFile(path("old.pjx"), bytes);
+    auto frm = window();
+    frm->SetGridTitle(QStringLiteral("Mine"));
+    const QString titleFont = frm->grTitle->font().toString();
+    const QString gridFont = frm->Grid->font().toString();
+    m_files->answer(path("old.pjx"));
+    frm->Open1Click();
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(int(frm->View), 1);
+    QVERIFY(frm->CutListBtn->isChecked());
+    QCOMPARE(frm->Editor->toPlainText(), QStringLiteral("old"));
+    QCOMPARE(frm->grTitle->toPlainText(), QStringLiteral("Mine"));
+    QCOMPARE(frm->grTitle->font().toString(), titleFont);
+    QCOMPARE(frm->Grid->font().toString(), gridFont);
+    QCOMPARE(frm->Ctx.CuttingList->Count(), 1);
+    QCOMPARE(frm->Ctx.CurrentDatabase, 1);
+}
+
+void TestProject::sizeBoxWaitsForMouse()
+{
+    auto frm = window();
+    frm->Editor->setPlainText(QStringLiteral("word"));
+    frm->Editor->selectAll();
+    frm->EditorMouseHeld = true;
+    frm->FontSizeSE->setValue(20);
+    QCOMPARE(RichTextPictures::formatAt(*frm->Editor->document(), 1).fontPointSize(), 0.0);
+    frm->EditorMouseHeld = false;
+    frm->FontSizeSE->setValue(18);
+    QCOMPARE(RichTextPictures::formatAt(*frm->Editor->document(), 1).fontPointSize(), 18.0);
+    QCOMPARE(int(frm->DocState), 1);
 }
 
 QTEST_MAIN(TestProject)
