@@ -2,6 +2,7 @@
 #include "configuration.h"
 #include "cuttinglist.h"
 #include "databasefile.h"
+#include "evaluationeditor.h"
 #include "gridprintpreview.h"
 #include "mainfrm.h"
 #include "materiallist.h"
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -75,6 +75,8 @@ private slots:
     void evaluationRangeAndCopies_data();
     void evaluationRangeAndCopies();
     void evaluationFooterRewritten();
+    void evaluationPagesAgreeWithEditor_data();
+    void evaluationPagesAgreeWithEditor();
 
 private:
     // Prints the cutting list of frm: Print in the preview, the fake dialog confirms.
@@ -140,7 +142,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing()
     TMainFrm frm;
     QVERIFY(frm.UserName.isEmpty());
     RecordingPrinterChooser chooser;
-    const QString footer = frm.EditorExtras.footer;
+    const QString footer = frm.Editor->extras().footer;
     int asked = 0;
     onNextModal([&asked](QWidget *w) {
         ++asked;
@@ -151,7 +153,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing()
     frm.findChild<QAction *>(command)->trigger();
     QCOMPARE(asked, 1);
     QVERIFY(chooser.records.isEmpty());
-    QCOMPARE(frm.EditorExtras.footer, footer);
+    QCOMPARE(frm.Editor->extras().footer, footer);
 }
 
 void TestMainFrmPrinting::cuttingList_data()
@@ -299,7 +301,7 @@ void TestMainFrmPrinting::evaluationRangeAndCopies()
     QFETCH(int, pages);
     TMainFrm frm;
     frm.UserName = QStringLiteral("Ann & Bob");
-    frm.Editor->document()->setHtml(QString::fromUtf8(ThreePages));
+    frm.Editor->loadBlock(ThreePages);
     RecordingPrinterChooser chooser;
     const QString pdf = m_dir->path() + "/three.pdf";
     chooser.answerPdf(pdf, from, to, copies, true);
@@ -308,6 +310,7 @@ void TestMainFrmPrinting::evaluationRangeAndCopies()
     const PrinterChooser::Request &request = chooser.records[0].request;
     QCOMPARE(request.minPage, 1);
     QCOMPARE(request.maxPage, 3);
+    QCOMPARE(request.maxPage, frm.Editor->pageCount());
     QCOMPARE(request.fromPage, 1);
     QCOMPARE(request.toPage, 3);
     QCOMPARE(request.copies, 1);
@@ -321,7 +324,7 @@ void TestMainFrmPrinting::evaluationFooterRewritten()
 {
     TMainFrm frm;
     frm.UserName = QStringLiteral("Ann");
-    frm.Editor->document()->setHtml(QString::fromUtf8(ThreePages));
+    frm.Editor->loadBlock(ThreePages);
     const auto state = frm.DocState;
     RecordingPrinterChooser chooser;
     chooser.answerCancel();
@@ -329,7 +332,7 @@ void TestMainFrmPrinting::evaluationFooterRewritten()
     frm.PrintBtnClick();
     frm.PrintBtnClick();
     QCOMPARE(chooser.records.size(), 2);
-    const RichTextExtras &extras = frm.EditorExtras;
+    const RichTextExtras &extras = frm.Editor->extras();
     QCOMPARE(extras.footer, QStringLiteral("Ann"));
     QCOMPARE(extras.footerFontFamily, QStringLiteral("arial"));
     QCOMPARE(extras.footerPointSize, 8.0);
@@ -337,6 +340,33 @@ void TestMainFrmPrinting::evaluationFooterRewritten()
     QCOMPARE(extras.variables[0].name, QStringLiteral("user"));
     QCOMPARE(extras.variables[0].value, QStringLiteral("UserName"));
     QCOMPARE(frm.DocState, state);
+}
+
+void TestMainFrmPrinting::evaluationPagesAgreeWithEditor_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("75 %") << 0.75;
+}
+
+void TestMainFrmPrinting::evaluationPagesAgreeWithEditor()
+{
+    QFETCH(double, zoom);
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann");
+    QByteArray html = "<html><body>";
+    for (int i = 0; i < 150; ++i)
+        html += "<p>A paragraph of the evaluation that is long enough to wrap onto a second line "
+                "of the page, number " + QByteArray::number(i) + ".</p>";
+    html += "</body></html>";
+    frm.Editor->loadBlock(html);
+    frm.Editor->setZoom(zoom);
+    QVERIFY(frm.Editor->pageCount() > 2);
+    RecordingPrinterChooser chooser;
+    frm.PrintBtnClick();
+    QCOMPARE(chooser.records.size(), 1);
+    QCOMPARE(chooser.records[0].request.maxPage, frm.Editor->pageCount());
 }
 
 QTEST_MAIN(TestMainFrmPrinting)

@@ -2,6 +2,7 @@
 #include "configuration.h"
 #include "databasefile.h"
 #include "mainfrm.h"
+#include "evaluationeditor.h"
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -33,6 +34,11 @@ EvaluationPrinter::EvaluationPrinter(const QTextDocument &document, const RichTe
     // A copy: the shown document keeps its spelling marks and selection off the paper.
     m_document.reset(document.clone());
     m_document->setUseDesignMetrics(true);
+    // Formatting marks are for the screen.
+    QTextOption option = m_document->defaultTextOption();
+    option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces
+                                       | QTextOption::ShowLineAndParagraphSeparators));
+    m_document->setDefaultTextOption(option);
     QTextFrameFormat root = m_document->rootFrame()->frameFormat();
     root.setLeftMargin(std::max(0, p.marginLeft) * k);
     root.setRightMargin(std::max(0, p.marginRight) * k);

@@ -2,6 +2,7 @@
 
 #include "cutgrid.h"
 #include "errorguard.h"
+#include "evaluationeditor.h"
 #include "evaluationprinter.h"
 #include "gridprinter.h"
 #include "gridprintpreview.h"
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScopeGuard>
-#include <QTextEdit>
 
 bool TMainFrm::AskForUserName()
 {
@@ -105,11 +105,12 @@ void TMainFrm::PrintBtnClick()
     guarded(this, [this] {
         // The footer and variables are the document's: saved with the project, rewritten by
         // every printout, and no change of the user's.
-        RichTextExtras &extras = EditorExtras;
+        RichTextExtras extras = Editor->extras();
         extras.footer = UserName;
         extras.footerFontFamily = QStringLiteral("arial");
         extras.footerPointSize = 8;
         extras.variables = {{QStringLiteral("user"), QStringLiteral("UserName")}};
+        Editor->setExtras(extras);
 
         const EvaluationPrinter evaluation(*Editor->document(), extras);
         const int pages = evaluation.pageCount();
