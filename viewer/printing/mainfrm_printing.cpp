@@ -49,8 +49,9 @@ void TMainFrm::GridPrintPage(QPainter &Canvas, int, int, int PageYSize)
     Canvas.save();
     Canvas.setFont(GridPrinter::canvasFont(QFont(QStringLiteral("Arial"), 8), Canvas));
     Canvas.setPen(Qt::black);
+    // y is measured upwards (PageYSize is minus the page height); the canvas's own y grows
+    // downwards, so the name's top-left corner is at -y: 10 mm above the bottom edge.
     const int y = PageYSize + 100;
-    // The canvas's y grows downwards.
     Canvas.drawText(QRectF(200, -y, 100000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
                     UserName);
     Canvas.restore();
