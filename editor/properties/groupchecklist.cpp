@@ -1,6 +1,7 @@
 #include "groupchecklist.h"
 
 #include "configuration.h"
+#include "grouplist.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -10,10 +11,9 @@ namespace GroupCheckList {
 void fill(QListWidget *list, const TConfiguration &config)
 {
     const QSignalBlocker blocker(list);
-    list->clear();
-    for (int i = 0; i < config.GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(config.GroupName(i), list);
-        item->setData(Qt::UserRole, config.GroupID(i));
+    GroupList::fill(list, config);
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
