@@ -2,6 +2,7 @@
 // the deletions, run from the window on a loaded database and checked in its bytes.
 
 #include "configuration.h"
+#include "dbfixture.h"
 #include "databasefile.h"
 #include "delpropsizefrm.h"
 #include "editfrm.h"
@@ -237,13 +238,7 @@ void TestEditFrmProperties::editSizesSaveWritesSameFile()
 {
     SampleDatabase db = makeSampleDatabase(2, 4);
     const auto add = [&](qint32 id, const char *name, qint32 type, qint32 width, qint32 length) {
-        auto size = std::make_unique<TMatSize>();
-        size->ID = id;
-        size->Name = QString::fromLatin1(name);
-        size->CostType = type;
-        size->MaxWidth = width;
-        size->MaxLength = length;
-        db.config->AddSize(std::move(size));
+        db.config->AddSize(DbFixture::makeSize(id, type, QString::fromLatin1(name), width, length));
     };
     add(2, "Odd", 3, 1203, 2403);
     add(3, "Foreign type", 5, 10, 20);

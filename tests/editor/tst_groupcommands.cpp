@@ -1,5 +1,6 @@
 #include "bytestream.h"
 #include "configuration.h"
+#include "dbfixture.h"
 #include "editfrm.h"
 #include "editorfixture.h"
 #include "groupeditfrm.h"
@@ -37,16 +38,8 @@ SampleDatabase woodDatabase()
     c.AddProperty(0, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
     c.AddProperty(3, QStringLiteral("Density"), QStringLiteral("Dense"), QStringLiteral("Light"), QString());
     c.AddProperty(7, QStringLiteral("Colour"), QStringLiteral("Dark"), QStringLiteral("Pale"), QString());
-    auto strip = std::make_unique<TMatSize>();
-    strip->ID = 0;
-    strip->Name = QStringLiteral("Strip");
-    strip->CostType = 1;
-    c.AddSize(std::move(strip));
-    auto board = std::make_unique<TMatSize>();
-    board->ID = 1;
-    board->Name = QStringLiteral("Board");
-    board->CostType = 3;
-    c.AddSize(std::move(board));
+    c.AddSize(DbFixture::makeSize(0, 1, QStringLiteral("Strip")));
+    c.AddSize(DbFixture::makeSize(1, 3, QStringLiteral("Board")));
     c.AddGroup(1, QStringLiteral("Hardwoods"), {7, 0, 3});
     c.SetGroupSizeIDs(0, {1, 0});
     c.AddGroup(2, QStringLiteral("Softwoods"), {0, 3});

@@ -1,5 +1,6 @@
 #include "autocostfrm.h"
 #include "configuration.h"
+#include "dbfixture.h"
 #include "editfrm.h"
 #include "editorfixture.h"
 #include "material.h"
@@ -81,16 +82,9 @@ SampleDatabase costDatabase(qint32 perCubicMetre)
     db.config = std::make_unique<TConfiguration>();
     TConfiguration &c = *db.config;
     c.AddProperty(0, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
-    const auto addSize = [&c](qint32 id, const QString &name, qint32 costType) {
-        auto size = std::make_unique<TMatSize>();
-        size->ID = id;
-        size->Name = name;
-        size->CostType = costType;
-        c.AddSize(std::move(size));
-    };
-    addSize(0, QStringLiteral("Strip"), 1);
-    addSize(1, QStringLiteral("Board"), 3);
-    addSize(2, QStringLiteral("Strip"), 1);
+    c.AddSize(DbFixture::makeSize(0, 1, QStringLiteral("Strip")));
+    c.AddSize(DbFixture::makeSize(1, 3, QStringLiteral("Board")));
+    c.AddSize(DbFixture::makeSize(2, 1, QStringLiteral("Strip")));
     c.AddGroup(1, QStringLiteral("Hardwoods"), {0});
     c.SetGroupSizeIDs(0, {0, 1, 2});
     auto oak = std::make_unique<TXMaterial>();

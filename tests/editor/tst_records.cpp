@@ -1,4 +1,5 @@
 #include "configuration.h"
+#include "dbfixture.h"
 #include "databasefile.h"
 #include "editfrm.h"
 #include "editorfixture.h"
@@ -668,11 +669,7 @@ private slots:
         QVERIFY(!w.AutoCostBtn->isEnabled());
         e.cancel();
 
-        auto volume = std::make_unique<TMatSize>();
-        volume->ID = 2;
-        volume->Name = QStringLiteral("Board");
-        volume->CostType = 3;
-        w.Ctx.Config->AddSize(std::move(volume));
+        w.Ctx.Config->AddSize(DbFixture::makeSize(2, 3, QStringLiteral("Board")));
         w.Ctx.Config->AddSizeToGroup(w.SelectedMaterial()->GroupID, 2);
         e.edit();
         w.SizeListbox->setCurrentRow(-1);

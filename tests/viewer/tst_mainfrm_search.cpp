@@ -9,6 +9,8 @@
 #include "searchform.h"
 #include "skins.h"
 #include "summaryeditor.h"
+#include "testfiles.h"
+#include "viewertestfolder.h"
 
 #include <QAction>
 #include <QDir>
@@ -63,14 +65,6 @@ QByteArray databaseBytes(const QList<QPair<qint32, QString>> &groups, const QLis
     return DatabaseFile::serialize(config, materials);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QStringList itemTexts(const QListWidget *list)
 {
     QStringList texts;
@@ -89,7 +83,7 @@ QStringList blockTexts(const QTextDocument *document)
 
 } // namespace
 
-class TestMainFrmSearch : public QObject
+class TestMainFrmSearch : public QObject, private ViewerTestFolder
 {
     Q_OBJECT
 
@@ -109,13 +103,9 @@ private slots:
     void typingInSummaryMarksChanged();
 
 private:
-    QString dataDir() const { return m_dir->path() + QStringLiteral("/data/"); }
     // Runs "Search" with the form answered by answer (called once it is showing).
     void search(TMainFrm &frm, const std::function<void(TSearchFrm &)> &answer);
     void searchByName(TMainFrm &frm, const QString &text, QPushButton *TSearchFrm::*button);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<RecordingPrompter> m_prompter;
 };
 
 void TestMainFrmSearch::initTestCase()
@@ -125,12 +115,7 @@ void TestMainFrmSearch::initTestCase()
 
 void TestMainFrmSearch::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Paths::setProgramFolder(m_dir->path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
-    m_prompter = std::make_unique<RecordingPrompter>();
-    Skins::apply(QStringLiteral("Default"));
+    openProgramFolder();
 
     TAliasManager aliases;
     aliases.Add(QStringLiteral("Master"), QStringLiteral("masterDB.mdx"));
@@ -145,9 +130,7 @@ void TestMainFrmSearch::init()
 
 void TestMainFrmSearch::cleanup()
 {
-    m_prompter.reset();
-    m_dir.reset();
-    Paths::setProgramFolder(QString());
+    closeProgramFolder();
 }
 
 void TestMainFrmSearch::search(TMainFrm &frm, const std::function<void(TSearchFrm &)> &answer)
