@@ -116,13 +116,7 @@ TGroupEditFrm::TGroupEditFrm(const TConfiguration &Config, QWidget *Owner)
     editLayout->addWidget(NameEdit);
     PageControl->addWidget(EditPage);
 
-    const DialogParts::WizardButtons buttons = DialogParts::helpFirstWizardButtons(this);
-    HelpBtn = buttons.Help;
-    BackBtn = buttons.Back;
-    NextBtn = buttons.Next;
-    CancelBtn = buttons.Cancel;
-    ApplyBtn = buttons.Finish;
-    DialogParts::fixedFrame(this, PageControl, buttons.Row);
+    DialogParts::helpFirstWizardFrame(this, PageControl, HelpBtn, BackBtn, NextBtn, CancelBtn, ApplyBtn);
 
     connect(GroupListbox, &QListWidget::itemSelectionChanged, this, &TGroupEditFrm::GroupListboxClick);
     connect(NextBtn, &QPushButton::clicked, this, &TGroupEditFrm::NextBtnClick);

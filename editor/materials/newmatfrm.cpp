@@ -90,13 +90,7 @@ TNewMatFrm::TNewMatFrm(const TConfiguration &Config, bool NewMode, QWidget *Owne
     fieldsLayout->addStretch();
     PageControl->addWidget(FieldsPage);
 
-    const DialogParts::WizardButtons buttons = DialogParts::helpFirstWizardButtons(this);
-    HelpBtn = buttons.Help;
-    BackBtn = buttons.Back;
-    NextBtn = buttons.Next;
-    CancelBtn = buttons.Cancel;
-    ApplyBtn = buttons.Finish;
-    DialogParts::fixedFrame(this, PageControl, buttons.Row);
+    DialogParts::helpFirstWizardFrame(this, PageControl, HelpBtn, BackBtn, NextBtn, CancelBtn, ApplyBtn);
 
     connect(GroupListBox, &QListWidget::itemSelectionChanged, this, &TNewMatFrm::GroupListBoxClick);
     connect(NameEdit, &QLineEdit::textChanged, this, &TNewMatFrm::NameEditChange);

@@ -128,57 +128,45 @@ void fixedFrame(QWidget *dialog, QLayout *body, QLayout *buttons)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-namespace {
-
-void disableSteps(WizardButtons &b)
+void finishLastWizardFrame(QWidget *dialog, QWidget *pages, QPushButton *&Next, QPushButton *&Back,
+                           QPushButton *&Cancel, QPushButton *&Finish, QPushButton *&Help)
 {
-    b.Next->setEnabled(false);
-    b.Back->setEnabled(false);
-    b.Finish->setEnabled(false);
+    Next = button(QStringLiteral("Next"), QStringLiteral("NextBtn"), dialog);
+    Back = button(QStringLiteral("Back"), QStringLiteral("BackBtn"), dialog);
+    Cancel = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), dialog);
+    Finish = button(QStringLiteral("Apply"), QStringLiteral("FinishBtn"), dialog);
+    Help = button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), dialog);
+    for (QPushButton *b : {Next, Back, Finish})
+        b->setEnabled(false);
+    fixedFrame(dialog, pages, buttonRow({Back, Next}, {Finish, Cancel, Help}));
 }
 
-} // namespace
-
-WizardButtons finishLastWizardButtons(QWidget *dialog)
+void helpFirstWizardFrame(QWidget *dialog, QWidget *pages, QPushButton *&Help, QPushButton *&Back,
+                          QPushButton *&Next, QPushButton *&Cancel, QPushButton *&Apply)
 {
-    WizardButtons b;
-    b.Next = button(QStringLiteral("Next"), QStringLiteral("NextBtn"), dialog);
-    b.Back = button(QStringLiteral("Back"), QStringLiteral("BackBtn"), dialog);
-    b.Cancel = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), dialog);
-    b.Finish = button(QStringLiteral("Apply"), QStringLiteral("FinishBtn"), dialog);
-    b.Help = button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), dialog);
-    disableSteps(b);
-    b.Row = buttonRow({b.Back, b.Next}, {b.Finish, b.Cancel, b.Help});
-    return b;
+    Help = button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), dialog);
+    Back = button(QStringLiteral("Back"), QStringLiteral("BackBtn"), dialog);
+    Next = button(QStringLiteral("Next"), QStringLiteral("NextBtn"), dialog);
+    Cancel = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), dialog);
+    Apply = button(QStringLiteral("Apply"), QStringLiteral("ApplyBtn"), dialog);
+    for (QPushButton *b : {Next, Back, Apply})
+        b->setEnabled(false);
+    fixedFrame(dialog, pages, buttonRow({Help}, {Back, Next, Cancel, Apply}));
 }
 
-WizardButtons helpFirstWizardButtons(QWidget *dialog)
+void listEditorFrame(QWidget *dialog, QWidget *list, QWidget *tabs, QPushButton *&Cancel,
+                     QPushButton *&Apply, QPushButton *&Close, QPushButton *&Help)
 {
-    WizardButtons b;
-    b.Help = button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), dialog);
-    b.Back = button(QStringLiteral("Back"), QStringLiteral("BackBtn"), dialog);
-    b.Next = button(QStringLiteral("Next"), QStringLiteral("NextBtn"), dialog);
-    b.Cancel = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), dialog);
-    b.Finish = button(QStringLiteral("Apply"), QStringLiteral("ApplyBtn"), dialog);
-    disableSteps(b);
-    b.Row = buttonRow({b.Help}, {b.Back, b.Next, b.Cancel, b.Finish});
-    return b;
-}
-
-ListEditorButtons listEditorFrame(QWidget *dialog, QWidget *list, QWidget *tabs)
-{
-    ListEditorButtons b;
-    b.Cancel = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), dialog);
-    b.Apply = button(QStringLiteral("Apply"), QStringLiteral("ApplyBtn"), dialog);
-    b.Close = button(QStringLiteral("Save changes"), QStringLiteral("CloseBtn"), dialog);
-    b.Help = button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), dialog);
-    b.Apply->setEnabled(false);
-    b.Close->setEnabled(false);
+    Cancel = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), dialog);
+    Apply = button(QStringLiteral("Apply"), QStringLiteral("ApplyBtn"), dialog);
+    Close = button(QStringLiteral("Save changes"), QStringLiteral("CloseBtn"), dialog);
+    Help = button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), dialog);
+    Apply->setEnabled(false);
+    Close->setEnabled(false);
     auto *top = new QHBoxLayout;
     top->addWidget(list);
     top->addWidget(tabs, 1);
-    fixedFrame(dialog, top, buttonRow({b.Help}, {b.Apply, b.Close, b.Cancel}));
-    return b;
+    fixedFrame(dialog, top, buttonRow({Help}, {Apply, Close, Cancel}));
 }
 
 } // namespace DialogParts

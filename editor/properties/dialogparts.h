@@ -47,29 +47,17 @@ QHBoxLayout *buttonRow(std::initializer_list<QWidget *> left, std::initializer_l
 void fixedFrame(QWidget *dialog, QWidget *body, QLayout *buttons);
 void fixedFrame(QWidget *dialog, QLayout *body, QLayout *buttons);
 
-// The buttons of a paged wizard, Next, Back and Finish disabled.
-struct WizardButtons {
-    QPushButton *Next = nullptr;
-    QPushButton *Back = nullptr;
-    QPushButton *Cancel = nullptr;
-    QPushButton *Finish = nullptr;
-    QPushButton *Help = nullptr;
-    QHBoxLayout *Row = nullptr;
-};
+// The frame of a paged wizard: its pages above the button row, Next, Back and the
+// finishing "Apply" disabled; the buttons come back through the references.
 // The new-property and new-size wizards: Back Next … Apply ("FinishBtn") Cancel Help.
-WizardButtons finishLastWizardButtons(QWidget *dialog);
+void finishLastWizardFrame(QWidget *dialog, QWidget *pages, QPushButton *&Next, QPushButton *&Back,
+                           QPushButton *&Cancel, QPushButton *&Finish, QPushButton *&Help);
 // The group and material wizards: Help … Back Next Cancel Apply ("ApplyBtn").
-WizardButtons helpFirstWizardButtons(QWidget *dialog);
-
-// The buttons of an editor that shows a list beside its tabs.
-struct ListEditorButtons {
-    QPushButton *Cancel = nullptr;
-    QPushButton *Apply = nullptr;
-    QPushButton *Close = nullptr;
-    QPushButton *Help = nullptr;
-};
+void helpFirstWizardFrame(QWidget *dialog, QWidget *pages, QPushButton *&Help, QPushButton *&Back,
+                          QPushButton *&Next, QPushButton *&Cancel, QPushButton *&Apply);
 // The edit-property and edit-size frame: list beside tabs, under them Help … Apply
 // "Save changes" ("CloseBtn") Cancel, Apply and Save changes disabled.
-ListEditorButtons listEditorFrame(QWidget *dialog, QWidget *list, QWidget *tabs);
+void listEditorFrame(QWidget *dialog, QWidget *list, QWidget *tabs, QPushButton *&Cancel,
+                     QPushButton *&Apply, QPushButton *&Close, QPushButton *&Help);
 
 } // namespace DialogParts

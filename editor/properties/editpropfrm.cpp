@@ -70,11 +70,7 @@ TEditPropFrm::TEditPropFrm(TConfiguration &Config, QWidget *Owner)
     valueLayout->addStretch();
     PageControl->addTab(valueTab, QStringLiteral("Property values"));
 
-    const DialogParts::ListEditorButtons buttons = DialogParts::listEditorFrame(this, Listbox, PageControl);
-    CancelBtn = buttons.Cancel;
-    ApplyBtn = buttons.Apply;
-    CloseBtn = buttons.Close;
-    HelpBtn = buttons.Help;
+    DialogParts::listEditorFrame(this, Listbox, PageControl, CancelBtn, ApplyBtn, CloseBtn, HelpBtn);
 
     connect(Listbox, &QListWidget::currentRowChanged, this, &TEditPropFrm::ListboxClick);
     connect(PropButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {

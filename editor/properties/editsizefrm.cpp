@@ -62,11 +62,7 @@ TEditSizeFrm::TEditSizeFrm(TConfiguration &Config, QWidget *Owner)
     MaxSizeKeyFilter::install(MaxWidthEdit);
     PageControl->addTab(maxTab, QStringLiteral("Maximum sizes"));
 
-    const DialogParts::ListEditorButtons buttons = DialogParts::listEditorFrame(this, Listbox, PageControl);
-    CancelBtn = buttons.Cancel;
-    ApplyBtn = buttons.Apply;
-    CloseBtn = buttons.Close;
-    HelpBtn = buttons.Help;
+    DialogParts::listEditorFrame(this, Listbox, PageControl, CancelBtn, ApplyBtn, CloseBtn, HelpBtn);
 
     connect(Listbox, &QListWidget::currentRowChanged, this, &TEditSizeFrm::ListBoxClick);
     connect(ApplyBtn, &QPushButton::clicked, this, &TEditSizeFrm::ApplyBtnClick);

@@ -100,13 +100,7 @@ TNewPropFrm::TNewPropFrm(const TConfiguration &Config, QWidget *Owner)
     summary->addWidget(label(QStringLiteral("Click the finish button to create the new property"), this));
     summary->addStretch();
 
-    const DialogParts::WizardButtons buttons = DialogParts::finishLastWizardButtons(this);
-    NextBtn = buttons.Next;
-    BackBtn = buttons.Back;
-    CancelBtn = buttons.Cancel;
-    FinishBtn = buttons.Finish;
-    HelpBtn = buttons.Help;
-    DialogParts::fixedFrame(this, PageControl, buttons.Row);
+    DialogParts::finishLastWizardFrame(this, PageControl, NextBtn, BackBtn, CancelBtn, FinishBtn, HelpBtn);
 
     connect(GroupListbox, &QListWidget::itemChanged, this, &TNewPropFrm::GroupListboxClickCheck);
     connect(NameEdit, &QLineEdit::textChanged, this, &TNewPropFrm::NameEditChange);

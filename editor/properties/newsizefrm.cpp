@@ -134,13 +134,7 @@ TNewSizeFrm::TNewSizeFrm(const TConfiguration &Config, QWidget *Owner)
     row->addLayout(listColumn);
     summary->addLayout(row);
 
-    const DialogParts::WizardButtons buttons = DialogParts::finishLastWizardButtons(this);
-    NextBtn = buttons.Next;
-    BackBtn = buttons.Back;
-    CancelBtn = buttons.Cancel;
-    FinishBtn = buttons.Finish;
-    HelpBtn = buttons.Help;
-    DialogParts::fixedFrame(this, PageControl, buttons.Row);
+    DialogParts::finishLastWizardFrame(this, PageControl, NextBtn, BackBtn, CancelBtn, FinishBtn, HelpBtn);
 
     connect(GroupListbox, &QListWidget::itemChanged, this, &TNewSizeFrm::GroupListboxClickCheck);
     connect(NameEdit, &QLineEdit::textChanged, this, &TNewSizeFrm::NameEditChange);
