@@ -1,9 +1,12 @@
 // The editor window's record browsing on a database of 10,000 materials with 4 KB pages
 // and two pictures each: listing "All materials" (goal < 150 ms), choosing a group of
 // 2,000 materials (< 50 ms), showing a material with its page (< 40 ms), and Edit
-// followed by Update (< 60 ms). Its commands on the same database: sorting the materials
-// with the list refilled (< 200 ms), deleting a group of 2,000 (< 200 ms), moving 2,000
-// ticked materials (< 200 ms) and converting every cost (< 20 ms).
+// followed by Update (< 60 ms), with the page editor's live spelling and tools connected.
+// Its commands on the same database: sorting the materials with the list refilled
+// (< 200 ms), deleting a group of 2,000 (< 200 ms), moving 2,000 ticked materials
+// (< 200 ms) and converting every cost (< 20 ms). A keystroke in the page editor on a page
+// of 20,000 words (< 5 ms), which marks misspellings, tries the live correction and makes
+// the toolbar follow the cursor.
 
 #include "benchmain.h"
 #include "configuration.h"
@@ -20,6 +23,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
@@ -222,6 +229,56 @@ void BM_ConvertCosts(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ConvertCosts)->Unit(benchmark::kMillisecond);
+
+void BM_PageKeystroke(benchmark::State &state)
+{
+    TEditFrm &w = window();
+    chooseGroup(w, 0);
+    w.MatListbox->setCurrentRow(23);
+    w.EditBtn->trigger();
+    // 200 paragraphs of 100 words, a few of them misspelt.
+    const QStringList words = QStringLiteral("the oak board was planed smooth and finished with "
+                                             "a clear wax so that its grain shows recieve well")
+                                  .split(QLatin1Char(' '));
+    QString page = QStringLiteral("<html><body>");
+    for (int p = 0; p < 200; ++p) {
+        page += QStringLiteral("<p>");
+        for (int i = 0; i < 100; ++i)
+            page += words[(p + i) % words.size()] + QLatin1Char(' ');
+        page += QStringLiteral("</p>");
+    }
+    page += QStringLiteral("</body></html>");
+    w.RTEditor->setHtml(page);
+    QTextCursor middle(w.RTEditor->document());
+    middle.setPosition(w.RTEditor->document()->characterCount() / 2);
+    middle.movePosition(QTextCursor::EndOfWord);
+    w.RTEditor->setTextCursor(middle);
+    const auto type = [&w](int key, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w.RTEditor, &press);
+        QApplication::sendEvent(w.RTEditor, &release);
+    };
+    const int length = w.RTEditor->document()->characterCount();
+    type(Qt::Key_S, QStringLiteral("s"));
+    if (w.RTEditor->document()->characterCount() != length + 1) {
+        state.SkipWithError("the page editor took no key");
+        return;
+    }
+    type(Qt::Key_Backspace, QString(QChar(8)));
+    bool letter = true;
+    for (auto _ : state) {
+        // A letter, then a backspace: the page stays the same size.
+        if (letter)
+            type(Qt::Key_S, QStringLiteral("s"));
+        else
+            type(Qt::Key_Backspace, QString(QChar(8)));
+        letter = !letter;
+        benchmark::DoNotOptimize(w.RTEditor->document()->characterCount());
+    }
+    w.CancelBtn->trigger();
+}
+BENCHMARK(BM_PageKeystroke)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

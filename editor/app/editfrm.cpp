@@ -250,6 +250,7 @@ void TEditFrm::FormCreate()
 {
     ReadSettings();
     SetupSpelling();
+    setupPageSpelling();
 
     guarded(this, [this] {
         Ctx.Config.reset();
@@ -320,6 +321,7 @@ bool TEditFrm::FormCloseQuery()
         return true;
     if (HelpRouter1 && HelpRouter1->window())
         HelpRouter1->window()->close();
+    CloseSpellCheck();
 
     if (Editing) {
         Prompter::information(this, QStringLiteral("You are currently editing a record.\r"

@@ -4,7 +4,9 @@
 #include "ownedlist.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <QTextListFormat>
 
 #include <memory>
 
@@ -23,6 +25,12 @@ class QToolBar;
 class QWidget;
 class HelpRouter;
 class SpellChecker;
+class SpellCheckDialog;
+class SpellHighlighter;
+class LiveCorrection;
+class RichTextTools;
+class TextAttributeControls;
+class QSpinBox;
 class PageEditor;
 class PageViewer;
 class RecordGridDelegate;
@@ -168,6 +176,38 @@ public:
 
     HelpRouter *HelpRouter1 = nullptr;
     SpellChecker *WPAddSpell = nullptr;
+
+    // The page editor's tools (EditorTB, in order) and its spelling.
+    RichTextTools *RTEditorTools = nullptr;         // picture selection, moving and resizing
+    TextAttributeControls *RTEditorAttributes = nullptr; // size box and colour button
+    QSpinBox *FontSizeSE = nullptr;                 // "Font size"
+    QAction *ColorBtn = nullptr;                    // "Text colour", drops down TBXColorPalette
+    QMenu *TBXColorPalette = nullptr;
+    QAction *SpTBXItem9 = nullptr;                  // "Picture"
+    QAction *SpTBXItem8 = nullptr;                  // "Bold"
+    QAction *SpTBXItem7 = nullptr;                  // "Underlined"
+    QAction *SpTBXItem6 = nullptr;                  // "Italic"
+    QAction *SpTBXItem5 = nullptr;                  // "Bullets"
+    QAction *SpTBXItem4 = nullptr;                  // "Numbers"
+    QAction *SpTBXItem3 = nullptr;                  // "Cut"
+    QAction *SpTBXItem2 = nullptr;                  // "Copy"
+    QAction *SpTBXItem1 = nullptr;                  // "Paste"
+    QAction *SpTBXItem10 = nullptr;                 // "Spell"
+    SpellHighlighter *LiveSpelling = nullptr;       // live marking of misspelt words
+    LiveCorrection *LiveCorrector = nullptr;        // live correction of common typing errors
+    QPointer<SpellCheckDialog> SpellCheck;          // the spell check while it runs
+
+    // The page editor's tools.
+    void AddPicBtnClick();
+    void RTEditorMouseDown();
+    void RTEditorMouseUp();
+    void RTEditorParagraphAttrChange();
+    void FontSizeSEValueChanged();
+    void TBXColorPaletteChange(const QColor &Color);
+    void ColorBtnDrawItem();
+    void SpellBtnClick();
+    // Closes a spell check that is running (the window is about to close).
+    void CloseSpellCheck();
 
     // Start-up and shutdown.
     void FormCreate();
@@ -424,6 +464,12 @@ private:
     // file is not in the data folder.
     void fillDatabasesMenu(bool existingOnly);
     void createRecordPanes();
+    // The items of EditorTB and the page editor's picture tools.
+    void createPageTools();
+    // Live spelling and correction on the page editor (after SetupSpelling).
+    void setupPageSpelling();
+    // Bullets or numbers on the current paragraphs, or off when they have that style.
+    void toggleList(QTextListFormat::Style Style);
     QPushButton *addPanelButton(QDockWidget *dock, const QString &text, const QString &name,
                                 const QString &hint);
     // The record display; keepScreen leaves the check box and the page as they are on the

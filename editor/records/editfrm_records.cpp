@@ -269,6 +269,7 @@ void TEditFrm::createRecordPanes()
     InfoTab->layout()->addWidget(viewer);
     InfoTab->layout()->addWidget(RTEditor);
     connect(MainPC, &QTabWidget::currentChanged, this, &TEditFrm::MainPCActiveTabChange);
+    createPageTools();
 
     // Room for every column of the size grid; the panels take what is left.
     int gridWidth = 2 * SizeGrid->frameWidth() + SizeGrid->verticalScrollBar()->sizeHint().width();

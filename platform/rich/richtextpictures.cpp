@@ -5,9 +5,14 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
+#include <QSet>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextObject>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -137,6 +142,78 @@ bool insertFile(QTextCursor &cursor, const QString &path)
     format.setWidth(size.width());
     format.setHeight(size.height());
     cursor.insertImage(format);
+    return true;
+}
+
+void decodeAll(QTextDocument &doc)
+{
+    QSet<QString> done;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            if (done.contains(name))
+                continue;
+            done.insert(name);
+            const QVariant value = doc.resource(QTextDocument::ImageResource, QUrl(name));
+            if (value.typeId() != QMetaType::QByteArray)
+                continue;
+            // A pixmap: the layout draws it as it is, where an image is converted first.
+            QPixmap pixmap;
+            if (pixmap.loadFromData(value.toByteArray()))
+                doc.addResource(QTextDocument::ImageResource, QUrl(name), pixmap);
+        }
+    }
+}
+
+QTextCharFormat formatAt(const QTextDocument &doc, int pos)
+{
+    const QTextBlock block = doc.findBlock(pos);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() <= pos && pos < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return QTextCharFormat();
+}
+
+bool isFloating(const QTextDocument &doc, const QTextFormat &format)
+{
+    const int index = format.objectIndex();
+    if (index < 0)
+        return false;
+    const QTextObject *object = doc.object(index);
+    if (!object)
+        return false;
+    const QTextFrameFormat::Position position = object->format().toFrameFormat().position();
+    return position == QTextFrameFormat::FloatLeft || position == QTextFrameFormat::FloatRight;
+}
+
+bool setFloating(QTextCursor cursor, bool floating)
+{
+    if (!cursor.document())
+        return false;
+    const int at = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
+    cursor.setPosition(at);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    if (cursor.selectedText() != QString(QChar::ObjectReplacementCharacter))
+        return false;
+    // The format of the character itself is that of the position after it.
+    QTextCursor probe(cursor.document());
+    probe.setPosition(at + 1);
+    QTextCharFormat format = probe.charFormat();
+    if (!format.isImageFormat())
+        return false;
+    QTextImageFormat image = format.toImageFormat();
+    image.setObjectIndex(-1);
+    cursor.beginEditBlock();
+    if (floating)
+        cursor.insertImage(image, QTextFrameFormat::FloatLeft);
+    else
+        cursor.insertImage(image);
+    cursor.endEditBlock();
     return true;
 }
 

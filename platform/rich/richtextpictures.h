@@ -5,6 +5,8 @@
 #include <QString>
 
 class QImage;
+class QTextFormat;
+class QTextCharFormat;
 class QTextDocument;
 class QTextCursor;
 
@@ -43,6 +45,24 @@ QString addImage(QTextDocument &doc, const QImage &image);
 // files are embedded as they are; other formats that Qt reads (GIF, BMP) are embedded
 // as PNG. Returns false (and inserts nothing) when the file cannot be read as a picture.
 bool insertFile(QTextCursor &cursor, const QString &path);
+
+// The format of the character at pos as the document holds it (QTextCursor::charFormat
+// leaves out the object index that a picture's wrap mode lives in).
+QTextCharFormat formatAt(const QTextDocument &doc, int pos);
+
+// True when text flows beside the picture of format (its object is a floating frame
+// format) rather than the picture standing in the line.
+bool isFloating(const QTextDocument &doc, const QTextFormat &format);
+
+// Sets the wrap mode of the picture right after cursor's position (or selected by it):
+// floating lets text flow beside it, otherwise it stands in the line. Returns false
+// when there is no picture there. One undo step.
+bool setFloating(QTextCursor cursor, bool floating);
+
+// Replaces the encoded bytes that the layout would decode at every drawing by the
+// decoded pixmaps, for every picture of doc (what is saved stays the bytes as read).
+// Needs the GUI application (pixmaps).
+void decodeAll(QTextDocument &doc);
 
 // What is stored for a picture resource name; invalid when it is not ours.
 Stored stored(const QTextDocument &doc, const QString &name);

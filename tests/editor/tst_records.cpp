@@ -140,7 +140,6 @@ private slots:
         QCOMPARE(w.AvailableChk->text(), QStringLiteral("Available in workshop"));
         QVERIFY(w.RTEditor->isHidden());
         QVERIFY(w.EditorTB->isHidden());
-        QVERIFY(w.EditorTB->actions().isEmpty());
         QCOMPARE(w.EditBtn->text(), QStringLiteral("Edit"));
         QCOMPARE(w.PostBtn->toolTip(), QStringLiteral("Save changes"));
         QCOMPARE(w.CancelBtn->toolTip(), QStringLiteral("Cancel changes"));

@@ -1,0 +1,296 @@
+// The information page editor's tools: EditorTB (text size and colour, styles, lists,
+// clipboard), inserting linked pictures that are copied into the images folder, and
+// spelling (live marking and correction, the spell check dialog).
+
+#include "editfrm.h"
+
+#include "autocorrect.h"
+#include "exception.h"
+#include "filechooser.h"
+#include "imagerequest.h"
+#include "pageviews.h"
+#include "paths.h"
+#include "prompter.h"
+#include "richtexttools.h"
+#include "savefile.h"
+#include "spellcheckdialog.h"
+#include "spellchecker.h"
+#include "spellhighlighter.h"
+#include "textattributecontrols.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+const QString PictureFilter = QStringLiteral(
+    "All (*.gif *.jpg *.jpeg *.bmp);;CompuServe GIF Image (*.gif);;JPEG Image File (*.jpg);;"
+    "JPEG Image File (*.jpeg);;Bitmaps (*.bmp)");
+
+QAction *addTool(QToolBar *bar, const char *name, const QString &caption, const QString &hint)
+{
+    QAction *action = bar->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(hint.isEmpty() ? caption : hint);
+    action->setStatusTip(hint.isEmpty() ? caption : hint);
+    return action;
+}
+
+// The picture file is one Qt can read, judged by its extension as the picture's kind is.
+bool isPictureName(const QString &path)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+void TEditFrm::createPageTools()
+{
+    RTEditorTools = new RichTextTools(RTEditor);
+    RTEditorTools->setObjectName(QStringLiteral("RTEditorTools"));
+    RTEditorAttributes = new TextAttributeControls(RTEditorTools, EditorTB, "FontSizeSE", "ColorBtn",
+                                                   "TBXColorPalette");
+    FontSizeSE = RTEditorAttributes->sizeBox();
+    FontSizeSE->setKeyboardTracking(false); // a typed size applies when it is complete
+    ColorBtn = RTEditorAttributes->colourButton();
+    TBXColorPalette = RTEditorAttributes->palette();
+    connect(RTEditorAttributes, &TextAttributeControls::sizeChosen, this, &TEditFrm::FontSizeSEValueChanged);
+    connect(RTEditorAttributes, &TextAttributeControls::colourChosen, this, &TEditFrm::TBXColorPaletteChange);
+    connect(RTEditorAttributes, &TextAttributeControls::mouseHeldChanged, this,
+            [this](bool held) { held ? RTEditorMouseDown() : RTEditorMouseUp(); });
+    connect(RTEditor, &QTextEdit::currentCharFormatChanged, this, &TEditFrm::RTEditorParagraphAttrChange);
+
+    SpTBXItem9 = addTool(EditorTB, "SpTBXItem9", QStringLiteral("Picture"), QStringLiteral("Add a picture"));
+    connect(SpTBXItem9, &QAction::triggered, this, &TEditFrm::AddPicBtnClick);
+
+    EditorTB->addSeparator();
+    SpTBXItem8 = addTool(EditorTB, "SpTBXItem8", QStringLiteral("Bold"), {});
+    SpTBXItem7 = addTool(EditorTB, "SpTBXItem7", QStringLiteral("Underlined"), {});
+    SpTBXItem6 = addTool(EditorTB, "SpTBXItem6", QStringLiteral("Italic"), {});
+    SpTBXItem8->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    SpTBXItem7->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    SpTBXItem6->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    for (QAction *style : {SpTBXItem8, SpTBXItem7, SpTBXItem6})
+        style->setCheckable(true);
+    connect(SpTBXItem8, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        RTEditor->mergeCurrentCharFormat(format);
+    });
+    connect(SpTBXItem7, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontUnderline(on);
+        RTEditor->mergeCurrentCharFormat(format);
+    });
+    connect(SpTBXItem6, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat format;
+        format.setFontItalic(on);
+        RTEditor->mergeCurrentCharFormat(format);
+    });
+
+    EditorTB->addSeparator();
+    SpTBXItem5 = addTool(EditorTB, "SpTBXItem5", QStringLiteral("Bullets"), {});
+    SpTBXItem4 = addTool(EditorTB, "SpTBXItem4", QStringLiteral("Numbers"), {});
+    connect(SpTBXItem5, &QAction::triggered, this, [this] { toggleList(QTextListFormat::ListDisc); });
+    connect(SpTBXItem4, &QAction::triggered, this, [this] { toggleList(QTextListFormat::ListDecimal); });
+
+    EditorTB->addSeparator();
+    SpTBXItem3 = addTool(EditorTB, "SpTBXItem3", QStringLiteral("Cut"), {});
+    SpTBXItem2 = addTool(EditorTB, "SpTBXItem2", QStringLiteral("Copy"), {});
+    SpTBXItem1 = addTool(EditorTB, "SpTBXItem1", QStringLiteral("Paste"), {});
+    connect(SpTBXItem3, &QAction::triggered, RTEditor, &QTextEdit::cut);
+    connect(SpTBXItem2, &QAction::triggered, RTEditor, &QTextEdit::copy);
+    connect(SpTBXItem1, &QAction::triggered, RTEditor, &QTextEdit::paste);
+
+    EditorTB->addSeparator();
+    SpTBXItem10 = addTool(EditorTB, "SpTBXItem10", QStringLiteral("Spell"), QStringLiteral("Spell check"));
+    connect(SpTBXItem10, &QAction::triggered, this, &TEditFrm::SpellBtnClick);
+
+    RTEditorParagraphAttrChange();
+}
+
+void TEditFrm::setupPageSpelling()
+{
+    if (!WPAddSpell || LiveSpelling)
+        return;
+    LiveSpelling = new SpellHighlighter(RTEditor->document(), WPAddSpell);
+    LiveSpelling->setObjectName(QStringLiteral("LiveSpelling"));
+    LiveSpelling->installContextMenu(RTEditor);
+    LiveSpelling->setLiveSpelling(true);
+    LiveCorrector = new LiveCorrection(RTEditor, WPAddSpell);
+    LiveCorrector->setObjectName(QStringLiteral("LiveCorrector"));
+    LiveCorrector->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures
+
+void TEditFrm::AddPicBtnClick()
+{
+    const QString chosen = FileChooser::openPicture(this, QStringLiteral("Insert a picture"), LastPictureDir,
+                                                    PictureFilter);
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo chosenInfo(chosen);
+    LastPictureDir = chosenInfo.absolutePath();
+    if (!isPictureName(chosen))
+        return;
+
+    // The copy in the images folder bears the chosen file's name in upper case; a file of
+    // that name in any case stands for it.
+    const QString name = chosenInfo.fileName().toUpper();
+    const QString existing = Paths::resolveIn(Ctx.ImagesDir, name);
+    const bool present = QFileInfo(existing).isFile();
+    bool copy = true;
+    if (present && sameFile(existing, chosen)) {
+        copy = false; // the picture already lies in the images folder
+    } else if (present) {
+        QByteArray theirs;
+        QByteArray ours;
+        bool readable = true;
+        try {
+            theirs = FileIO::readAll(existing);
+            ours = FileIO::readAll(chosen);
+        } catch (const Exception &) {
+            readable = false;
+        }
+        if (readable && theirs == ours) {
+            copy = false;
+        } else if (!Prompter::confirm(this, name + QStringLiteral(" is already in the images folder.\r"
+                                                                  "Do you want to replace it?"))) {
+            return;
+        }
+    }
+    if (copy) {
+        try {
+            FileIO::writeAtomically(existing, FileIO::readAll(chosen));
+        } catch (const Exception &) {
+            Prompter::information(this, QStringLiteral("Unable to copy file to images directory"));
+        }
+    }
+
+    // The link names the file alone; the picture comes through the images folder, as it
+    // will in both programs' page views, and shows at once.
+    QTextImageFormat image;
+    image.setName(name);
+    QByteArray bytes;
+    if (ViewerImageRequest(Ctx.ImagesDir, name, bytes)) {
+        const QImage picture = QImage::fromData(bytes);
+        if (!picture.isNull()) {
+            image.setWidth(picture.width());
+            image.setHeight(picture.height());
+            RTEditor->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+        }
+    }
+    QTextCursor cursor = RTEditor->textCursor();
+    cursor.insertImage(image);
+    RTEditor->setTextCursor(cursor);
+    RTEditor->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------
+// Text attributes
+
+void TEditFrm::RTEditorMouseDown()
+{
+    EditorMouseDown = true;
+}
+
+void TEditFrm::RTEditorMouseUp()
+{
+    EditorMouseDown = false;
+}
+
+void TEditFrm::RTEditorParagraphAttrChange()
+{
+    RTEditorAttributes->followCursor();
+    const QTextCharFormat format = RTEditor->currentCharFormat();
+    SpTBXItem8->setChecked(format.fontWeight() > QFont::Normal);
+    SpTBXItem7->setChecked(format.fontUnderline());
+    SpTBXItem6->setChecked(format.fontItalic());
+}
+
+void TEditFrm::FontSizeSEValueChanged()
+{
+    if (EditorMouseDown)
+        return;
+    RTEditorTools->setFontPointSize(FontSizeSE->value());
+}
+
+void TEditFrm::TBXColorPaletteChange(const QColor &Color)
+{
+    if (!RTEditor || !Color.isValid())
+        return;
+    RTEditorAttributes->showColour(Color);
+    RTEditorTools->setTextColour(Color);
+}
+
+void TEditFrm::ColorBtnDrawItem()
+{
+    RTEditorAttributes->drawColourButton();
+}
+
+void TEditFrm::toggleList(QTextListFormat::Style Style)
+{
+    QTextCursor cursor = RTEditor->textCursor();
+    QTextDocument *doc = RTEditor->document();
+    QTextList *list = cursor.currentList();
+    cursor.beginEditBlock();
+    if (list && list->format().style() == Style) {
+        // The paragraphs of the selection leave the list.
+        const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+        for (QTextBlock block = doc->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+            if (QTextList *of = block.textList()) {
+                of->remove(block);
+                QTextBlockFormat format = block.blockFormat();
+                format.setIndent(0);
+                QTextCursor(block).setBlockFormat(format);
+            }
+            if (block == last)
+                break;
+        }
+    } else if (list) {
+        QTextListFormat format = list->format();
+        format.setStyle(Style);
+        list->setFormat(format);
+    } else {
+        cursor.createList(Style);
+    }
+    cursor.endEditBlock();
+}
+
+// ---------------------------------------------------------------------------------------
+// Spelling
+
+void TEditFrm::SpellBtnClick()
+{
+    if (!WPAddSpell || SpellCheck || !Editing)
+        return;
+    SpellCheckDialog dialog(RTEditor, WPAddSpell, this);
+    SpellCheck = &dialog;
+    dialog.exec();
+    RTEditor->setFocus();
+}
+
+void TEditFrm::CloseSpellCheck()
+{
+    if (SpellCheck)
+        SpellCheck->reject();
+}

@@ -1,0 +1,562 @@
+#include "databasefile.h"
+#include "editfrm.h"
+#include "editorfixture.h"
+#include "material.h"
+#include "pageviews.h"
+#include "recordingfilechooser.h"
+#include "recordingprompter.h"
+#include "richtexttools.h"
+#include "spellcheckdialog.h"
+#include "spellchecker.h"
+#include "spellhighlighter.h"
+#include "textattributecontrols.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QToolBar>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString EditingText = QStringLiteral("You are currently editing a record.\r"
+                                           "Please either update or cancel the edit\r"
+                                           "before closing the program");
+
+// An editor window on a small master database, editing the first material's page.
+struct PageEdit
+{
+    EditorSandbox sandbox;
+    RecordingPrompter prompter;
+    RecordingFileChooser chooser;
+    std::unique_ptr<TEditFrm> w;
+
+    explicit PageEdit(const QString &page = QStringLiteral("<html><body><p>Oak</p></body></html>"),
+                      const std::function<void(EditorSandbox &)> &prepare = {})
+    {
+        SampleDatabase db = makeSampleDatabase(1, 2);
+        db.materials.Objects(0)->InfoPage = page;
+        sandbox.writeAliases({});
+        QDir(sandbox.dataFolder()).mkpath(QStringLiteral("images"));
+        if (prepare)
+            prepare(sandbox);
+        sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")),
+                          DatabaseFile::serialize(*db.config, db.materials));
+        w = std::make_unique<TEditFrm>();
+        prompter.clear();
+        w->MatListbox->setCurrentRow(0);
+        w->MainPC->setCurrentWidget(w->InfoTab);
+        w->EditBtn->trigger();
+    }
+
+    QString images() const { return w->Ctx.ImagesDir; }
+    TXMaterial *material() const { return w->Ctx.Materials.Objects(0); }
+    QStringList imageFiles() const
+    {
+        QStringList names = QDir(images()).entryList(QDir::Files);
+        names.sort();
+        return names;
+    }
+    void show()
+    {
+        w->resize(900, 700);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    // Places the cursor (with anchor, a selection) as a user would.
+    void select(int position, int anchor = -1)
+    {
+        QTextCursor c(w->RTEditor->document());
+        c.setPosition(anchor < 0 ? position : anchor);
+        if (anchor >= 0)
+            c.setPosition(position, QTextCursor::KeepAnchor);
+        w->RTEditor->setTextCursor(c);
+    }
+    double sizeAt(int position) const
+    {
+        QTextCursor c(w->RTEditor->document());
+        c.setPosition(position + 1);
+        const double size = c.charFormat().fontPointSize();
+        return size > 0 ? size : w->RTEditor->document()->defaultFont().pointSizeF();
+    }
+    QColor colourAt(int position) const
+    {
+        QTextCursor c(w->RTEditor->document());
+        c.setPosition(position + 1);
+        const QTextCharFormat f = c.charFormat();
+        return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(Qt::black);
+    }
+};
+
+QByteArray pictureBytes(int width, int height, Qt::GlobalColor colour, const char *format = "PNG")
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+// The view shows the picture of source (not the empty stand-in).
+bool shown(QTextEdit *view, const QString &source)
+{
+    view->document()->documentLayout()->documentSize();
+    const QImage image = view->document()->resource(QTextDocument::ImageResource, QUrl(source)).value<QImage>();
+    return !image.isNull() && image.text(QStringLiteral("NoPicture")).isEmpty();
+}
+
+int countPictures(const QTextDocument *doc)
+{
+    int n = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                ++n;
+    return n;
+}
+
+} // namespace
+
+class TestPageTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void toolbar()
+    {
+        PageEdit e;
+        TEditFrm &w = *e.w;
+        QStringList names;
+        for (QAction *a : w.EditorTB->actions())
+            if (!a->isSeparator())
+                names << (a->objectName().isEmpty() ? QString::fromLatin1(a->metaObject()->className())
+                                                    : a->objectName());
+        QCOMPARE(names, (QStringList{"QWidgetAction", "ColorBtn", "SpTBXItem9", "SpTBXItem8", "SpTBXItem7",
+                                     "SpTBXItem6", "SpTBXItem5", "SpTBXItem4", "SpTBXItem3", "SpTBXItem2",
+                                     "SpTBXItem1", "SpTBXItem10"}));
+        QCOMPARE(w.FontSizeSE->toolTip(), QStringLiteral("Font size"));
+        QCOMPARE(w.ColorBtn->toolTip(), QStringLiteral("Text colour"));
+        QCOMPARE(w.SpTBXItem9->text(), QStringLiteral("Picture"));
+        QCOMPARE(w.SpTBXItem9->toolTip(), QStringLiteral("Add a picture"));
+        QCOMPARE(w.SpTBXItem10->toolTip(), QStringLiteral("Spell check"));
+        QCOMPARE(w.FontSizeSE->value(), 12);
+        QCOMPARE(w.RTEditorAttributes->colour(), QColor(Qt::black));
+        QCOMPARE(w.TBXColorPalette->actions().size(), 40);
+    }
+
+    // Inserting a picture: where it comes from and what lies in the images folder.
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("another folder") << "other";
+        QTest::newRow("already in the images folder") << "inImages";
+        QTest::newRow("subfolder of the images folder") << "sub";
+        QTest::newRow("a different picture of that name, No") << "differentNo";
+        QTest::newRow("a different picture of that name, Yes") << "differentYes";
+        QTest::newRow("the same picture of that name") << "identical";
+        QTest::newRow("no images folder") << "noImages";
+        QTest::newRow("dialog cancelled") << "cancel";
+        QTest::newRow("not a picture") << "text";
+    }
+    void pictures()
+    {
+        QFETCH(QString, situation);
+        PageEdit e;
+        TEditFrm &w = *e.w;
+        const QString startDir = w.LastPictureDir;
+        QCOMPARE(startDir + QLatin1Char('/'), e.images());
+        const QByteArray oak = pictureBytes(20, 10, Qt::darkGreen);
+        const QByteArray other = pictureBytes(20, 10, Qt::red);
+        const QString pics = e.sandbox.programFolder() + QStringLiteral("pics");
+        QDir().mkpath(pics);
+        QString chosen = pics + QStringLiteral("/oak.png");
+        e.sandbox.writeFile(chosen, oak);
+        const QString copy = e.images() + QStringLiteral("OAK.PNG");
+
+        if (situation == QLatin1String("inImages")) {
+            chosen = e.images() + QStringLiteral("oak.png");
+            e.sandbox.writeFile(chosen, oak);
+        } else if (situation == QLatin1String("sub")) {
+            QDir().mkpath(e.images() + QStringLiteral("sub"));
+            chosen = e.images() + QStringLiteral("sub/Oak.png");
+            e.sandbox.writeFile(chosen, oak);
+        } else if (situation.startsWith(QLatin1String("different"))) {
+            e.sandbox.writeFile(copy, other);
+            e.prompter.answer(situation.endsWith(QLatin1String("Yes")) ? Prompter::ResultYes : Prompter::ResultNo);
+        } else if (situation == QLatin1String("identical")) {
+            e.sandbox.writeFile(copy, oak);
+        } else if (situation == QLatin1String("noImages")) {
+            QVERIFY(QDir(e.images()).removeRecursively());
+        } else if (situation == QLatin1String("text")) {
+            chosen = pics + QStringLiteral("/notes.txt");
+            e.sandbox.writeFile(chosen, "not a picture");
+        }
+        e.chooser.answer(situation == QLatin1String("cancel") ? QString() : chosen);
+        const QString before = w.RTEditor->toHtml();
+        const QStringList filesBefore = e.imageFiles();
+
+        w.SpTBXItem9->trigger();
+
+        QCOMPARE(e.chooser.count(), 1);
+        QCOMPARE(e.chooser.last().caption, QStringLiteral("Insert a picture"));
+        QCOMPARE(e.chooser.last().folder, startDir);
+        const bool nothing = situation == QLatin1String("cancel") || situation == QLatin1String("text")
+                             || situation == QLatin1String("differentNo");
+        if (nothing) {
+            QCOMPARE(w.RTEditor->toHtml(), before);
+            QCOMPARE(e.imageFiles(), filesBefore);
+            if (situation == QLatin1String("differentNo"))
+                QCOMPARE(EditorSandbox::readFile(copy), other);
+        } else {
+            QCOMPARE(countPictures(w.RTEditor->document()), 1);
+            QVERIFY(w.RTEditor->toHtml().contains(QStringLiteral("src=\"OAK.PNG\"")));
+        }
+        QCOMPARE(w.LastPictureDir, situation == QLatin1String("cancel") ? startDir : QFileInfo(chosen).absolutePath());
+
+        if (situation == QLatin1String("differentNo") || situation == QLatin1String("differentYes")) {
+            QCOMPARE(e.prompter.texts(), QStringList{"OAK.PNG is already in the images folder.\r"
+                                                     "Do you want to replace it?"});
+        } else if (situation == QLatin1String("noImages")) {
+            QCOMPARE(e.prompter.texts(), QStringList{"Unable to copy file to images directory"});
+            QVERIFY(!QFileInfo::exists(e.images()));
+            QVERIFY(!shown(w.RTEditor, QStringLiteral("OAK.PNG")));
+            return;
+        } else {
+            QVERIFY2(e.prompter.isEmpty(), qPrintable(e.prompter.texts().join(QLatin1Char('|'))));
+        }
+        if (nothing)
+            return;
+
+        if (situation == QLatin1String("inImages")) {
+            QCOMPARE(e.imageFiles(), QStringList{"oak.png"});
+        } else {
+            QCOMPARE(e.imageFiles(), QStringList{"OAK.PNG"});
+            QCOMPARE(EditorSandbox::readFile(copy), oak);
+        }
+        QVERIFY(shown(w.RTEditor, QStringLiteral("OAK.PNG")));
+
+        // Update stores the link; the page view finds the picture through the images folder.
+        w.PostBtn->trigger();
+        QVERIFY(e.material()->InfoPage.contains(QStringLiteral("src=\"OAK.PNG\"")));
+        QVERIFY(shown(w.viewer, QStringLiteral("OAK.PNG")));
+    }
+
+    // A replaced picture shows its new content at once, and in the page view after Update.
+    void replacedPictureShowsAtOnce()
+    {
+        PageEdit e(QStringLiteral("<html><body><p><img src=\"OAK.PNG\">Oak</p></body></html>"),
+                   [](EditorSandbox &s) { s.writeFile(s.dataPath(QStringLiteral("images/OAK.PNG")), pictureBytes(4, 4, Qt::red)); });
+        TEditFrm &w = *e.w;
+        const auto colour = [](QTextEdit *view) {
+            view->document()->documentLayout()->documentSize();
+            const QImage image = view->document()->resource(QTextDocument::ImageResource, QUrl("OAK.PNG")).value<QImage>();
+            return image.isNull() ? QColor() : image.pixelColor(0, 0);
+        };
+        QCOMPARE(colour(w.RTEditor), QColor(Qt::red));
+        const QString chosen = e.sandbox.programFolder() + QStringLiteral("oak.png");
+        e.sandbox.writeFile(chosen, pictureBytes(4, 4, Qt::green));
+        e.chooser.answer(chosen);
+        e.prompter.answer(Prompter::ResultYes);
+        w.SpTBXItem9->trigger();
+        QCOMPARE(colour(w.RTEditor), QColor(Qt::green));
+        w.PostBtn->trigger();
+        QCOMPARE(colour(w.viewer), QColor(Qt::green));
+    }
+
+    // Cancelling the edit drops the link; the copied file stays.
+    void cancelKeepsTheCopy()
+    {
+        PageEdit e;
+        TEditFrm &w = *e.w;
+        const QString chosen = e.sandbox.programFolder() + QStringLiteral("oak.png");
+        e.sandbox.writeFile(chosen, pictureBytes(4, 4, Qt::blue));
+        e.chooser.answer(chosen);
+        w.SpTBXItem9->trigger();
+        w.CancelBtn->trigger();
+        QVERIFY(!e.material()->InfoPage.contains(QStringLiteral("OAK.PNG")));
+        QVERIFY(QFileInfo::exists(e.images() + QStringLiteral("OAK.PNG")));
+    }
+
+    // A name with blanks, "#" and "&" stays one link through the page's HTML.
+    void awkwardName()
+    {
+        PageEdit e;
+        TEditFrm &w = *e.w;
+        const QString chosen = e.sandbox.programFolder() + QStringLiteral("my oak #1&co.png");
+        e.sandbox.writeFile(chosen, pictureBytes(4, 4, Qt::blue));
+        e.chooser.answer(chosen);
+        w.SpTBXItem9->trigger();
+        const QString name = QStringLiteral("MY OAK #1&CO.PNG");
+        QVERIFY(QFileInfo::exists(e.images() + name));
+        w.PostBtn->trigger();
+        const QString page = e.material()->InfoPage;
+        QVERIFY2(page.contains(QStringLiteral("src=\"MY OAK #1&amp;CO.PNG\"")), qPrintable(page));
+        QVERIFY(shown(w.viewer, name));
+        w.EditBtn->trigger();
+        QVERIFY(shown(w.RTEditor, name));
+        QTextEdit again;
+        again.setHtml(w.RTEditor->toHtml());
+        QTextCursor c(again.document());
+        c.setPosition(1);
+        QCOMPARE(c.charFormat().toImageFormat().name(), name);
+    }
+
+    // References that leave the images folder show nothing in either view.
+    void foreignReferences_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("parent folder") << "../x.png";
+        QTest::newRow("absolute path") << "ABSOLUTE";
+        QTest::newRow("file URL") << "FILEURL";
+    }
+    void foreignReferences()
+    {
+        QFETCH(QString, source);
+        EditorSandbox outside;
+        const QString x = outside.programFolder() + QStringLiteral("x.png");
+        outside.writeFile(x, pictureBytes(4, 4, Qt::red));
+        if (source == QLatin1String("ABSOLUTE"))
+            source = x;
+        else if (source == QLatin1String("FILEURL"))
+            source = QUrl::fromLocalFile(x).toString();
+        PageEdit e(QStringLiteral("<html><body><img src=\"%1\"></body></html>").arg(source.toHtmlEscaped()));
+        e.sandbox.writeFile(e.sandbox.dataPath(QStringLiteral("x.png")), pictureBytes(4, 4, Qt::red));
+        QVERIFY(!shown(e.w->RTEditor, source));
+        e.w->CancelBtn->trigger();
+        QVERIFY(!shown(e.w->viewer, source));
+    }
+
+    // A selected picture's corner keeps the aspect ratio: one just inserted, and one of a
+    // page whose <img> gives no size.
+    void resizing_data()
+    {
+        QTest::addColumn<bool>("inserted");
+        QTest::newRow("inserted") << true;
+        QTest::newRow("from the page") << false;
+    }
+    void resizing()
+    {
+        QFETCH(bool, inserted);
+        const QByteArray wide = pictureBytes(200, 100, Qt::blue);
+        PageEdit e(inserted ? QStringLiteral("<html><body><p>Oak</p></body></html>")
+                            : QStringLiteral("<html><body><p><img src=\"WIDE.PNG\">Oak</p></body></html>"),
+                   [&](EditorSandbox &s) { s.writeFile(s.dataPath(QStringLiteral("images/WIDE.PNG")), wide); });
+        TEditFrm &w = *e.w;
+        if (inserted) {
+            const QString chosen = e.sandbox.programFolder() + QStringLiteral("wide.png");
+            e.sandbox.writeFile(chosen, wide);
+            e.select(0);
+            e.chooser.answer(chosen);
+            w.SpTBXItem9->trigger();
+        }
+        e.show();
+        QWidget *viewport = w.RTEditor->viewport();
+        QTextCursor picture(w.RTEditor->document());
+        picture.setPosition(0);
+        picture.setPosition(1, QTextCursor::KeepAnchor);
+        const QRectF rect = w.RTEditorTools->pictureRect(picture);
+        QVERIFY(rect.width() > 0);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, rect.center().toPoint());
+        QVERIFY(!w.RTEditorTools->selectedPicture().isNull());
+        const QPoint corner = rect.toAlignedRect().bottomRight();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, corner);
+        QTest::mouseMove(viewport, corner - QPoint(qRound(rect.width() / 2), 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, corner - QPoint(qRound(rect.width() / 2), 0));
+        QTextCursor c(w.RTEditor->document());
+        c.setPosition(1);
+        const QTextImageFormat image = c.charFormat().toImageFormat();
+        QCOMPARE(qRound(image.width()), 100);
+        QCOMPARE(qRound(image.height()), 50);
+        w.PostBtn->trigger();
+        QVERIFY(e.material()->InfoPage.contains(QStringLiteral("width=\"100\"")));
+        QVERIFY(e.material()->InfoPage.contains(QStringLiteral("height=\"50\"")));
+    }
+
+    // The size box and the colour follow the cursor without changing the text.
+    void followingTheCursor()
+    {
+        // "plain " 0-5, "small" 6-10 at 10 pt, " " 11, "large" 12-16 at 18 pt.
+        PageEdit e(QStringLiteral("<html><body><p>plain <span style=\"font-size:10pt\">small</span> "
+                                  "<span style=\"font-size:18pt; color:#ff0000\">large</span></p></body></html>"));
+        TEditFrm &w = *e.w;
+        e.show();
+        e.select(2);
+        QCOMPARE(w.FontSizeSE->value(), 12);
+        const QString before = w.RTEditor->toHtml();
+
+        // A click into 18 pt text.
+        const QRect at = w.RTEditor->cursorRect([&] {
+            QTextCursor c(w.RTEditor->document());
+            c.setPosition(14);
+            return c;
+        }());
+        QTest::mouseClick(w.RTEditor->viewport(), Qt::LeftButton, {}, at.center());
+        QCOMPARE(w.RTEditor->textCursor().position(), 14);
+        QCOMPARE(w.FontSizeSE->value(), 18);
+        QCOMPARE(w.RTEditorAttributes->colour(), QColor(Qt::red));
+        QVERIFY(!w.EditorMouseDown);
+        QCOMPARE(w.RTEditor->toHtml(), before);
+
+        // A keyboard selection across 10 and 18 pt.
+        e.select(7);
+        w.RTEditor->setFocus();
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(w.RTEditor, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(w.RTEditor->textCursor().selectedText(), QStringLiteral("mall lar"));
+        QCOMPARE(w.RTEditor->toHtml(), before);
+        QCOMPARE(e.sizeAt(8), 10.0);
+        QCOMPARE(e.sizeAt(13), 18.0);
+    }
+
+    void sizeAndColour()
+    {
+        PageEdit e(QStringLiteral("<html><body><p>plain <span style=\"font-size:10pt\">small</span></p></body></html>"));
+        TEditFrm &w = *e.w;
+        // With a selection: the selected text.
+        e.select(11, 6);
+        w.FontSizeSE->setValue(14);
+        QCOMPARE(e.sizeAt(6), 14.0);
+        QCOMPARE(e.sizeAt(10), 14.0);
+        QCOMPARE(e.sizeAt(2), 12.0);
+
+        // Without one: only the text typed next, never the word at the cursor.
+        e.select(2);
+        const QString before = w.RTEditor->toHtml();
+        w.FontSizeSE->setValue(16);
+        QCOMPARE(w.RTEditor->toHtml(), before);
+        QAction *red = nullptr;
+        for (QAction *a : w.TBXColorPalette->actions())
+            if (a->text() == QLatin1String("Red"))
+                red = a;
+        QVERIFY(red);
+        red->trigger();
+        QCOMPARE(w.RTEditor->toHtml(), before);
+        QCOMPARE(w.RTEditorAttributes->colour(), QColor(Qt::red));
+        QTest::keyClicks(w.RTEditor, QStringLiteral("x"));
+        QCOMPARE(w.RTEditor->toPlainText(), QStringLiteral("plxain small"));
+        QCOMPARE(e.sizeAt(2), 16.0);
+        QCOMPARE(e.colourAt(2), QColor(Qt::red));
+        QCOMPARE(e.colourAt(1), QColor(Qt::black));
+        QCOMPARE(e.colourAt(3), QColor(Qt::black));
+
+        // While the mouse is held in the editor the box only follows.
+        e.select(9, 7);
+        w.RTEditorMouseDown();
+        w.FontSizeSE->setValue(30);
+        w.RTEditorMouseUp();
+        QCOMPARE(e.sizeAt(7), 14.0);
+    }
+
+    void stylesAndLists()
+    {
+        PageEdit e(QStringLiteral("<html><body><p>one</p><p>two</p></body></html>"));
+        TEditFrm &w = *e.w;
+        e.select(2, 0);
+        w.SpTBXItem8->trigger();
+        QVERIFY(w.SpTBXItem8->isChecked());
+        e.select(1);
+        QVERIFY(w.SpTBXItem8->isChecked()); // follows the cursor
+        e.select(5);
+        QVERIFY(!w.SpTBXItem8->isChecked());
+
+        e.select(5, 1);
+        w.SpTBXItem5->trigger();
+        QVERIFY(w.RTEditor->document()->begin().textList());
+        QCOMPARE(w.RTEditor->document()->begin().textList()->format().style(), QTextListFormat::ListDisc);
+        QCOMPARE(w.RTEditor->document()->begin().textList()->count(), 2);
+        w.SpTBXItem4->trigger();
+        QCOMPARE(w.RTEditor->document()->begin().textList()->format().style(), QTextListFormat::ListDecimal);
+        w.SpTBXItem4->trigger();
+        QVERIFY(!w.RTEditor->document()->begin().textList());
+        QVERIFY(!w.RTEditor->document()->begin().next().textList());
+    }
+
+    void liveSpelling()
+    {
+        PageEdit e(QStringLiteral("<html><body><p>A mispeled word.</p></body></html>"));
+        TEditFrm &w = *e.w;
+        if (!w.WPAddSpell->hasDictionary())
+            QSKIP("the en_GB hunspell dictionary is not installed");
+        QVERIFY(!w.LiveSpelling->misspeltWordAt(4).isNull());
+        QVERIFY(w.LiveSpelling->misspeltWordAt(0).isNull());
+        e.select(w.RTEditor->document()->characterCount() - 1);
+        QTest::keyClicks(w.RTEditor, QStringLiteral(" teh "));
+        QCOMPARE(w.RTEditor->toPlainText(), QStringLiteral("A mispeled word. the "));
+    }
+
+    void spellCheck_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::newRow("Update stores it") << true;
+        QTest::newRow("Cancel drops it") << false;
+    }
+    void spellCheck()
+    {
+        QFETCH(bool, update);
+        PageEdit e(QStringLiteral("<html><body><p>A mispeled word.</p></body></html>"));
+        TEditFrm &w = *e.w;
+        if (!w.WPAddSpell->hasDictionary())
+            QSKIP("the en_GB hunspell dictionary is not installed");
+        bool checked = false;
+        onNextModal("SpellCheckDialog", [&](QDialog *d) {
+            QCOMPARE(d->findChild<QLineEdit *>("NotFoundEdit")->text(), QStringLiteral("mispeled"));
+            d->findChild<QLineEdit *>("ChangeToEdit")->setText(QStringLiteral("misspelled"));
+            d->findChild<QPushButton *>("ChangeBtn")->click();
+            checked = true;
+            d->reject();
+        });
+        w.SpTBXItem10->trigger();
+        QVERIFY(checked);
+        QVERIFY(!w.SpellCheck);
+        QCOMPARE(w.RTEditor->toPlainText(), QStringLiteral("A misspelled word."));
+        (update ? w.PostBtn : w.CancelBtn)->trigger();
+        QCOMPARE(e.material()->InfoPage.contains(QStringLiteral("misspelled")), update);
+        QVERIFY(e.material()->InfoPage.contains(QStringLiteral("mispeled")) != update);
+    }
+
+    // Closing the window during a check ends the check, then refuses as for any edit.
+    void closingDuringACheck()
+    {
+        PageEdit e(QStringLiteral("<html><body><p>A mispeled word.</p></body></html>"));
+        TEditFrm &w = *e.w;
+        if (!w.WPAddSpell->hasDictionary())
+            QSKIP("the en_GB hunspell dictionary is not installed");
+        bool mayClose = true;
+        bool closedFirst = false;
+        e.prompter.onShow = [&](const RecordingPrompter::Box &) { closedFirst = !w.SpellCheck || !w.SpellCheck->isVisible(); };
+        onNextModal("SpellCheckDialog", [&](QDialog *) { mayClose = w.FormCloseQuery(); });
+        w.SpTBXItem10->trigger();
+        QVERIFY(!mayClose);
+        QVERIFY(closedFirst);
+        QCOMPARE(e.prompter.texts(), QStringList{EditingText});
+        QVERIFY(!w.SpellCheck);
+        QVERIFY(w.Editing);
+    }
+};
+
+QTEST_MAIN(TestPageTools)
+#include "tst_pagetools.moc"
