@@ -5,6 +5,7 @@
 #include "editorfixture.h"
 #include "groupeditfrm.h"
 #include "grpdeletefrm.h"
+#include "listrows.h"
 #include "material.h"
 #include "newgrpfrm.h"
 #include "recordingprompter.h"
@@ -88,14 +89,6 @@ struct Editor
     TIntegerArray groupSizes(qint32 id) const { return config().GetGroupSizeIDs(config().IndexOfGroup(id)); }
     void chooseGroup(int row) { w->MatGroupListbox->setCurrentRow(row); }
 };
-
-QStringList rowsOf(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 void selectText(QListWidget *list, const QString &text)
 {
@@ -204,7 +197,7 @@ private slots:
             QCOMPARE(dialog->AvailableLabel->text(), QStringLiteral("available properties"));
             QCOMPARE(dialog->ActualLabel->text(), QStringLiteral("group properties"));
             if (chooser)
-                QCOMPARE(rowsOf(dialog->GroupListbox), (QStringList{"Hardwoods", "Softwoods", "Sheet", "Metals"}));
+                QCOMPARE(listRows(dialog->GroupListbox), (QStringList{"Hardwoods", "Softwoods", "Sheet", "Metals"}));
             else
                 QCOMPARE(dialog->IDLabel->text(), QStringLiteral("Group ID: 1"));
             QVERIFY(!dialog->ApplyBtn->isEnabled());
@@ -235,7 +228,7 @@ private slots:
         const TSizes sizes = e.material("Oak")->Sizes;
         onNextModal("TGroupEditFrm", [&](QDialog *d) {
             auto *dialog = static_cast<TGroupEditFrm *>(d);
-            QCOMPARE(rowsOf(dialog->ActualListbox), shown);
+            QCOMPARE(listRows(dialog->ActualListbox), shown);
             dialog->NameEdit->setText(QStringLiteral("Hard woods"));
             QVERIFY(dialog->ApplyBtn->isEnabled());
             dialog->ApplyBtn->click();
@@ -270,7 +263,7 @@ private slots:
             selectText(dialog->ActualListbox, QStringLiteral("Density"));
             QVERIFY(dialog->MoveUpBtn->isEnabled());
             dialog->MoveUpBtn->click();
-            QCOMPARE(rowsOf(dialog->ActualListbox), (QStringList{"Density", "Hardness"}));
+            QCOMPARE(listRows(dialog->ActualListbox), (QStringList{"Density", "Hardness"}));
             QCOMPARE(dialog->Changes(), 0);
             dialog->ApplyBtn->click();
         });
@@ -279,7 +272,7 @@ private slots:
         QCOMPARE(e.groupProps(3), (TIntegerArray{3, 0}));
         QCOMPARE(e.material("Ply")->Props, ply);
         // The side list of the group on show follows.
-        QCOMPARE(rowsOf(e.w->PropsListbox), (QStringList{"Density", "Hardness"}));
+        QCOMPARE(listRows(e.w->PropsListbox), (QStringList{"Density", "Hardness"}));
     }
 
     void movingOutAndBackWarnsAndRebuilds()
@@ -291,7 +284,7 @@ private slots:
             dialog->MoveLeftBtn->click();
             selectText(dialog->AvailableListbox, QStringLiteral("Hardness"));
             dialog->MoveRtBtn->click();
-            QCOMPARE(rowsOf(dialog->ActualListbox), (QStringList{"Density", "Hardness"}));
+            QCOMPARE(listRows(dialog->ActualListbox), (QStringList{"Density", "Hardness"}));
             QCOMPARE(dialog->Changes(), TGroupEditFrm::MovedIn | TGroupEditFrm::MovedOut);
         };
         // Cancel on the question keeps the dialog open.
@@ -423,7 +416,7 @@ private slots:
             e.w->NewGroupClick();
             QCOMPARE(shownID, QStringLiteral("Group ID: %1").arg(name == QStringLiteral("Alpha") ? 1 : 2));
         }
-        QCOMPARE(rowsOf(e.w->MatGroupListbox), (QStringList{"All materials", "Alpha", "Beta"}));
+        QCOMPARE(listRows(e.w->MatGroupListbox), (QStringList{"All materials", "Alpha", "Beta"}));
         QCOMPARE(e.w->MatGroupListbox->currentRow(), 2);
         QCOMPARE(e.config().GroupID(1), 2);
         QCOMPARE(e.w->MatListbox->count(), 0);
@@ -458,7 +451,7 @@ private slots:
         // Material i is in group (i % 3) + 1: group 2 held M1, M4 and M7.
         QCOMPARE(names, (QStringList{"M2", "M3", "M5", "M6", "M8", "M9"}));
         QCOMPARE(e.config().IndexOfGroup(2), -1);
-        QCOMPARE(rowsOf(e.w->MatGroupListbox), (QStringList{"All materials", "Group 1", "Group 3"}));
+        QCOMPARE(listRows(e.w->MatGroupListbox), (QStringList{"All materials", "Group 1", "Group 3"}));
         QCOMPARE(e.w->MatGroupListbox->currentRow(), 0);
         QCOMPARE(e.w->MatListbox->count(), 6);
         QCOMPARE(e.w->MatListbox->item(0)->checkState(), Qt::Unchecked);
@@ -498,7 +491,7 @@ private slots:
             names << e.config().GroupName(i);
         QCOMPARE(names, order);
         QCOMPARE(e.w->MatGroupListbox->currentRow(), newRow);
-        QCOMPARE(rowsOf(e.w->MatGroupListbox).mid(1), order);
+        QCOMPARE(listRows(e.w->MatGroupListbox).mid(1), order);
         QCOMPARE(e.w->Modified, moves);
     }
 };

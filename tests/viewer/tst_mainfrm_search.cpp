@@ -1,6 +1,7 @@
 #include "alias.h"
 #include "configuration.h"
 #include "databasefile.h"
+#include "listrows.h"
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
@@ -63,14 +64,6 @@ QByteArray databaseBytes(const QList<QPair<qint32, QString>> &groups, const QLis
         materials.Add(std::move(m));
     }
     return DatabaseFile::serialize(config, materials);
-}
-
-QStringList itemTexts(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
 }
 
 QStringList blockTexts(const QTextDocument *document)
@@ -179,7 +172,7 @@ void TestMainFrmSearch::evaluationLayout()
     QCOMPARE(frm.EditorExtras.page, PageSettings());
     QVERIFY(frm.SearchFrm);
     QCOMPARE(frm.SearchFrm->parentWidget(), &frm);
-    QCOMPARE(itemTexts(frm.SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
+    QCOMPARE(listRows(frm.SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
     QVERIFY(!frm.RestoreBtn->isEnabled());
 }
 
@@ -195,7 +188,7 @@ void TestMainFrmSearch::browseResultsAndRestore()
     QCOMPARE(frm.View, ViewBrowse);
     QVERIFY(frm.BrowseBtn->isChecked());
     QVERIFY(frm.GroupDP->isHidden());
-    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
+    QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
     QCOMPARE(frm.MatListbox->currentRow(), 0);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
     QVERIFY(frm.RestoreBtn->isEnabled());
@@ -214,7 +207,7 @@ void TestMainFrmSearch::browseResultsAndRestore()
     QVERIFY(!frm.RestoreBtn->isEnabled());
     QVERIFY(!frm.ShowingSearchResults);
     QCOMPARE(frm.GroupListbox->currentRow(), 1);
-    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
+    QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
 }
 
@@ -227,7 +220,7 @@ void TestMainFrmSearch::evaluationAndSummary()
     QVERIFY(!frm.BrowseBtn->isChecked());
     QVERIFY(!frm.EvalTW->isHidden());
     QVERIFY(!frm.EVLeftPanel->isHidden());
-    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Scots pine", "Parana pine"}));
+    QCOMPARE(listRows(frm.MatListbox), QStringList({"Scots pine", "Parana pine"}));
     QCOMPARE(blockTexts(frm.SrchEditor->document()),
              QStringList({"Search results" + LB, "Category : search for  pine" + LB, LB + "Materials found",
                           "Scots pine", "Parana pine"}));
@@ -339,11 +332,11 @@ void TestMainFrmSearch::databaseSwitchEndsResults()
     QVERIFY(!frm.ShowingSearchResults);
     QVERIFY(!frm.RestoreBtn->isEnabled());
     QVERIFY(!frm.GroupDP->isHidden());
-    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"PVA"}));
+    QCOMPARE(listRows(frm.MatListbox), QStringList({"PVA"}));
     QVERIFY(frm.Ctx.SearchResults.isEmpty());
 
     TSearchFrm &f = *frm.SearchFrm;
-    QCOMPARE(itemTexts(f.GroupListbox), QStringList({"All materials", "Glues", "Paints"}));
+    QCOMPARE(listRows(f.GroupListbox), QStringList({"All materials", "Glues", "Paints"}));
     QCOMPARE(f.GroupListbox->currentRow(), 0);
     QCOMPARE(f.FoundListbox->count(), 0);
     QVERIFY(!f.DoBrowseBtn->isEnabled());
