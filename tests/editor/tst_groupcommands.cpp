@@ -65,26 +65,11 @@ SampleDatabase woodDatabase()
 }
 
 // An editor window on a master database built in code.
-struct Editor
+struct Editor : EditorOnDatabase
 {
-    EditorSandbox sandbox;
-    RecordingPrompter prompter;
-    std::unique_ptr<TEditFrm> w;
-
-    explicit Editor(const SampleDatabase &db)
-    {
-        writeMasterDatabase(sandbox, db);
-        w = std::make_unique<TEditFrm>();
-        prompter.clear();
-    }
+    explicit Editor(const SampleDatabase &db) : EditorOnDatabase(db) {}
     Editor() : Editor(woodDatabase()) {}
 
-    TConfiguration &config() const { return *w->Ctx.Config; }
-    TXMaterial *material(const QString &name) const
-    {
-        const int i = w->Ctx.Materials.IndexOf(name);
-        return i >= 0 ? w->Ctx.Materials.Objects(i) : nullptr;
-    }
     TIntegerArray groupProps(qint32 id) const { return config().GetGroupPropIDs(config().IndexOfGroup(id)); }
     TIntegerArray groupSizes(qint32 id) const { return config().GetGroupSizeIDs(config().IndexOfGroup(id)); }
     void chooseGroup(int row) { w->MatGroupListbox->setCurrentRow(row); }

@@ -28,28 +28,13 @@
 namespace {
 
 // An editor window on a master database built in code.
-struct Editor
+struct Editor : EditorOnDatabase
 {
-    EditorSandbox sandbox;
-    RecordingPrompter prompter;
-    std::unique_ptr<TEditFrm> w;
-
     explicit Editor(int groups = 3, int count = 6, const std::function<void(SampleDatabase &)> &adjust = {})
+        : EditorOnDatabase(adjustedSampleDatabase(groups, count, adjust))
     {
-        SampleDatabase db = makeSampleDatabase(groups, count);
-        if (adjust)
-            adjust(db);
-        writeMasterDatabase(sandbox, db);
-        w = std::make_unique<TEditFrm>();
-        prompter.clear();
     }
 
-    TConfiguration &config() const { return *w->Ctx.Config; }
-    TXMaterial *material(const QString &name) const
-    {
-        const int i = w->Ctx.Materials.IndexOf(name);
-        return i >= 0 ? w->Ctx.Materials.Objects(i) : nullptr;
-    }
     QStringList masterNames() const
     {
         QStringList names;

@@ -25,26 +25,10 @@
 namespace {
 
 // An editor window on a master database built in code.
-struct Editor
+struct Editor : EditorOnDatabase
 {
-    EditorSandbox sandbox;
-    RecordingPrompter prompter;
-    std::unique_ptr<TEditFrm> w;
+    using EditorOnDatabase::EditorOnDatabase;
 
-    explicit Editor(const SampleDatabase &db, const QByteArray &ini = {})
-    {
-        if (!ini.isEmpty())
-            sandbox.writeIni(ini);
-        writeMasterDatabase(sandbox, db);
-        w = std::make_unique<TEditFrm>();
-        prompter.clear();
-    }
-
-    TXMaterial *material(const QString &name) const
-    {
-        const int i = w->Ctx.Materials.IndexOf(name);
-        return i >= 0 ? w->Ctx.Materials.Objects(i) : nullptr;
-    }
     void chooseMaterial(const QString &name)
     {
         const auto found = w->MatListbox->findItems(name, Qt::MatchExactly);

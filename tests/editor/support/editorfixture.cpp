@@ -109,6 +109,30 @@ void writeMasterDatabase(const EditorSandbox &sandbox, const SampleDatabase &db)
                       DatabaseFile::serialize(*db.config, db.materials));
 }
 
+SampleDatabase adjustedSampleDatabase(int groupCount, int materialCount,
+                                      const std::function<void(SampleDatabase &)> &adjust)
+{
+    SampleDatabase db = makeSampleDatabase(groupCount, materialCount);
+    if (adjust)
+        adjust(db);
+    return db;
+}
+
+EditorOnDatabase::EditorOnDatabase(const SampleDatabase &db, const QByteArray &ini)
+{
+    if (!ini.isEmpty())
+        sandbox.writeIni(ini);
+    writeMasterDatabase(sandbox, db);
+    w = std::make_unique<TEditFrm>();
+    prompter.clear();
+}
+
+TXMaterial *EditorOnDatabase::material(const QString &name) const
+{
+    const int i = w->Ctx.Materials.IndexOf(name);
+    return i >= 0 ? w->Ctx.Materials.Objects(i) : nullptr;
+}
+
 void onNextModal(const char *className, std::function<void(QDialog *)> action)
 {
     auto poll = std::make_shared<std::function<void()>>();
