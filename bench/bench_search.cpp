@@ -9,6 +9,7 @@
 #include "materialsearch.h"
 #include "searchform.h"
 #include "summaryeditor.h"
+#include "evaluationeditor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,6 +22,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <QImage>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -73,7 +74,9 @@ QSizeF shownSize(const QTextDocument &doc, const QTextImageFormat &image)
     double h = image.height() > 0 ? image.height() : 0;
     if (w > 0 && h > 0)
         return QSizeF(w, h);
-    const QImage picture = doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(image.name()));
+    const QImage picture = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
+                                                                  : resource.value<QImage>();
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         return QSizeF(w, h);
     if (w > 0)

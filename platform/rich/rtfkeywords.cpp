@@ -27,7 +27,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         {"template", K_SkipDest}, {"objdata", K_SkipDest}, {"objclass", K_SkipDest},
         {"shpinst", K_ShpInst}, {"sp", K_Sp}, {"sn", K_Sn}, {"sv", K_Sv}, {"shprslt", K_ShpRslt},
         {"shpleft", K_ShpLeft}, {"shptop", K_ShpTop}, {"shpright", K_ShpRight},
-        {"shpbottom", K_ShpBottom}, {"do", K_SkipDest}, {"xe", K_SkipDest}, {"tc", K_SkipDest},
+        {"shpbottom", K_ShpBottom}, {"shpwr", K_ShpWr}, {"do", K_SkipDest}, {"xe", K_SkipDest}, {"tc", K_SkipDest},
         {"listname", K_SkipDest}, {"levelnumbers", K_SkipDest}, {"picprop", K_SkipDest},
         {"blipuid", K_SkipDest}, {"bkmkstart", K_SkipDest}, {"bkmkend", K_SkipDest},
         {"pnseclvl", K_SkipDest}, {"pntxtb", K_SkipDest}, {"pntxta", K_SkipDest},

@@ -10,7 +10,7 @@ enum Kw {
     // destinations
     K_Rtf, K_FontTable, K_ColorTable, K_Pict, K_Footer, K_DocVar, K_ListTable, K_List,
     K_ListLevel, K_LevelText, K_ListOverrideTable, K_ListOverride, K_Pn, K_SkipDest, K_TextDest,
-    K_ShpInst, K_Sp, K_Sn, K_Sv, K_ShpRslt, K_ShpLeft, K_ShpTop, K_ShpRight, K_ShpBottom,
+    K_ShpInst, K_Sp, K_Sn, K_Sv, K_ShpRslt, K_ShpLeft, K_ShpTop, K_ShpRight, K_ShpBottom, K_ShpWr,
     // document
     K_Ansi, K_Mac, K_Pc, K_Pca, K_AnsiCpg, K_Deff, K_Uc, K_U, K_Bin,
     K_PaperW, K_PaperH, K_MargL, K_MargR, K_MargT, K_MargB, K_HeaderY, K_FooterY, K_Landscape,

@@ -163,6 +163,7 @@ bool Reader::shapeKeyword(Kw kw, int param, bool starred)
             setDest(Dest::ShapeInst);
             m_shape.rect = QRect();
             m_shape.picture = false;
+            m_shape.wrap = 0;
             m_shape.depth = int(m_stack.size());
         } else {
             setDest(Dest::Skip);
@@ -181,6 +182,7 @@ bool Reader::shapeKeyword(Kw kw, int param, bool starred)
     case K_ShpTop: m_shape.rect.setTop(clampTwips(param)); break;
     case K_ShpRight: m_shape.rect.setRight(clampTwips(param)); break;
     case K_ShpBottom: m_shape.rect.setBottom(clampTwips(param)); break;
+    case K_ShpWr: m_shape.wrap = param; break;
     case K_Sp: m_shape.property.clear(); break;
     case K_Sn: setDest(Dest::ShapeName); m_shape.property.clear(); break;
     case K_Sv:
@@ -258,6 +260,8 @@ void Reader::finishPicture()
     format.setWidth(w);
     format.setHeight(h);
     m_images.append(format);
+    const bool inShape = m_shape.depth > 0 && m_stack.size() > size_t(m_shape.depth);
+    m_imageFloats.append(inShape && (m_shape.wrap == 2 || m_shape.wrap == 4 || m_shape.wrap == 5));
     // The picture belongs to the text of the enclosing group.
     const Group &outer = m_stack[m_stack.size() - 2];
     if (outer.dest == Dest::Text)

@@ -315,10 +315,12 @@ void Reader::emitPara(QTextCursor &cursor, const Para &para, bool fresh)
     }
     placeInList(cursor, para.props);
     for (const Run &run : para.runs) {
-        if (run.image >= 0)
-            cursor.insertText(QString(QChar::ObjectReplacementCharacter), m_images[run.image]);
-        else
+        if (run.image < 0)
             cursor.insertText(run.text, charFormat(run.chr));
+        else if (m_imageFloats.value(run.image))
+            cursor.insertImage(m_images[run.image], QTextFrameFormat::FloatLeft);
+        else
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), m_images[run.image]);
     }
 }
 

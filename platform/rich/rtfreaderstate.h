@@ -214,6 +214,7 @@ struct ShapeState {
     QString property;
     bool picture = false;
     int depth = 0; // stack size of the \shpinst group, 0 outside one
+    int wrap = 0;  // \shpwr: 2 (square), 4 (tight) and 5 (through) let text flow beside
 };
 
 // ---------------------------------------------------------------------------------
@@ -320,6 +321,7 @@ private:
     int m_defaultFont = -1;
     Para m_para;
     QList<QTextImageFormat> m_images;
+    QList<bool> m_imageFloats; // per picture: text flows beside it
     bool m_freshBlock = true; // the cursor's block is empty and not yet used
     bool m_pageBreak = false; // \page seen: the next paragraph starts a page
 

@@ -436,8 +436,30 @@ void Writer::writeRuns(QByteArray &out, const QTextBlock &block)
             const QTextImageFormat image = cf.toImageFormat();
             const QString t = fragment.text();
             for (const QChar ch : t) {
-                if (ch == QChar::ObjectReplacementCharacter)
+                if (ch != QChar::ObjectReplacementCharacter)
+                    continue;
+                if (RichTextPictures::isFloating(m_doc, image)) {
+                    // A picture that text flows beside is a drawing shape with square
+                    // wrapping whose picture property holds the picture.
+                    out += "{";
+                    word(out, "shp");
+                    out += "{\\*";
+                    word(out, "shpinst");
+                    word(out, "shpwr", 2);
+                    word(out, "shpwrk", 0);
+                    out += "{";
+                    word(out, "sp");
+                    out += "{";
+                    word(out, "sn");
+                    out += " pib}{";
+                    word(out, "sv");
+                    m_delim = false;
                     writePicture(out, image);
+                    out += "}}}}";
+                    m_delim = false;
+                } else {
+                    writePicture(out, image);
+                }
             }
             continue;
         }

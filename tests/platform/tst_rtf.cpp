@@ -250,6 +250,7 @@ class TestRtf : public QObject
 {
     Q_OBJECT
 private slots:
+    void pictureWrapRoundTrips();
     void readsLibreOfficeDocument();
     void readsOlderWordProcessorDocument();
     void controlWords_data();
@@ -845,6 +846,54 @@ void TestRtf::libreOfficeOpensWhatWeWrite()
     QVERIFY(flat.count(QStringLiteral("<text:list ")) >= 2);                          // the two lists
     QVERIFY(flat.contains(QStringLiteral("Jane {Doe}")));                             // the footer
     QVERIFY(flat.contains(QStringLiteral("style:print-orientation=\"landscape\"")));
+}
+
+void TestRtf::pictureWrapRoundTrips()
+{
+    // A picture that text flows beside, one in the line, a paragraph background.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QImage image(30, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QTextImageFormat picture;
+    picture.setName(RichTextPictures::addImage(doc, image));
+    picture.setWidth(30);
+    picture.setHeight(10);
+    c.insertText(QStringLiteral("a"));
+    c.insertImage(picture);
+    c.insertText(QStringLiteral("b"));
+    QTextBlockFormat shade;
+    shade.setBackground(QColor(0, 255, 255));
+    c.setBlockFormat(shade);
+    QTextCursor at(&doc);
+    at.setPosition(1);
+    QVERIFY(RichTextPictures::setFloating(at, true));
+    QTextCursor probe(&doc);
+    probe.setPosition(2);
+    QVERIFY(RichTextPictures::isFloating(doc, RichTextPictures::formatAt(doc, probe.position() - 1)));
+
+    const QByteArray rtf = Rtf::write(doc);
+    QVERIFY(rtf.contains("\\shpwr2"));
+    QTextDocument back;
+    Rtf::read(rtf, back);
+    QCOMPARE(back.toPlainText(), doc.toPlainText());
+    QTextCursor backProbe(&back);
+    backProbe.setPosition(2);
+    QVERIFY(backProbe.charFormat().isImageFormat());
+    QVERIFY(RichTextPictures::isFloating(back, RichTextPictures::formatAt(back, backProbe.position() - 1)));
+    QCOMPARE(back.begin().blockFormat().background().color(), QColor(0, 255, 255));
+    QCOMPARE(Rtf::write(back), rtf);
+
+    // Back in the line.
+    QTextCursor inLine(&back);
+    inLine.setPosition(1);
+    QVERIFY(RichTextPictures::setFloating(inLine, false));
+    backProbe.setPosition(2);
+    QVERIFY(!RichTextPictures::isFloating(back, RichTextPictures::formatAt(back, backProbe.position() - 1)));
+    QVERIFY(!Rtf::write(back).contains("\\shp"));
+    // No picture there: nothing changes.
+    QTextCursor none(&back);
+    QVERIFY(!RichTextPictures::setFloating(none, true));
 }
 
 QTEST_MAIN(TestRtf)

@@ -6,6 +6,8 @@
 #include "helprouter.h"
 #include "helpwindow.h"
 #include "mainfrm.h"
+#include "evaluationeditor.h"
+#include "projectfile.h"
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"
@@ -354,7 +356,7 @@ void TestMainFrm::commandLineProject()
     }
     m_prompter->clear();
     const QString present = m_dir->path() + "/projects/work.pjx";
-    writeFile(present, QByteArray::fromHex("42520c00"));
+    writeFile(present, ProjectFile::write(ProjectData()));
     TMainFrm frm(present);
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.DocState, quint8(2));

@@ -3,6 +3,7 @@
 #include "databasefile.h"
 #include "listrows.h"
 #include "mainfrm.h"
+#include "evaluationeditor.h"
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"

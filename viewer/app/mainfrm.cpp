@@ -5,6 +5,8 @@
 #include "autocorrect.h"
 #include "browselists.h"
 #include "errorguard.h"
+#include "evaluationeditor.h"
+#include "richtexttools.h"
 #include "exception.h"
 #include "helprouter.h"
 #include "helpwindow.h"
@@ -126,42 +128,6 @@ WinRect fromQRect(const QRect &r)
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-// The evaluation editor. A double click selects a whole word with an apostrophe
-// ("don't"), the word that the spell checker checks, where the text layout would stop
-// at the apostrophe.
-class EvaluationEditor : public QTextEdit
-{
-public:
-    using QTextEdit::QTextEdit;
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        QTextEdit::mouseDoubleClickEvent(event);
-        QTextCursor cursor = textCursor();
-        if (!cursor.hasSelection())
-            return;
-        const QTextBlock block = document()->findBlock(cursor.selectionStart());
-        const int base = block.position();
-        const int from = cursor.selectionStart() - base;
-        const int to = cursor.selectionEnd() - base;
-        if (to > block.length() - 1)
-            return;
-        for (const SpellWord &word : SpellChecker::words(block.text())) {
-            if (word.start > from)
-                break;
-            if (to <= word.start + word.length) {
-                if (word.start < from || to < word.start + word.length) {
-                    cursor.setPosition(base + word.start);
-                    cursor.setPosition(base + word.start + word.length, QTextCursor::KeepAnchor);
-                    setTextCursor(cursor);
-                }
-                break;
-            }
-        }
-    }
-};
-
 } // namespace
 
 QStringList SpTBXSkinGroupItem1FillStrings()
@@ -189,6 +155,7 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     BuildToolbars();
     BuildPanels();
     BuildStatusBar();
+    BuildEvaluationCommands();
 
     FormCreate(projectArgument);
     CreateSearchForm();
@@ -227,11 +194,7 @@ void TMainFrm::BuildMainArea()
     EvalTW = new QWidget(area);
     EvalTW->setObjectName(QStringLiteral("EvalTW"));
     BuildEvalSplitter();
-    Editor = new EvaluationEditor(EVRightPanel);
-    Editor->setObjectName(QStringLiteral("Editor"));
-    Editor->setAcceptRichText(true);
-    Editor->setTabChangesFocus(false);
-    EVRightPanel->layout()->addWidget(Editor);
+    BuildEvaluationEditor(EVRightPanel);
 
     // The three fill the same place; exactly one is visible.
     layout->addWidget(Viewer, 0, 0);
@@ -538,17 +501,18 @@ void TMainFrm::FormCreate(const QString &projectArgument)
 
     // The grid is set up before a project fills it.
     InitGrid();
+    // The project named on the command line. A failed load shows its message and
+    // leaves a new project whose caption names the file.
+    FileName = projectArgument.isEmpty() ? QStringLiteral("untitled") : projectArgument;
     if (!projectArgument.isEmpty()) {
-        FileName = projectArgument;
         try {
-            LoadProject(FileName);
+            LoadProject(projectArgument);
+            FileName = projectArgument;
             UserDir = QFileInfo(FileName).absolutePath();
             DocState = DocSavedUnchanged;
         } catch (...) {
             Prompter::information(this, ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
         }
-    } else {
-        FileName = QStringLiteral("untitled");
     }
     SetCaption(FileName);
 
@@ -588,7 +552,8 @@ void TMainFrm::SetupSpelling()
     LiveCorrector = new LiveCorrection(Editor, Spelling);
     LiveCorrector->setEnabled(false);
     Livespellcheck1->setChecked(false);
-    connect(Livespellcheck1, &QAction::toggled, LiveCorrector, &LiveCorrection::setEnabled);
+    // Over a picture the editor's own menu opens, not the spelling menu.
+    EditorTools->takeEventsFirst();
 }
 
 void TMainFrm::ReadSettings()
@@ -902,20 +867,8 @@ void TMainFrm::SetCaption(const QString &name)
 
 bool TMainFrm::ConfirmClose()
 {
-    if (DocState == DocNewChanged || DocState == DocSavedChanged) {
-        const Prompter::Result answer = Prompter::ask(
-            this, Prompter::Kind::Information,
-            FileName + QStringLiteral(" has changed.\rDo you want to save the changes before closing?"),
-            Prompter::Yes | Prompter::No | Prompter::Cancel);
-        if (answer == Prompter::ResultYes) {
-            // The window closes only when the project was written: a cancelled Save As
-            // dialog or a failed save keeps it open with the work intact.
-            bool written = false;
-            guarded(this, [&] { written = DocState == DocNewChanged ? SaveAs1Click() : Save1Click(); });
-            return written;
-        }
-        return answer == Prompter::ResultNo;
-    }
+    if (DocState == DocNewChanged || DocState == DocSavedChanged)
+        return AskToSave(QStringLiteral("Do you want to save the changes before closing?"));
     return Prompter::confirm(this, QStringLiteral("Exit program"));
 }
 
@@ -943,26 +896,6 @@ void TMainFrm::FormClose()
 void TMainFrm::File1Click()
 {
     Reopen1->setEnabled(MRUList.count() > 0);
-}
-
-void TMainFrm::New1Click() {}
-void TMainFrm::Open1Click() {}
-void TMainFrm::MRUListClick(const QString &) {}
-
-bool TMainFrm::Save1Click()
-{
-    return false;
-}
-
-bool TMainFrm::SaveAs1Click()
-{
-    return false;
-}
-
-void TMainFrm::LoadProject(const QString &path)
-{
-    // The file must at least be readable; its content is read with the project format.
-    FileIO::readAll(path);
 }
 
 void TMainFrm::cgPreviewBtnClick() {}

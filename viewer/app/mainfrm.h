@@ -10,7 +10,10 @@
 #include "viewercontext.h"
 
 #include <QMainWindow>
+#include <QColor>
+#include <QFont>
 #include <QString>
+#include <QTextCursor>
 
 #include <memory>
 #include <optional>
@@ -34,6 +37,12 @@ class QPlainTextEdit;
 class QSplitter;
 class QTableWidget;
 class QTextEdit;
+class QFontComboBox;
+class QSpinBox;
+class EditorRuler;
+class EvaluationEditor;
+class RichTextTools;
+struct ProjectData;
 class QToolBar;
 class QToolButton;
 class TAliasManager;
@@ -115,7 +124,6 @@ public:
     QToolBar *SrchToolbar;
     QAction *CloseSrchBtn, *AddSearchBtn;
     SummaryEditor *SrchEditor;
-    QTextEdit *Editor;
     // What the two rich-text documents hold besides their text (page settings, footer,
     // document variables); both start with the evaluation's default page.
     RichTextExtras EditorExtras;
@@ -123,6 +131,27 @@ public:
 
     // "Search the database": made after FormCreate, kept until the window goes.
     TSearchFrm *SearchFrm = nullptr;
+    EvaluationEditor *Editor;
+    EditorRuler *WPRuler1, *WPVertRuler1;
+    // Font boxes, palettes, pictures and table columns of the evaluation editor.
+    RichTextTools *EditorTools = nullptr;
+
+    // Evaluation view: toolbar items, menus and the picture menu.
+    QAction *UndoBtn, *RedoBtn, *CutBtn, *CopyBtn, *PasteBtn, *SelectAllBtn, *PictureBtn,
+        *TableBtn, *SpellBtn, *TBXItem16, *ColorBtn;
+    // The formatting and table toolbars' actions, by name.
+    QList<QAction *> FormatActions, TableActions;
+    QFontComboBox *TBXFontCB;
+    QSpinBox *FontSizeSE;
+    QMenu *TBXColorPalette, *TBXColorPalette2, *ZoomList, *GraphicPopup;
+    QAction *NoWrap1, *AutoWrap1;
+    QActionGroup *ZoomItems;
+    // The colour the "Text colour" button shows and applies.
+    QColor TextColour = Qt::black;
+    // The picture under the last mouse-down on a picture (a null cursor when none) and
+    // its text-wrap mode (0 no wrap, 1 automatic wrap; -1 when none).
+    QTextCursor ClickedObject;
+    qint32 ClickedObjectParams = -1;
 
     HelpRouter *HelpRouter1;
     SpellChecker *Spelling = nullptr;
@@ -155,10 +184,27 @@ public:
     // Adds a project path to the top of the re-open list.
     void AddToMRU(const QString &path);
 
-    // Project commands; each returns true when the project file was written (or read).
+    // Project commands. Save and Save As return true only when the file was written.
     virtual bool Save1Click();
     virtual bool SaveAs1Click();
+    // Reads the file completely and only then shows it; on an error nothing changes.
     virtual void LoadProject(const QString &path);
+    void SaveProject(const QString &path);
+    // The project as it would be saved, and putting a read project in place.
+    ProjectData GatherProject() const;
+    void ApplyProject(ProjectData &data);
+    // Before New, Open and Re-open: false when the user cancels or a save failed.
+    bool ConfirmDiscard();
+    // The question about unsaved work shared with ConfirmClose; closing names it.
+    bool AskToSave(const QString &question);
+    // Opens a project (Open, Re-open and the command line share it).
+    void OpenProject(const QString &path);
+    // The Edit menu's items for the view (shown at every SetView and when it opens).
+    void UpdateEditItems();
+
+    // Evaluation view.
+    void BuildEvaluationEditor(QWidget *parent);
+    void BuildEvaluationCommands();
 
     // Cutting-list view (mainfrm_cutlist.cpp).
     // Windows colour values of the grid's and the title's text, kept beside their fonts
@@ -233,6 +279,33 @@ signals:
     void databaseLoaded();
 
 public slots:
+    void Edit1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Selectall1Click();
+    void Insertpicture1Click();
+    void Table1Click();
+    void Text1Click();
+    void Paragraph1Click();
+    void Pagelayout1Click();
+    void TBXColorPalette2Change(const QColor &colour);
+    void ParColorOtherClick();
+    void TBXColorPaletteChange(const QColor &colour);
+    void ColorBtnDrawItem();
+    void TBXFontCBClick();
+    void FontSizeSEValueChanged();
+    void EditorParagraphAttrChange();
+    void ZoomListClick(int tag);
+    void TAR1Click();
+    void Livespellcheck1Click();
+    void TBXItem16Click();
+    void SpellBtnClick();
+    void EditorMouseDown();
+    void EditorMouseUp();
+    void EditorTextObjectMouseDown(const QTextCursor &object, Qt::MouseButton button);
+    void EditorTextObjectDestroying();
+    void NoWrap1Click(int mode);
     void New1Click();
     void Open1Click();
     void MRUListClick(const QString &fileName);

@@ -187,6 +187,7 @@ void TMainFrm::SetView(int v)
     View2->menuAction()->setVisible(v == 2);
     Add1->menuAction()->setVisible(v == 1);
     View = static_cast<ViewValue>(v);
+    UpdateEditItems();
     menuBar()->setUpdatesEnabled(true);
 }
 

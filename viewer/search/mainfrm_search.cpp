@@ -9,6 +9,7 @@
 #include "searchform.h"
 #include "searchsummary.h"
 #include "summaryeditor.h"
+#include "evaluationeditor.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -177,5 +178,6 @@ void TMainFrm::AddSrchBtnClick()
     // The evaluation takes the summary's page and is printed across.
     EditorExtras.page = SrchEditorExtras.page;
     EditorExtras.page.landscape = true;
+    Editor->extrasChanged();
     SetModified();
 }

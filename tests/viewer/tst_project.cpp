@@ -1,0 +1,746 @@
+#include "alias.h"
+#include "bytestream.h"
+#include "cuttinglist.h"
+#include "evaluationeditor.h"
+#include "mainfrm.h"
+#include "paths.h"
+#include "projectfile.h"
+#include "recordingfilechooser.h"
+#include "recordingprompter.h"
+#include "richtextpictures.h"
+#include "richtexttools.h"
+#include "summaryeditor.h"
+#include "cutgrid.h"
+
+#include <QPlainTextEdit>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextTable>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::unique_ptr<TCuttingListItem> row(const QString &name)
+{
+    auto item = std::make_unique<TCuttingListItem>();
+    item->Name = name;
+    item->CostType = 4;
+    item->UnitCost = 2;
+    item->Quantity = 3;
+    return item;
+}
+
+QByteArray listBytes(const TCuttingList &list)
+{
+    QByteArray bytes;
+    ByteWriter w(bytes);
+    list.SaveToStream(w);
+    return bytes;
+}
+
+// Everything a failed command must leave as it was.
+struct Snapshot {
+    QByteArray evaluation, summary, list;
+    QString title, titleFont, gridFont, fileName, caption, userDir;
+    qint32 titleColour = 0, gridColour = 0, view = 0, database = 0;
+    int state = 0;
+    QStringList mru;
+
+    static Snapshot of(const TMainFrm &f)
+    {
+        Snapshot s;
+        s.evaluation = f.Editor->saveBlock();
+        s.summary = f.SrchEditor->toPlainText().toUtf8();
+        s.list = listBytes(*f.Ctx.CuttingList);
+        s.title = f.grTitle->toPlainText();
+        s.titleFont = f.grTitle->font().toString();
+        s.gridFont = f.Grid->font().toString();
+        s.titleColour = f.TitleFontColor;
+        s.gridColour = f.GridFontColor;
+        s.fileName = f.FileName;
+        s.caption = f.windowTitle();
+        s.userDir = f.UserDir;
+        s.view = f.View;
+        s.database = f.Ctx.CurrentDatabase;
+        s.state = f.DocState;
+        s.mru = f.MRUList.items();
+        return s;
+    }
+    bool operator==(const Snapshot &) const = default;
+};
+
+QImage picture(const QColor &colour)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+class TestProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newProjectBytes();
+    void roundTripThroughWindow();
+    void badFilesChangeNothing_data();
+    void badFilesChangeNothing();
+    void saveAsNames_data();
+    void saveAsNames();
+    void existingFileAskedOnce();
+    void noQuestionWhenUnchanged_data();
+    void noQuestionWhenUnchanged();
+    void cancelledSaveAsKeepsWork();
+    void noEmptiesEvaluationAndList();
+    void failingSaveStopsCommand();
+    void changesMark_data();
+    void changesMark();
+    void otherActionsDoNotMark();
+    void editMenuFollowsView();
+    void pictureWrapMenu();
+    void commandLineProject();
+    void insertPicture();
+    void olderLayoutKeepsTitleAndFonts();
+    void sizeBoxWaitsForMouse();
+
+private:
+    QString path(const QString &name) const { return m_dir->path() + "/" + name; }
+    std::unique_ptr<TMainFrm> window();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+    std::unique_ptr<RecordingFileChooser> m_files;
+};
+
+void TestProject::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestProject::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    Paths::setProgramFolder(m_dir->path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
+    writeFile(m_dir->path() + "/data/DB.dfg", TAliasManager().SaveToBytes());
+    m_prompter = std::make_unique<RecordingPrompter>();
+    m_files = std::make_unique<RecordingFileChooser>();
+}
+
+void TestProject::cleanup()
+{
+    m_files.reset();
+    m_prompter.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<TMainFrm> TestProject::window()
+{
+    return std::make_unique<TMainFrm>();
+}
+
+void TestProject::newProjectBytes()
+{
+    auto frm = window();
+    m_files->answer(path("new"));
+    QVERIFY(frm->SaveAs1Click());
+    const QByteArray bytes = readFile(path("new.pjx"));
+    QVERIFY(bytes.startsWith(QByteArray::fromHex("42520C000000000000000000")));
+    const QByteArray title = QByteArray::fromHex("22000000") + "Enter a title for the cutting list"
+                             + QByteArray::fromHex("06000000") + "Tahoma" + QByteArray::fromHex("0A000000080000FF");
+    QVERIFY(bytes.contains(title));
+    QVERIFY(bytes.endsWith(QByteArray::fromHex("0A000000080000FF00000000")));
+    QCOMPARE(frm->windowTitle(), "Quarrix [" + path("new.pjx") + "]");
+    QCOMPARE(int(frm->DocState), 2);
+    QCOMPARE(m_files->last().caption, QStringLiteral("Save your work"));
+    QCOMPARE(m_files->last().filter, QStringLiteral("project files (*.pjx)"));
+    QVERIFY(!m_files->last().confirmOverwrite);
+}
+
+void TestProject::roundTripThroughWindow()
+{
+    auto frm = window();
+    EvaluationEditor *ed = frm->Editor;
+    QTextCursor c(ed->document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("Bold words"), bold);
+    c.insertBlock();
+    QTextImageFormat img;
+    img.setName(RichTextPictures::addImage(*ed->document(), picture(Qt::red)));
+    img.setWidth(40);
+    img.setHeight(20);
+    c.insertImage(img, QTextFrameFormat::FloatLeft);
+    c.insertText(QStringLiteral("text beside"));
+    c.insertBlock();
+    ed->setTextCursor(c);
+    auto *mime = new QMimeData;
+    mime->setImageData(picture(Qt::blue));
+    QApplication::clipboard()->setMimeData(mime);
+    ed->paste();
+    c = ed->textCursor();
+    c.insertBlock();
+    c.insertTable(2, 2);
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    QTextBlockFormat shaded;
+    shaded.setBackground(QColor(255, 255, 0));
+    c.setBlockFormat(shaded);
+    c.insertText(QStringLiteral("shaded"));
+    PageSettings page;
+    page.landscape = true;
+    page.paperWidth = 16838;
+    page.paperHeight = 11906;
+    ed->setPageSettings(page);
+    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
+    frm->SetGridTitle(QStringLiteral("Oak shelf\nBack wall"));
+    frm->SetTitleFont(frm->grTitle->font(), 0x000000FF);
+    QFont grid = frm->Grid->font();
+    grid.setPointSize(12);
+    frm->SetGridFont(grid, frm->GridFontColor);
+    frm->Ctx.CuttingList->Add(row("Oak"));
+    frm->Ctx.CuttingList->Add(row("Ash"));
+    frm->SetView(1);
+    frm->Ctx.CurrentDatabase = 3;
+    frm->SetModified();
+
+    m_files->answer(path("work"));
+    QVERIFY(frm->Save1Click());
+    const QByteArray saved = readFile(path("work.pjx"));
+    QVERIFY(saved.contains("Oak shelf\r\nBack wall"));
+    const Snapshot before = Snapshot::of(*frm);
+
+    m_prompter->setFallback(Prompter::ResultNo);
+    frm->SetModified();
+    frm->New1Click();
+    QCOMPARE(frm->Editor->document()->toPlainText(), QString());
+    QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
+    frm->SetGridTitle(QStringLiteral("other"));
+    grid.setPointSize(8);
+    frm->SetGridFont(grid, frm->GridFontColor);
+    frm->SetView(0);
+    frm->Ctx.CurrentDatabase = 0;
+
+    m_files->answer(path("work.pjx"));
+    frm->Open1Click();
+    Snapshot after = Snapshot::of(*frm);
+    QCOMPARE(after.evaluation, before.evaluation);
+    QCOMPARE(after.summary, before.summary);
+    QCOMPARE(after.title, before.title);
+    QCOMPARE(after.titleColour, 0x000000FF);
+    QCOMPARE(frm->Grid->font().pointSize(), 12);
+    // Both rows and the Total row are shown.
+    QCOMPARE(frm->Grid->rowCount(), 3);
+    QCOMPARE(after.list, before.list);
+    QCOMPARE(int(frm->View), 1);
+    QCOMPARE(frm->Ctx.CurrentDatabase, 3);
+    QCOMPARE(int(frm->DocState), 2);
+    QVERIFY(frm->Editor->pageSettings().landscape);
+    QVERIFY(!frm->Editor->document()->isUndoAvailable());
+
+    // Every part came back in the document itself.
+    QTextDocument *doc = frm->Editor->document();
+    QVERIFY(doc->toPlainText().contains("Bold words"));
+    int floating = 0, inline_ = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                (RichTextPictures::isFloating(*doc, it.fragment().charFormat()) ? floating : inline_)++;
+    QCOMPARE(floating, 1);
+    QCOMPARE(inline_, 1);
+    bool table = false, background = false;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextCursor at(b);
+        table = table || at.currentTable();
+        background = background || (b.text() == "shaded" && b.blockFormat().background().color() == QColor(255, 255, 0));
+    }
+    QVERIFY(table);
+    QVERIFY(background);
+
+    // A second save writes the same bytes.
+    QVERIFY(frm->Save1Click());
+    QCOMPARE(readFile(path("work.pjx")), saved);
+    QCOMPARE(frm->MRUList.items(), QStringList{path("work.pjx")});
+}
+
+void TestProject::badFilesChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QString bad = QStringLiteral("This is not a valid *.pjx project file");
+    QTest::newRow("empty") << QByteArray() << bad;
+    QTest::newRow("3 bytes") << QByteArray("\x42\x52\x0C", 3) << bad;
+    QTest::newRow("ABCD") << QByteArray("ABCD") << bad;
+    QTest::newRow("807491") << QByteArray::fromHex("43520C00") << bad;
+    QTest::newRow("blob -1") << QByteArray::fromHex("42520C000000000000000000FFFFFFFF") << "Stream read error";
+    QByteArray cut = ProjectFile::write(ProjectData());
+    cut.chop(2);
+    QTest::newRow("list cut short") << cut << "Stream read error";
+    QTest::newRow("missing") << QByteArray("missing") << "Cannot open file";
+}
+
+void TestProject::badFilesChangeNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    auto frm = window();
+    frm->Editor->setPlainText(QStringLiteral("kept"));
+    frm->Ctx.CuttingList->Add(row("Oak"));
+    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
+    m_files->answer(path("good"));
+    QVERIFY(frm->SaveAs1Click());
+    frm->SetModified();
+    const Snapshot before = Snapshot::of(*frm);
+
+    const QString file = path("bad.pjx");
+    if (bytes != "missing")
+        writeFile(file, bytes);
+    m_prompter->answer(Prompter::ResultNo); // the question about the changed project
+    m_files->answer(file);
+    frm->Open1Click();
+    QVERIFY(Snapshot::of(*frm) == before);
+    QVERIFY(m_prompter->last().text.startsWith(message));
+    QCOMPARE(m_prompter->last().caption, QStringLiteral("Quarrix"));
+
+    m_prompter->answer(Prompter::ResultNo);
+    frm->MRUListClick(file);
+    QVERIFY(Snapshot::of(*frm) == before);
+    QVERIFY(m_prompter->last().text.startsWith(message));
+    QVERIFY(frm->Save1Click());
+    QVERIFY(readFile(path("good.pjx")).size() > 0);
+    if (bytes != "missing")
+        QCOMPARE(readFile(file), bytes);
+}
+
+void TestProject::saveAsNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("report") << "report" << "report.pjx";
+    QTest::newRow("report.txt") << "report.txt" << "report.pjx";
+    QTest::newRow("report.PJX") << "report.PJX" << "report.PJX";
+    QTest::newRow("dotted folder") << "a.b/report" << "a.b/report.pjx";
+}
+
+void TestProject::saveAsNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QDir(m_dir->path()).mkpath("a.b");
+    auto frm = window();
+    m_files->answer(path(chosen));
+    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(QFile::exists(path(written)));
+    QCOMPARE(frm->FileName, path(written));
+    QCOMPARE(frm->UserDir, QFileInfo(path(written)).absolutePath());
+    QVERIFY(m_prompter->isEmpty());
+}
+
+void TestProject::existingFileAskedOnce()
+{
+    writeFile(path("report.pjx"), "old bytes");
+    auto frm = window();
+    frm->UserDir = m_dir->path();
+    m_files->answer(path("report"));
+    m_prompter->answer(Prompter::ResultNo);
+    QVERIFY(!frm->SaveAs1Click());
+    QCOMPARE(m_prompter->count(), 1);
+    QCOMPARE(m_prompter->last().text, path("report.pjx") + " already exists.\rDo you want to replace it?");
+    QCOMPARE(readFile(path("report.pjx")), QByteArray("old bytes"));
+    QCOMPARE(frm->FileName, QStringLiteral("untitled"));
+    QCOMPARE(m_files->last().folder, m_dir->path());
+
+    m_files->answer(path("report"));
+    m_prompter->answer(Prompter::ResultYes);
+    QVERIFY(frm->SaveAs1Click());
+    QCOMPARE(m_prompter->count(), 2);
+    QVERIFY(readFile(path("report.pjx")).startsWith(QByteArray::fromHex("42520C00")));
+}
+
+void TestProject::noQuestionWhenUnchanged_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("0") << 0;
+    QTest::newRow("2") << 2;
+}
+
+void TestProject::noQuestionWhenUnchanged()
+{
+    QFETCH(int, state);
+    auto frm = window();
+    writeFile(path("p.pjx"), ProjectFile::write(ProjectData()));
+    frm->DocState = DocStateValue(state);
+    frm->New1Click();
+    frm->DocState = DocStateValue(state);
+    m_files->answer(path("p.pjx"));
+    frm->Open1Click();
+    frm->DocState = DocStateValue(state);
+    frm->MRUListClick(path("p.pjx"));
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(int(frm->DocState), 2);
+}
+
+void TestProject::cancelledSaveAsKeepsWork()
+{
+    auto frm = window();
+    frm->Editor->setPlainText(QStringLiteral("my evaluation"));
+    frm->Ctx.CuttingList->Add(row("Oak"));
+    QCOMPARE(int(frm->DocState), 0); // text set by the program is no change of the user's
+    frm->Editor->textCursor().insertText(QStringLiteral("!"));
+    QCOMPARE(int(frm->DocState), 1);
+    const Snapshot before = Snapshot::of(*frm);
+    for (int command = 0; command < 3; ++command) {
+        m_prompter->answer(Prompter::ResultYes);
+        m_files->answer(QString()); // the Save As dialog is cancelled
+        if (command == 0)
+            frm->New1Click();
+        else if (command == 1)
+            frm->Open1Click();
+        else
+            frm->MRUListClick(path("any.pjx"));
+        QVERIFY(Snapshot::of(*frm) == before);
+        QCOMPARE(m_prompter->last().text,
+                 QStringLiteral("untitled has changed.\rDo you want to save the changes?"));
+        QCOMPARE(m_prompter->last().kind, Prompter::Kind::Information);
+    }
+    QCOMPARE(m_files->count(), 3); // only the Save As dialogs: no command went on
+}
+
+void TestProject::noEmptiesEvaluationAndList()
+{
+    auto frm = window();
+    frm->Editor->setPlainText(QStringLiteral("my evaluation"));
+    frm->Ctx.CuttingList->Add(row("Oak"));
+    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
+    frm->SetGridTitle(QStringLiteral("Oak shelf"));
+    m_prompter->answer(Prompter::ResultNo);
+    frm->New1Click();
+    QCOMPARE(frm->Editor->toPlainText(), QString());
+    QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
+    QCOMPARE(frm->SrchEditor->toPlainText(), QStringLiteral("summary"));
+    QCOMPARE(frm->grTitle->toPlainText(), QStringLiteral("Oak shelf"));
+    QCOMPARE(frm->windowTitle(), QStringLiteral("Quarrix [untitled]"));
+    QCOMPARE(int(frm->DocState), 0);
+    QVERIFY(!frm->NewBtn->isEnabled());
+    QVERIFY(!frm->SaveFileBtn->isEnabled());
+    QVERIFY(!frm->Editor->document()->isUndoAvailable());
+}
+
+void TestProject::failingSaveStopsCommand()
+{
+    auto frm = window();
+    QDir(m_dir->path()).mkpath("folder");
+    m_files->answer(path("folder/p"));
+    QVERIFY(frm->SaveAs1Click());
+    frm->Editor->textCursor().insertText(QStringLiteral("changed"));
+    QCOMPARE(int(frm->DocState), 3);
+    // The folder becomes a file: the project cannot be written there any more.
+    QDir(path("folder")).removeRecursively();
+    writeFile(path("folder"), "x");
+    const Snapshot before = Snapshot::of(*frm);
+    m_prompter->answer(Prompter::ResultYes);
+    frm->New1Click();
+    QVERIFY(Snapshot::of(*frm) == before);
+    QCOMPARE(m_prompter->count(), 2);
+    QVERIFY(m_prompter->last().text.startsWith("Cannot create file"));
+    QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
+}
+
+void TestProject::changesMark_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *a : {"type", "delete", "cut", "paste", "bold", "table row", "undo", "insert table",
+                          "paragraph background", "text colour"})
+        QTest::newRow(a) << QString::fromLatin1(a);
+}
+
+void TestProject::changesMark()
+{
+    QFETCH(QString, action);
+    auto frm = window();
+    frm->show();
+    frm->SetView(2);
+    EvaluationEditor *ed = frm->Editor;
+    QTextCursor c(ed->document());
+    c.insertText("abc def");
+    c.insertBlock();
+    c.insertTable(2, 2);
+    ed->document()->clearUndoRedoStacks();
+    QTextCursor start(ed->document());
+    ed->setTextCursor(start);
+    frm->DocState = DocStateValue(2);
+    if (action == "type") {
+        QTest::keyClicks(ed, "x");
+    } else if (action == "delete") {
+        QTest::keyClick(ed, Qt::Key_Delete);
+    } else if (action == "cut") {
+        start.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        ed->setTextCursor(start);
+        frm->Cut1Click();
+    } else if (action == "paste") {
+        QApplication::clipboard()->setText("pasted");
+        frm->Paste1Click();
+    } else if (action == "bold") {
+        start.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        ed->setTextCursor(start);
+        frm->FormatActions.first()->trigger();
+    } else if (action == "table row") {
+        QTextTable *table = nullptr;
+        for (QTextFrame *f : ed->document()->rootFrame()->childFrames())
+            table = table ? table : qobject_cast<QTextTable *>(f);
+        QVERIFY(table);
+        ed->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+        QVERIFY(frm->TableActions.first()->isEnabled());
+        frm->TableActions.first()->trigger();
+    } else if (action == "undo") {
+        QTest::keyClicks(ed, "x");
+        frm->DocState = DocStateValue(2);
+        frm->Undo1->trigger();
+    } else if (action == "insert table") {
+        ed->textCursor().insertTable(1, 1);
+    } else if (action == "paragraph background") {
+        frm->TBXColorPalette2Change(Qt::yellow);
+    } else if (action == "text colour") {
+        start.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        ed->setTextCursor(start);
+        frm->TBXColorPaletteChange(Qt::red);
+    }
+    QCOMPARE(int(frm->DocState), 3);
+}
+
+void TestProject::otherActionsDoNotMark()
+{
+    auto frm = window();
+    frm->show();
+    EvaluationEditor *ed = frm->Editor;
+    writeFile(path("p.pjx"), [] {
+        ProjectData d;
+        QTextDocument doc;
+        doc.setPlainText("Teh quick brwn fox");
+        d.Evaluation = RichTextBlock::save(doc);
+        return ProjectFile::write(d);
+    }());
+    m_files->answer(path("p.pjx"));
+    frm->Open1Click();
+    QCOMPARE(int(frm->DocState), 2);
+    frm->SetView(2);
+    frm->SetView(1);
+    frm->SetView(2);
+    frm->ZoomListClick(0);
+    frm->ZoomListClick(2);
+    frm->ZoomListClick(3);
+    frm->ZoomListClick(1);
+    frm->TAR1->trigger();
+    frm->TAR1->trigger();
+    QTest::qWait(50); // spell marks
+    frm->SrchEditor->setPlainText(QStringLiteral("new summary"));
+    RichTextExtras extras = ed->extras();
+    extras.footer = QStringLiteral("printed by me");
+    ed->setExtras(extras);
+    QCOMPARE(int(frm->DocState), 2);
+    QVERIFY(!ed->document()->isUndoAvailable());
+}
+
+void TestProject::editMenuFollowsView()
+{
+    auto frm = window();
+    frm->show();
+    frm->SetView(0);
+    QVERIFY(!frm->Cut1->isVisible());
+    QVERIFY(!frm->Paste1->isVisible());
+    QVERIFY(!frm->Undo1->isVisible());
+    QVERIFY(frm->Selectall1->isEnabled());
+    frm->SetView(1);
+    QVERIFY(!frm->Cut1->isVisible());
+    QVERIFY(!frm->Copy1->isEnabled()); // no rows
+    QVERIFY(!frm->Selectall1->isEnabled());
+    frm->Ctx.CuttingList->Add(row("Oak"));
+    frm->Edit1Click();
+    QVERIFY(frm->Copy1->isEnabled());
+    // The hidden editor's shortcuts do nothing in the other views.
+    frm->Editor->setPlainText("text");
+    frm->Editor->selectAll();
+    frm->DocState = DocStateValue(0);
+    frm->Cut1->trigger();
+    frm->Paste1->trigger();
+    QCOMPARE(frm->Editor->toPlainText(), QStringLiteral("text"));
+    frm->SetView(2);
+    QVERIFY(frm->Cut1->isVisible());
+    QVERIFY(frm->Undo1->isVisible());
+    QVERIFY(frm->Cut1->isEnabled());
+    QVERIFY(frm->Selectall1->isEnabled());
+}
+
+void TestProject::pictureWrapMenu()
+{
+    auto frm = window();
+    frm->resize(900, 700);
+    frm->show();
+    frm->SetView(2);
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    EvaluationEditor *ed = frm->Editor;
+    QTextCursor c(ed->document());
+    c.insertText("Before ");
+    QTextImageFormat img;
+    img.setName(RichTextPictures::addImage(*ed->document(), picture(Qt::green)));
+    img.setWidth(40);
+    img.setHeight(20);
+    c.insertImage(img);
+    c.insertText(" after");
+    frm->DocState = DocStateValue(0);
+    QCoreApplication::processEvents();
+    QTextCursor at(ed->document());
+    at.setPosition(7);
+    at.setPosition(8, QTextCursor::KeepAnchor);
+    const QRectF rect = frm->EditorTools->pictureRect(at);
+    QVERIFY(rect.isValid());
+    QTest::mouseClick(ed->viewport(), Qt::LeftButton, {}, rect.center().toPoint());
+    QCOMPARE(frm->ClickedObjectParams, 0);
+    QCOMPARE(frm->ClickedObject.selectionStart(), 7);
+    frm->NoWrap1Click(1);
+    QCOMPARE(frm->ClickedObjectParams, 1);
+    QCOMPARE(int(frm->DocState), 1);
+    QTextCursor probe(ed->document());
+    probe.setPosition(8);
+    QVERIFY(RichTextPictures::isFloating(*ed->document(), RichTextPictures::formatAt(*ed->document(), probe.position() - 1)));
+    frm->NoWrap1Click(0);
+    probe.setPosition(8);
+    QVERIFY(!RichTextPictures::isFloating(*ed->document(), RichTextPictures::formatAt(*ed->document(), probe.position() - 1)));
+    // Deleting the picture forgets it.
+    QTextCursor del(ed->document());
+    del.setPosition(7);
+    del.deleteChar();
+    QCOMPARE(frm->ClickedObjectParams, -1);
+    frm->NoWrap1Click(1); // nothing to change
+}
+
+void TestProject::commandLineProject()
+{
+    ProjectData data;
+    data.Title = QStringLiteral("Oak shelf");
+    data.TitleFont = {QStringLiteral("Tahoma"), 14, qint32(0xFF000008u)};
+    data.GridFont = {QStringLiteral("Tahoma"), 12, qint32(0xFF000008u)};
+    data.CuttingList->Add(row("Oak"));
+    data.CuttingList->Add(row("Ash"));
+    data.View = 1;
+    writeFile(path("cmd.pjx"), ProjectFile::write(data));
+    TMainFrm frm(path("cmd.pjx"));
+    QVERIFY(m_prompter->isEmpty());
+    // The grid's start-up set-up ran first: the project's title, fonts and rows stay.
+    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Oak shelf"));
+    QCOMPARE(frm.grTitle->font().pointSize(), 14);
+    QCOMPARE(frm.Grid->font().pointSize(), 12);
+    QCOMPARE(frm.Grid->rowCount(), 3);
+    QCOMPARE(frm.Grid->item(0, 2)->text(), QStringLiteral("Oak"));
+    QCOMPARE(frm.Grid->item(1, 2)->text(), QStringLiteral("Ash"));
+    QCOMPARE(frm.Grid->item(2, 8)->text(), QStringLiteral("Total"));
+    QCOMPARE(int(frm.DocState), 2);
+    QCOMPARE(int(frm.View), 1);
+    QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
+}
+
+void TestProject::insertPicture()
+{
+    auto frm = window();
+    frm->UserDir = m_dir->path();
+    const QString png = path("pics/wood.png");
+    QDir().mkpath(path("pics"));
+    QVERIFY(picture(Qt::gray).save(png));
+    writeFile(path("pics/drawing.emf"), QByteArray(64, '\x01'));
+    m_files->answer(png);
+    frm->Insertpicture1Click();
+    QCOMPARE(m_files->last().folder, m_dir->path());
+    QVERIFY(m_files->last().filter.startsWith(QStringLiteral("All (*.gif *.jpg *.jpeg *.bmp *.emf)")));
+    QCOMPARE(frm->Editor->toPlainText(), QString(QChar::ObjectReplacementCharacter));
+    QCOMPARE(frm->UserDir, path("pics"));
+    QCOMPARE(int(frm->DocState), 1);
+    QVERIFY(m_prompter->isEmpty());
+
+    m_files->answer(path("pics/drawing.emf"));
+    frm->Insertpicture1Click();
+    QCOMPARE(m_prompter->count(), 1);
+    QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
+    QVERIFY(m_prompter->last().text.contains(path("pics/drawing.emf")));
+    QCOMPARE(frm->Editor->toPlainText().size(), 1);
+}
+
+void TestProject::olderLayoutKeepsTitleAndFonts()
+{
+    auto le = [](qint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto str = [&](const QByteArray &t) { return le(qint32(t.size())) + t; };
+    TCuttingList rows;
+    rows.Add(row("Pine"));
+    const QByteArray bytes = le(ProjectFile::OldMagic) + str("a") + str("b") + str("c") + le(1) + QByteArray(2, '\0')
+                             + le(0) + le(5) + str("") + str("{\\rtf1 old}") + str("") + QByteArray(64, '\0')
+                             + listBytes(rows);
+    writeFile(path("old.pjx"), bytes);
+    auto frm = window();
+    frm->SetGridTitle(QStringLiteral("Mine"));
+    const QString titleFont = frm->grTitle->font().toString();
+    const QString gridFont = frm->Grid->font().toString();
+    m_files->answer(path("old.pjx"));
+    frm->Open1Click();
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(int(frm->View), 1);
+    QVERIFY(frm->CutListBtn->isChecked());
+    QCOMPARE(frm->Editor->toPlainText(), QStringLiteral("old"));
+    QCOMPARE(frm->grTitle->toPlainText(), QStringLiteral("Mine"));
+    QCOMPARE(frm->grTitle->font().toString(), titleFont);
+    QCOMPARE(frm->Grid->font().toString(), gridFont);
+    QCOMPARE(frm->Ctx.CuttingList->Count(), 1);
+    QCOMPARE(frm->Ctx.CurrentDatabase, 1);
+}
+
+void TestProject::sizeBoxWaitsForMouse()
+{
+    auto frm = window();
+    frm->Editor->setPlainText(QStringLiteral("word"));
+    frm->Editor->selectAll();
+    frm->EditorMouseHeld = true;
+    frm->FontSizeSE->setValue(20);
+    QCOMPARE(RichTextPictures::formatAt(*frm->Editor->document(), 1).fontPointSize(), 0.0);
+    frm->EditorMouseHeld = false;
+    frm->FontSizeSE->setValue(18);
+    QCOMPARE(RichTextPictures::formatAt(*frm->Editor->document(), 1).fontPointSize(), 18.0);
+    QCOMPARE(int(frm->DocState), 1);
+}
+
+QTEST_MAIN(TestProject)
+#include "tst_project.moc"
