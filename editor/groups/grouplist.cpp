@@ -6,13 +6,18 @@
 
 namespace GroupList {
 
+QListWidgetItem *row(const TConfiguration &config, int index)
+{
+    auto *item = new QListWidgetItem(config.GroupName(index));
+    item->setData(Qt::UserRole, config.GroupID(index));
+    return item;
+}
+
 void fill(QListWidget *list, const TConfiguration &config)
 {
     list->clear();
-    for (int i = 0; i < config.GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(config.GroupName(i), list);
-        item->setData(Qt::UserRole, config.GroupID(i));
-    }
+    for (int i = 0; i < config.GroupCount(); ++i)
+        list->addItem(row(config, i));
 }
 
 } // namespace GroupList

@@ -11,11 +11,12 @@ namespace GroupCheckList {
 void fill(QListWidget *list, const TConfiguration &config)
 {
     const QSignalBlocker blocker(list);
-    GroupList::fill(list, config);
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *item = list->item(i);
+    list->clear();
+    for (int i = 0; i < config.GroupCount(); ++i) {
+        QListWidgetItem *item = GroupList::row(config, i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        list->addItem(item);
     }
 }
 
