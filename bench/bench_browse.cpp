@@ -6,6 +6,7 @@
 #include "browselists.h"
 #include "configuration.h"
 #include "databasefile.h"
+#include "generatedmaterials.h"
 #include "htmlviewer.h"
 #include "infopage.h"
 #include "material.h"
@@ -62,25 +63,7 @@ Fixture &fixture()
         for (int g = 1; g <= GroupCount; ++g)
             config.AddGroup(g, QStringLiteral("Group %1").arg(g));
 
-        const QString filler = QString(3800, QLatin1Char('w'));
-        TMaterialList materials;
-        for (int m = 0; m < MaterialCount; ++m) {
-            auto material = std::make_unique<TXMaterial>();
-            material->Name = QStringLiteral("Material %1").arg(m);
-            material->GroupID = 1 + m % GroupCount;
-            material->Available = m % 7 != 0;
-            material->Field1Name = QStringLiteral("Origin");
-            material->Field1Value = QStringLiteral("Somewhere");
-            material->InfoPage = QStringLiteral("<html><body><h1>%1</h1><img src=\"pic%2.png\">"
-                                                "<p>%3</p><img src=\"pic%4.png\"></body></html>")
-                                     .arg(material->Name).arg(m % 4).arg(filler).arg((m + 1) % 4);
-            for (int p = 0; p < 8; ++p)
-                material->Props.append({p, 1 + p % 3, p});
-            for (int s = 0; s < 8; ++s)
-                material->Sizes.append({s, 100 + 37 * s + m % 50, s});
-            const QString name = material->Name;
-            materials.Add(name, std::move(material));
-        }
+        const TMaterialList materials = generatedMaterials(MaterialCount, GroupCount);
         fx->databasePath = fx->dir.filePath(QStringLiteral("big.mdx"));
         DatabaseFile::save(fx->databasePath, config, materials);
         return fx;

@@ -5,6 +5,7 @@
 // "peak_x_file", measured in a child process; goal: below 2.5). BM_CatFile is that read
 // on its own.
 
+#include "childprocess.h"
 #include "databasefile.h"
 #include "savefile.h"
 
@@ -116,12 +117,7 @@ long currentRssKb()
 // the benchmark's own allocations do not count.
 long loadPeakKb(const QString &path)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
+    return inChildProcess(-1L, [&](auto reply) {
         const long before = currentRssKb();
         long peak = -1;
         {
@@ -131,17 +127,8 @@ long loadPeakKb(const QString &path)
             getrusage(RUSAGE_SELF, &usage);
             peak = usage.ru_maxrss - before;
         }
-        if (write(fds[1], &peak, sizeof peak) != sizeof peak)
-            _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    long peak = -1;
-    if (read(fds[0], &peak, sizeof peak) != sizeof peak)
-        peak = -1;
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    return peak;
+        reply(peak);
+    });
 }
 
 // What `cat file > /dev/null` does: the whole file read in 128 KB pieces into one buffer.

@@ -4,6 +4,7 @@
 // 10 ms).
 
 #include "benchmain.h"
+#include "noisypicture.h"
 #include "alias.h"
 #include "cuttinglist.h"
 #include "evaluationeditor.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -29,18 +29,6 @@
 #include <QTextTable>
 
 namespace {
-
-QImage noisyPicture(int w, int h, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = qRgb((x * 3 + int(random.bounded(40))) & 255, (y * 2) & 255, int(random.bounded(256)));
-    }
-    return image;
-}
 
 QByteArray evaluationBlock()
 {

@@ -4,6 +4,7 @@
 // size and bytes per second.
 
 #include "benchmain.h"
+#include "noisypicture.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "richtextpictures.h"
@@ -13,7 +14,6 @@
 #include <QBuffer>
 #include <QApplication>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -28,18 +28,6 @@ QByteArray encoded(const QImage &image, const char *format, int quality)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, quality);
     return bytes;
-}
-
-QImage noisyPicture(int w, int h, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < w; ++x)
-            line[x] = qRgb((x * 3 + int(random.bounded(40))) & 255, (y * 2) & 255, int(random.bounded(256)));
-    }
-    return image;
 }
 
 void buildDocument(QTextDocument &doc)

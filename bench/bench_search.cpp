@@ -4,6 +4,7 @@
 // of 10,000 names into the shown summary editor (goal < 300 ms) and "Add" of that
 // summary to the evaluation (goal < 500 ms).
 
+#include "benchmain.h"
 #include "grownsample.h"
 #include "materialsearch.h"
 #include "searchform.h"
@@ -17,7 +18,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -134,21 +134,11 @@ BENCHMARK(BM_AddSummaryOfTenThousand)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        g_setup = GrownSample::make().release();
-        if (!g_setup) {
-            std::fprintf(stderr, "The sample data folder (build/bin/data) is needed.\n");
-            result = 1;
-        } else {
-            benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-        }
-        delete g_setup;
-    }
-    return result;
+    return runGuiBenchmarks(
+        argc, argv,
+        [] {
+            g_setup = GrownSample::make().release();
+            return g_setup != nullptr;
+        },
+        [] { delete g_setup; });
 }

@@ -6,6 +6,7 @@
 // loading of the program and its libraries is not included).
 
 #include "errorguard.h"
+#include "childprocess.h"
 #include "fontstandins.h"
 #include "mainfrm.h"
 #include "paths.h"
@@ -38,12 +39,7 @@ QString programFolder()
 // One start-up in a child process; its time in milliseconds, or a negative value.
 double startUpMilliseconds(const QString &folder, const QString &settingsFolder)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
+    return inChildProcess(-1.0, [&](auto reply) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         Paths::setProgramFolder(folder);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
@@ -64,18 +60,8 @@ double startUpMilliseconds(const QString &folder, const QString &settingsFolder)
         QCoreApplication::processEvents(); // the first painting
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const bool ok = mainFrm.isVisible() && mainFrm.MatListbox->count() > 0;
-        const double result = ok ? ms : -1;
-        if (write(fds[1], &result, sizeof result) != sizeof result)
-            _exit(1);
-        _exit(0); // the dictionary may still be being read: nothing waits for it
-    }
-    close(fds[1]);
-    double ms = -1;
-    if (read(fds[0], &ms, sizeof ms) != sizeof ms)
-        ms = -1;
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    return ms;
+        reply(ok ? ms : -1); // the dictionary may still be being read: nothing waits for it
+    });
 }
 
 void BM_TarvoStartUp(benchmark::State &state)

@@ -4,6 +4,7 @@
 // as a click in the material list does, painted with its pictures (goal < 50 ms), and
 // switching groups (goal < 100 ms); the shown page shown again with its pictures kept.
 
+#include "benchmain.h"
 #include "grownsample.h"
 #include "htmlviewer.h"
 
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -82,20 +82,5 @@ BENCHMARK(BM_SwitchGroup)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        if (!prepare()) {
-            std::fprintf(stderr, "The sample data folder (build/bin/data) is needed.\n");
-            result = 1;
-        } else {
-            benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-        }
-        delete g_setup;
-    }
-    return result;
+    return runGuiBenchmarks(argc, argv, prepare, [] { delete g_setup; });
 }

@@ -1,7 +1,9 @@
 #include "groupeditfrm.h"
 
 #include "configuration.h"
+#include "dialogparts.h"
 #include "editorhelp.h"
+#include "grouplist.h"
 #include "helprouter.h"
 #include "prompter.h"
 #include "bytestream.h"
@@ -115,32 +117,7 @@ TGroupEditFrm::TGroupEditFrm(const TConfiguration &Config, QWidget *Owner)
     editLayout->addWidget(NameEdit);
     PageControl->addWidget(EditPage);
 
-    const auto button = [this](const QString &text, const QString &name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    HelpBtn = button(QStringLiteral("Help"), QStringLiteral("HelpBtn"));
-    BackBtn = button(QStringLiteral("Back"), QStringLiteral("BackBtn"));
-    NextBtn = button(QStringLiteral("Next"), QStringLiteral("NextBtn"));
-    CancelBtn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"));
-    ApplyBtn = button(QStringLiteral("Apply"), QStringLiteral("ApplyBtn"));
-    NextBtn->setEnabled(false);
-    BackBtn->setEnabled(false);
-    ApplyBtn->setEnabled(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpBtn);
-    buttons->addStretch();
-    buttons->addWidget(BackBtn);
-    buttons->addWidget(NextBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(ApplyBtn);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DialogParts::helpFirstWizardFrame(this, PageControl, HelpBtn, BackBtn, NextBtn, CancelBtn, ApplyBtn);
 
     connect(GroupListbox, &QListWidget::itemSelectionChanged, this, &TGroupEditFrm::GroupListboxClick);
     connect(NextBtn, &QPushButton::clicked, this, &TGroupEditFrm::NextBtnClick);
@@ -195,11 +172,33 @@ void TGroupEditFrm::showGroup(qint32 GroupID)
 
 void TGroupEditFrm::ShowGroupProps(qint32 GroupID)
 {
+    showLists(GroupID, &TGroupEditFrm::fillPropertyLists);
+}
+
+void TGroupEditFrm::ShowGroupSizes(qint32 GroupID)
+{
+    showLists(GroupID, &TGroupEditFrm::fillSizeLists);
+}
+
+void TGroupEditFrm::showLists(qint32 GroupID, void (TGroupEditFrm::*fill)(int))
+{
     AvailableListbox->clear();
     ActualListbox->clear();
     IDLabel->setText(QStringLiteral("Group ID: ") + QString::number(GroupID));
     const int index = m_config.IndexOfGroup(GroupID);
     NameEdit->setText(m_config.GroupName(index));
+    (this->*fill)(index);
+    m_groupWasEmpty = ActualListbox->count() == 0;
+    m_shownGroup = GroupID;
+    m_changes = 0;
+    MoveRtBtn->setEnabled(false);
+    MoveLeftBtn->setEnabled(false);
+    MoveUpBtn->setEnabled(false);
+    MoveDownBtn->setEnabled(false);
+}
+
+void TGroupEditFrm::fillPropertyLists(int index)
+{
     // The group's list in its stored order (each defined property once); the other
     // properties in configuration order.
     QList<qint32> listed;
@@ -217,22 +216,10 @@ void TGroupEditFrm::ShowGroupProps(qint32 GroupID)
             continue;
         addRow(AvailableListbox, name, id);
     }
-    m_groupWasEmpty = ActualListbox->count() == 0;
-    m_shownGroup = GroupID;
-    m_changes = 0;
-    MoveRtBtn->setEnabled(false);
-    MoveLeftBtn->setEnabled(false);
-    MoveUpBtn->setEnabled(false);
-    MoveDownBtn->setEnabled(false);
 }
 
-void TGroupEditFrm::ShowGroupSizes(qint32 GroupID)
+void TGroupEditFrm::fillSizeLists(int index)
 {
-    AvailableListbox->clear();
-    ActualListbox->clear();
-    IDLabel->setText(QStringLiteral("Group ID: ") + QString::number(GroupID));
-    const int index = m_config.IndexOfGroup(GroupID);
-    NameEdit->setText(m_config.GroupName(index));
     QList<qint32> listed;
     for (qint32 id : m_config.GetGroupSizeIDs(index)) {
         if (listed.contains(id) || m_config.IndexOfSize(id) < 0)
@@ -246,13 +233,6 @@ void TGroupEditFrm::ShowGroupSizes(qint32 GroupID)
             continue;
         addRow(AvailableListbox, m_config.SizeName(i), id);
     }
-    m_groupWasEmpty = ActualListbox->count() == 0;
-    m_shownGroup = GroupID;
-    m_changes = 0;
-    MoveRtBtn->setEnabled(false);
-    MoveLeftBtn->setEnabled(false);
-    MoveUpBtn->setEnabled(false);
-    MoveDownBtn->setEnabled(false);
 }
 
 TIntegerArray TGroupEditFrm::GetPropIDs() const
@@ -280,9 +260,7 @@ bool TGroupEditFrm::CheckName()
 
 void TGroupEditFrm::FillGroups()
 {
-    GroupListbox->clear();
-    for (int i = 0; i < m_config.GroupCount(); ++i)
-        addRow(GroupListbox, m_config.GroupName(i), m_config.GroupID(i));
+    GroupList::fill(GroupListbox, m_config);
 }
 
 void TGroupEditFrm::GroupListboxClick()

@@ -87,6 +87,11 @@ public slots:
 
 private:
     void showGroup(qint32 GroupID);
+    // Shows the group's page: its ID and name, and the two lists as fill leaves them
+    // (fill gets the group's configuration index), no change recorded yet.
+    void showLists(qint32 GroupID, void (TGroupEditFrm::*fill)(int));
+    void fillPropertyLists(int index);
+    void fillSizeLists(int index);
     // Moves the selected row of from to the end of to; false when from has none.
     static bool moveRow(QListWidget *from, QListWidget *to);
     void MoveItem(bool Down);

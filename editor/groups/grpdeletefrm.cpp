@@ -1,7 +1,9 @@
 #include "grpdeletefrm.h"
 
 #include "configuration.h"
+#include "dialogparts.h"
 #include "editorhelp.h"
+#include "grouplist.h"
 #include "helprouter.h"
 #include "prompter.h"
 
@@ -28,19 +30,12 @@ TGrpDeleteFrm::TGrpDeleteFrm(const TConfiguration &Config, QWidget *Owner)
     GroupListbox->setAccessibleName(QStringLiteral("Select the group you want to delete."));
     GroupLabel = new QLabel(this);
     GroupLabel->setObjectName(QStringLiteral("GroupLabel"));
-    WarningImage = new QLabel(this);
-    WarningImage->setObjectName(QStringLiteral("WarningImage"));
-    WarningImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    WarningImage->setFixedSize(32, 32);
-    WarningImage->setAccessibleName(QStringLiteral("Warning"));
+    WarningImage = DialogParts::warningImage(this);
     auto *caution = new QLabel(QStringLiteral("Use this option with caution."), this);
     auto *consequence = new QLabel(QStringLiteral("Deleting a group will also delete\nall the materials within that group."), this);
 
     const auto button = [this](const QString &text, const QString &name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
+        return DialogParts::button(text, name, this);
     };
     helpBtn = button(QStringLiteral("Help"), QStringLiteral("helpBtn"));
     CancelBtn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"));
@@ -51,11 +46,7 @@ TGrpDeleteFrm::TGrpDeleteFrm(const TConfiguration &Config, QWidget *Owner)
     warning->addWidget(WarningImage, 0, 0, 2, 1, Qt::AlignTop);
     warning->addWidget(caution, 0, 1);
     warning->addWidget(consequence, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(helpBtn);
-    buttons->addStretch();
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(ApplyBtn);
+    QHBoxLayout *buttons = DialogParts::buttonRow({helpBtn}, {CancelBtn, ApplyBtn});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(GroupListbox);
@@ -74,12 +65,7 @@ TGrpDeleteFrm::TGrpDeleteFrm(const TConfiguration &Config, QWidget *Owner)
 
 void TGrpDeleteFrm::FillGroups()
 {
-    GroupListbox->clear();
-    for (int i = 0; i < m_config.GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(m_config.GroupName(i));
-        item->setData(Qt::UserRole, m_config.GroupID(i));
-        GroupListbox->addItem(item);
-    }
+    GroupList::fill(GroupListbox, m_config);
 }
 
 qint32 TGrpDeleteFrm::SelectedGroupID() const

@@ -1,7 +1,9 @@
 #include "movefrm.h"
 
 #include "configuration.h"
+#include "dialogparts.h"
 #include "editorhelp.h"
+#include "grouplist.h"
 #include "helprouter.h"
 
 #include <QButtonGroup>
@@ -26,11 +28,7 @@ TMoveFrm::TMoveFrm(const TConfiguration &Config, qint32 Group, QWidget *Owner)
     GroupListbox = new QListWidget(this);
     GroupListbox->setObjectName(QStringLiteral("GroupListbox"));
     GroupListbox->setAccessibleName(QStringLiteral("Destination group"));
-    WarningImage = new QLabel(this);
-    WarningImage->setObjectName(QStringLiteral("WarningImage"));
-    WarningImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    WarningImage->setFixedSize(32, 32);
-    WarningImage->setAccessibleName(QStringLiteral("Warning"));
+    WarningImage = DialogParts::warningImage(this);
     auto *caution = new QLabel(QStringLiteral("Use this option with caution."), this);
     auto *choose = new QLabel(QStringLiteral("Choose a destination group to\nmove the materials(s) to."), this);
     choose->setBuddy(GroupListbox);
@@ -51,10 +49,7 @@ TMoveFrm::TMoveFrm(const TConfiguration &Config, qint32 Group, QWidget *Owner)
     matchLayout->addWidget(AddRadio);
 
     const auto button = [this](const QString &text, const QString &name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
+        return DialogParts::button(text, name, this);
     };
     HelpBtn = button(QStringLiteral("Help"), QStringLiteral("HelpBtn"));
     CancelBtn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"));
@@ -73,15 +68,7 @@ TMoveFrm::TMoveFrm(const TConfiguration &Config, qint32 Group, QWidget *Owner)
     auto *body = new QHBoxLayout;
     body->addWidget(GroupListbox);
     body->addLayout(right);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpBtn);
-    buttons->addStretch();
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(OkBtn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(body);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DialogParts::fixedFrame(this, body, DialogParts::buttonRow({HelpBtn}, {CancelBtn, OkBtn}));
 
     connect(GroupListbox, &QListWidget::itemSelectionChanged, this, &TMoveFrm::GroupListboxClick);
     connect(MatchButtons, &QButtonGroup::idClicked, this, &TMoveFrm::MatchRGClick);
@@ -94,12 +81,7 @@ TMoveFrm::TMoveFrm(const TConfiguration &Config, qint32 Group, QWidget *Owner)
 
 void TMoveFrm::FillGroups()
 {
-    GroupListbox->clear();
-    for (int i = 0; i < m_config.GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(m_config.GroupName(i));
-        item->setData(Qt::UserRole, m_config.GroupID(i));
-        GroupListbox->addItem(item);
-    }
+    GroupList::fill(GroupListbox, m_config);
 }
 
 int TMoveFrm::ItemIndex() const

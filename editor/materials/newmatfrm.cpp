@@ -1,7 +1,9 @@
 #include "newmatfrm.h"
 
 #include "configuration.h"
+#include "dialogparts.h"
 #include "editorhelp.h"
+#include "grouplist.h"
 #include "helprouter.h"
 #include "material.h"
 #include "prompter.h"
@@ -88,31 +90,7 @@ TNewMatFrm::TNewMatFrm(const TConfiguration &Config, bool NewMode, QWidget *Owne
     fieldsLayout->addStretch();
     PageControl->addWidget(FieldsPage);
 
-    const auto button = [this](const QString &text, const QString &name) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    HelpBtn = button(QStringLiteral("Help"), QStringLiteral("HelpBtn"));
-    BackBtn = button(QStringLiteral("Back"), QStringLiteral("BackBtn"));
-    NextBtn = button(QStringLiteral("Next"), QStringLiteral("NextBtn"));
-    CancelBtn = button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"));
-    ApplyBtn = button(QStringLiteral("Apply"), QStringLiteral("ApplyBtn"));
-    NextBtn->setEnabled(false);
-    BackBtn->setEnabled(false);
-    ApplyBtn->setEnabled(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpBtn);
-    buttons->addStretch();
-    buttons->addWidget(BackBtn);
-    buttons->addWidget(NextBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(ApplyBtn);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DialogParts::helpFirstWizardFrame(this, PageControl, HelpBtn, BackBtn, NextBtn, CancelBtn, ApplyBtn);
 
     connect(GroupListBox, &QListWidget::itemSelectionChanged, this, &TNewMatFrm::GroupListBoxClick);
     connect(NameEdit, &QLineEdit::textChanged, this, &TNewMatFrm::NameEditChange);
@@ -130,12 +108,7 @@ TNewMatFrm::TNewMatFrm(const TConfiguration &Config, bool NewMode, QWidget *Owne
 
 void TNewMatFrm::FillGroups()
 {
-    GroupListBox->clear();
-    for (int i = 0; i < m_config.GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(m_config.GroupName(i));
-        item->setData(Qt::UserRole, m_config.GroupID(i));
-        GroupListBox->addItem(item);
-    }
+    GroupList::fill(GroupListBox, m_config);
 }
 
 bool TNewMatFrm::groupSelected() const

@@ -53,17 +53,10 @@ TEditPropFrm::TEditPropFrm(TConfiguration &Config, QWidget *Owner)
     auto *valueTab = new QWidget(PageControl);
     valueTab->setObjectName(QStringLiteral("ValueSheet"));
     auto *valueLayout = new QVBoxLayout(valueTab);
-    PropRG = new QGroupBox(QStringLiteral(" Property type "), valueTab);
-    PropRG->setObjectName(QStringLiteral("PropRG"));
     PropButtons = new QButtonGroup(this);
-    auto *radios = new QVBoxLayout(PropRG);
-    const QStringList items{QStringLiteral("2 valued"), QStringLiteral("3 valued")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto *radio = new QRadioButton(items[i], PropRG);
-        radio->setObjectName(QStringLiteral("PropRG%1").arg(i));
-        PropButtons->addButton(radio, i);
-        radios->addWidget(radio);
-    }
+    PropRG = DialogParts::radioGroup(QStringLiteral(" Property type "), QStringLiteral("PropRG"),
+                                     {QStringLiteral("2 valued"), QStringLiteral("3 valued")},
+                                     PropButtons, valueTab);
     valueLayout->addWidget(PropRG);
     auto *grid = new QGridLayout;
     QLabel *hiLabel = label(QStringLiteral("High value"), valueTab);
@@ -72,36 +65,12 @@ TEditPropFrm::TEditPropFrm(TConfiguration &Config, QWidget *Owner)
     LowValEdit = DialogParts::entry(QStringLiteral("LowValEdit"), lowLabel, valueTab);
     IntValLabel = label(QStringLiteral("Intermediate value"), valueTab, QStringLiteral("IntValLabel"));
     IntValEdit = DialogParts::entry(QStringLiteral("IntValEdit"), IntValLabel, valueTab);
-    grid->addWidget(hiLabel, 0, 0);
-    grid->addWidget(HiValEdit, 0, 1);
-    grid->addWidget(lowLabel, 1, 0);
-    grid->addWidget(LowValEdit, 1, 1);
-    grid->addWidget(IntValLabel, 2, 0);
-    grid->addWidget(IntValEdit, 2, 1);
+    DialogParts::addFieldRows(grid, {{hiLabel, HiValEdit}, {lowLabel, LowValEdit}, {IntValLabel, IntValEdit}});
     valueLayout->addLayout(grid);
     valueLayout->addStretch();
     PageControl->addTab(valueTab, QStringLiteral("Property values"));
 
-    CancelBtn = DialogParts::button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), this);
-    ApplyBtn = DialogParts::button(QStringLiteral("Apply"), QStringLiteral("ApplyBtn"), this);
-    CloseBtn = DialogParts::button(QStringLiteral("Save changes"), QStringLiteral("CloseBtn"), this);
-    HelpBtn = DialogParts::button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), this);
-    ApplyBtn->setEnabled(false);
-    CloseBtn->setEnabled(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpBtn);
-    buttons->addStretch();
-    buttons->addWidget(ApplyBtn);
-    buttons->addWidget(CloseBtn);
-    buttons->addWidget(CancelBtn);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(Listbox);
-    top->addWidget(PageControl, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DialogParts::listEditorFrame(this, Listbox, PageControl, CancelBtn, ApplyBtn, CloseBtn, HelpBtn);
 
     connect(Listbox, &QListWidget::currentRowChanged, this, &TEditPropFrm::ListboxClick);
     connect(PropButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {

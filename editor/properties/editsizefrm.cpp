@@ -56,35 +56,13 @@ TEditSizeFrm::TEditSizeFrm(TConfiguration &Config, QWidget *Owner)
     MaxLengthEdit = DialogParts::entry(QStringLiteral("MaxLengthEdit"), MaxLengthLabel, maxTab);
     MaxWidthLabel = label(QStringLiteral("Maximum available width (m)"), maxTab, QStringLiteral("MaxWidthLabel"));
     MaxWidthEdit = DialogParts::entry(QStringLiteral("MaxWidthEdit"), MaxWidthLabel, maxTab);
-    grid->addWidget(MaxLengthLabel, 0, 0);
-    grid->addWidget(MaxLengthEdit, 0, 1);
-    grid->addWidget(MaxWidthLabel, 1, 0);
-    grid->addWidget(MaxWidthEdit, 1, 1);
+    DialogParts::addFieldRows(grid, {{MaxLengthLabel, MaxLengthEdit}, {MaxWidthLabel, MaxWidthEdit}});
     grid->setRowStretch(2, 1);
     MaxSizeKeyFilter::install(MaxLengthEdit);
     MaxSizeKeyFilter::install(MaxWidthEdit);
     PageControl->addTab(maxTab, QStringLiteral("Maximum sizes"));
 
-    CancelBtn = DialogParts::button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), this);
-    ApplyBtn = DialogParts::button(QStringLiteral("Apply"), QStringLiteral("ApplyBtn"), this);
-    CloseBtn = DialogParts::button(QStringLiteral("Save changes"), QStringLiteral("CloseBtn"), this);
-    HelpBtn = DialogParts::button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), this);
-    ApplyBtn->setEnabled(false);
-    CloseBtn->setEnabled(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpBtn);
-    buttons->addStretch();
-    buttons->addWidget(ApplyBtn);
-    buttons->addWidget(CloseBtn);
-    buttons->addWidget(CancelBtn);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(Listbox);
-    top->addWidget(PageControl, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DialogParts::listEditorFrame(this, Listbox, PageControl, CancelBtn, ApplyBtn, CloseBtn, HelpBtn);
 
     connect(Listbox, &QListWidget::currentRowChanged, this, &TEditSizeFrm::ListBoxClick);
     connect(ApplyBtn, &QPushButton::clicked, this, &TEditSizeFrm::ApplyBtnClick);

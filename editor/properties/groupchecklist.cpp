@@ -1,6 +1,7 @@
 #include "groupchecklist.h"
 
 #include "configuration.h"
+#include "grouplist.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -12,8 +13,7 @@ void fill(QListWidget *list, const TConfiguration &config)
     const QSignalBlocker blocker(list);
     list->clear();
     for (int i = 0; i < config.GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(config.GroupName(i));
-        item->setData(Qt::UserRole, config.GroupID(i));
+        QListWidgetItem *item = GroupList::row(config, i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         list->addItem(item);

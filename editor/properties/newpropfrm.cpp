@@ -29,12 +29,7 @@ TNewPropFrm::TNewPropFrm(const TConfiguration &Config, QWidget *Owner)
 
     PageControl = new QStackedWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    const auto page = [this](const QString &name) {
-        auto *w = new QWidget(PageControl);
-        w->setObjectName(name);
-        PageControl->addWidget(w);
-        return new QVBoxLayout(w);
-    };
+    const auto page = [this](const QString &name) { return DialogParts::addPage(PageControl, name); };
 
     // Page 0: groups.
     QVBoxLayout *groups = page(QStringLiteral("GroupSheet"));
@@ -65,17 +60,10 @@ TNewPropFrm::TNewPropFrm(const TConfiguration &Config, QWidget *Owner)
     // Page 2: type.
     QVBoxLayout *type = page(QStringLiteral("TypeSheet"));
     type->addWidget(label(QStringLiteral("Set the number of values for the property."), this));
-    ValueRG = new QGroupBox(QStringLiteral(" Property type "), this);
-    ValueRG->setObjectName(QStringLiteral("ValueRG"));
     ValueButtons = new QButtonGroup(this);
-    auto *valueLayout = new QVBoxLayout(ValueRG);
-    const QStringList valueItems{QStringLiteral("two valued"), QStringLiteral("three valued")};
-    for (int i = 0; i < valueItems.size(); ++i) {
-        auto *radio = new QRadioButton(valueItems[i], ValueRG);
-        radio->setObjectName(QStringLiteral("ValueRG%1").arg(i));
-        ValueButtons->addButton(radio, i);
-        valueLayout->addWidget(radio);
-    }
+    ValueRG = DialogParts::radioGroup(QStringLiteral(" Property type "), QStringLiteral("ValueRG"),
+                                      {QStringLiteral("two valued"), QStringLiteral("three valued")},
+                                      ValueButtons, this);
     type->addWidget(ValueRG);
     type->addStretch();
 
@@ -89,12 +77,7 @@ TNewPropFrm::TNewPropFrm(const TConfiguration &Config, QWidget *Owner)
     LowValEdit = DialogParts::entry(QStringLiteral("LowValEdit"), lowLabel, this);
     IntValLabel = label(QStringLiteral("Intermediate\nvalue"), this, QStringLiteral("IntValLabel"));
     IntValEdit = DialogParts::entry(QStringLiteral("IntValEdit"), IntValLabel, this);
-    grid->addWidget(hiLabel, 0, 0);
-    grid->addWidget(HiValEdit, 0, 1);
-    grid->addWidget(lowLabel, 1, 0);
-    grid->addWidget(LowValEdit, 1, 1);
-    grid->addWidget(IntValLabel, 2, 0);
-    grid->addWidget(IntValEdit, 2, 1);
+    DialogParts::addFieldRows(grid, {{hiLabel, HiValEdit}, {lowLabel, LowValEdit}, {IntValLabel, IntValEdit}});
     values->addLayout(grid);
     values->addStretch();
     IntValLabel->setVisible(false);
@@ -117,26 +100,7 @@ TNewPropFrm::TNewPropFrm(const TConfiguration &Config, QWidget *Owner)
     summary->addWidget(label(QStringLiteral("Click the finish button to create the new property"), this));
     summary->addStretch();
 
-    NextBtn = DialogParts::button(QStringLiteral("Next"), QStringLiteral("NextBtn"), this);
-    BackBtn = DialogParts::button(QStringLiteral("Back"), QStringLiteral("BackBtn"), this);
-    CancelBtn = DialogParts::button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), this);
-    FinishBtn = DialogParts::button(QStringLiteral("Apply"), QStringLiteral("FinishBtn"), this);
-    HelpBtn = DialogParts::button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), this);
-    NextBtn->setEnabled(false);
-    BackBtn->setEnabled(false);
-    FinishBtn->setEnabled(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BackBtn);
-    buttons->addWidget(NextBtn);
-    buttons->addStretch();
-    buttons->addWidget(FinishBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DialogParts::finishLastWizardFrame(this, PageControl, NextBtn, BackBtn, CancelBtn, FinishBtn, HelpBtn);
 
     connect(GroupListbox, &QListWidget::itemChanged, this, &TNewPropFrm::GroupListboxClickCheck);
     connect(NameEdit, &QLineEdit::textChanged, this, &TNewPropFrm::NameEditChange);

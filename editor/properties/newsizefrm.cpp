@@ -33,12 +33,7 @@ TNewSizeFrm::TNewSizeFrm(const TConfiguration &Config, QWidget *Owner)
 
     PageControl = new QStackedWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    const auto page = [this](const QString &name) {
-        auto *w = new QWidget(PageControl);
-        w->setObjectName(name);
-        PageControl->addWidget(w);
-        return new QVBoxLayout(w);
-    };
+    const auto page = [this](const QString &name) { return DialogParts::addPage(PageControl, name); };
 
     // Page 0: groups.
     QVBoxLayout *groups = page(QStringLiteral("GroupSheet"));
@@ -71,18 +66,11 @@ TNewSizeFrm::TNewSizeFrm(const TConfiguration &Config, QWidget *Owner)
     // Page 2: cost.
     QVBoxLayout *cost = page(QStringLiteral("CostSheet"));
     cost->addWidget(label(QStringLiteral("Select how the unit cost will be specified."), this));
-    CostRG = new QGroupBox(QStringLiteral(" Cost "), this);
-    CostRG->setObjectName(QStringLiteral("CostRG"));
     CostButtons = new QButtonGroup(this);
-    auto *costLayout = new QVBoxLayout(CostRG);
-    const QStringList costItems{QStringLiteral("by volume"), QStringLiteral("per metre"),
-                                QStringLiteral("per square metre"), QStringLiteral("each")};
-    for (int i = 0; i < costItems.size(); ++i) {
-        auto *radio = new QRadioButton(costItems[i], CostRG);
-        radio->setObjectName(QStringLiteral("CostRG%1").arg(i));
-        CostButtons->addButton(radio, i);
-        costLayout->addWidget(radio);
-    }
+    CostRG = DialogParts::radioGroup(QStringLiteral(" Cost "), QStringLiteral("CostRG"),
+                                     {QStringLiteral("by volume"), QStringLiteral("per metre"),
+                                      QStringLiteral("per square metre"), QStringLiteral("each")},
+                                     CostButtons, this);
     cost->addWidget(CostRG);
     cost->addStretch();
 
@@ -95,10 +83,7 @@ TNewSizeFrm::TNewSizeFrm(const TConfiguration &Config, QWidget *Owner)
     MaxLengthEdit = DialogParts::entry(QStringLiteral("MaxLengthEdit"), MaxLengthLabel, this);
     MaxWidthLabel = label(QStringLiteral("Maximum available width (m)"), this, QStringLiteral("MaxWidthLabel"));
     MaxWidthEdit = DialogParts::entry(QStringLiteral("MaxWidthEdit"), MaxWidthLabel, this);
-    grid->addWidget(MaxLengthLabel, 0, 0);
-    grid->addWidget(MaxLengthEdit, 0, 1);
-    grid->addWidget(MaxWidthLabel, 1, 0);
-    grid->addWidget(MaxWidthEdit, 1, 1);
+    DialogParts::addFieldRows(grid, {{MaxLengthLabel, MaxLengthEdit}, {MaxWidthLabel, MaxWidthEdit}});
     maxima->addLayout(grid);
     maxima->addStretch();
     MaxSizeKeyFilter::install(MaxLengthEdit);
@@ -149,26 +134,7 @@ TNewSizeFrm::TNewSizeFrm(const TConfiguration &Config, QWidget *Owner)
     row->addLayout(listColumn);
     summary->addLayout(row);
 
-    NextBtn = DialogParts::button(QStringLiteral("Next"), QStringLiteral("NextBtn"), this);
-    BackBtn = DialogParts::button(QStringLiteral("Back"), QStringLiteral("BackBtn"), this);
-    CancelBtn = DialogParts::button(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), this);
-    FinishBtn = DialogParts::button(QStringLiteral("Apply"), QStringLiteral("FinishBtn"), this);
-    HelpBtn = DialogParts::button(QStringLiteral("Help"), QStringLiteral("HelpBtn"), this);
-    NextBtn->setEnabled(false);
-    BackBtn->setEnabled(false);
-    FinishBtn->setEnabled(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BackBtn);
-    buttons->addWidget(NextBtn);
-    buttons->addStretch();
-    buttons->addWidget(FinishBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    DialogParts::finishLastWizardFrame(this, PageControl, NextBtn, BackBtn, CancelBtn, FinishBtn, HelpBtn);
 
     connect(GroupListbox, &QListWidget::itemChanged, this, &TNewSizeFrm::GroupListboxClickCheck);
     connect(NameEdit, &QLineEdit::textChanged, this, &TNewSizeFrm::NameEditChange);
@@ -240,7 +206,11 @@ void TNewSizeFrm::ShowSummary()
     GroupNameEdit->setText(names.isEmpty() ? QString() : names.join(QStringLiteral(", ")) + QStringLiteral("."));
     GroupNameEdit->setCursorPosition(0);
     SizeNameLabel->setText(QStringLiteral("Name: ") + NameEdit->text());
-    const auto summary = SizeEntries::entrySummary(CostItem(), MaxWidthEdit->text(), MaxLengthEdit->text());
+    showCostTexts(SizeEntries::entrySummary(CostItem(), MaxWidthEdit->text(), MaxLengthEdit->text()));
+}
+
+void TNewSizeFrm::showCostTexts(const std::optional<SizeEntries::Summary> &summary)
+{
     if (!summary)
         return;
     CostLabel->setText(summary->costText);
@@ -285,13 +255,7 @@ void TNewSizeFrm::ShowNewSize(int Index)
         return;
     const TMatSize &size = *m_newSizes[size_t(Index)];
     SizeNameLabel->setText(QStringLiteral("Name: ") + size.Name);
-    const auto summary = SizeEntries::sizeSummary(size);
-    if (!summary)
-        return;
-    CostLabel->setText(summary->costText);
-    MaxSizeLabel->setVisible(summary->maxSizeShown);
-    if (summary->maxSizeShown)
-        MaxSizeLabel->setText(summary->maxSizeText);
+    showCostTexts(SizeEntries::sizeSummary(size));
 }
 
 void TNewSizeFrm::ClearNewSizes()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "configuration.h"
+#include "sizeentries.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -100,6 +102,8 @@ protected:
 
 private:
     void showIDLabel();
+    // The summary's cost and maximum-size texts; nothing changes without a summary.
+    void showCostTexts(const std::optional<SizeEntries::Summary> &summary);
     static constexpr int LastPage = 4;
     static constexpr int MaxSizesPage = 3;
     static constexpr int CostPage = 2;

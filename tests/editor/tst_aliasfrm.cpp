@@ -2,6 +2,7 @@
 #include "aliasfrm.h"
 #include "editfrm.h"
 #include "editorfixture.h"
+#include "listrows.h"
 #include "newdb.h"
 #include "recordingprompter.h"
 
@@ -17,14 +18,6 @@
 class TestAliasFrm : public QObject
 {
     Q_OBJECT
-
-    static QStringList rows(const QListWidget *list)
-    {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
-        return texts;
-    }
 
     static QStringList menuTexts(const QMenu *menu)
     {
@@ -59,8 +52,8 @@ private slots:
         TEditFrm w;
         TAliasFrm dialog(w.Ctx, &w);
         QCOMPARE(dialog.DataDirLabel->text(), QStringLiteral("Data directory: ") + s.sandbox.dataFolder().chopped(1));
-        QCOMPARE(rows(dialog.Filelist), (QStringList{QStringLiteral("a.mdx"), QStringLiteral("b.mdx")}));
-        QCOMPARE(rows(dialog.AliasList), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+        QCOMPARE(listRows(dialog.Filelist), (QStringList{QStringLiteral("a.mdx"), QStringLiteral("b.mdx")}));
+        QCOMPARE(listRows(dialog.AliasList), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
         QCOMPARE(dialog.Filelist->currentRow(), 0);
         QCOMPARE(dialog.AliasList->currentRow(), 0);
         QVERIFY(dialog.DeleteBtn->isEnabled());
@@ -82,8 +75,8 @@ private slots:
 
         s.prompter.answer(Prompter::ResultYes);
         dialog.DeleteBtn->click();
-        QCOMPARE(rows(dialog.Filelist), QStringList{QStringLiteral("a.mdx")});
-        QCOMPARE(rows(dialog.AliasList), QStringList{QStringLiteral("Alpha")});
+        QCOMPARE(listRows(dialog.Filelist), QStringList{QStringLiteral("a.mdx")});
+        QCOMPARE(listRows(dialog.AliasList), QStringList{QStringLiteral("Alpha")});
         QCOMPARE(dialog.Filelist->currentRow(), 0);
         QVERIFY(!dialog.DeleteBtn->isEnabled()); // the last alias stays
         QVERIFY(dialog.SaveBtn->isEnabled());
@@ -124,7 +117,7 @@ private slots:
             onNextModal("TNewDBFrm", [](QDialog *n) {
                 auto *newDB = static_cast<TNewDBFrm *>(n);
                 QCOMPARE(newDB->windowTitle(), QStringLiteral("Add new database file and alias"));
-                QCOMPARE(rows(newDB->DBFilesBox),
+                QCOMPARE(listRows(newDB->DBFilesBox),
                          (QStringList{QStringLiteral("a.mdx"), QStringLiteral("b.mdx"), QStringLiteral("C.MDX")}));
                 QVERIFY(!newDB->ApplyBtn->isEnabled());
                 newDB->DBFilesBox->setCurrentRow(2);

@@ -2,12 +2,14 @@
 // the deletions, run from the window on a loaded database and checked in its bytes.
 
 #include "configuration.h"
+#include "dbfixture.h"
 #include "databasefile.h"
 #include "delpropsizefrm.h"
 #include "editfrm.h"
 #include "editorfixture.h"
 #include "editpropfrm.h"
 #include "editsizefrm.h"
+#include "listrows.h"
 #include "material.h"
 #include "newpropfrm.h"
 #include "newsizefrm.h"
@@ -41,14 +43,6 @@ void tick(QListWidget *list, const QString &text)
     const auto items = list->findItems(text, Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
     items.first()->setCheckState(Qt::Checked);
-}
-
-QStringList rows(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
 }
 
 // A window on "masterDB.mdx" holding bytes, with a material of the given group chosen
@@ -130,7 +124,7 @@ void TestEditFrmProperties::newProperty()
     QVERIFY(s.w->Modified);
     QCOMPARE(materialBytes(config, s.w->Ctx.Materials), materialsBefore);
     // The side list of the shown material's group has the new property last.
-    QCOMPARE(rows(s.w->PropsListbox), QStringList({"Hardness", "Finish", "Hardness"}));
+    QCOMPARE(listRows(s.w->PropsListbox), QStringList({"Hardness", "Finish", "Hardness"}));
 }
 
 void TestEditFrmProperties::newPropertyCancelled()
@@ -186,7 +180,7 @@ void TestEditFrmProperties::newSizes()
     QCOMPARE(config.GetGroupSizeIDs(1), TIntegerArray({0, 1, 2, 4}));
     QCOMPARE(config.GetGroupSizeIDs(2), TIntegerArray({0, 1, 2, 4}));
     QVERIFY(s.w->Modified);
-    QCOMPARE(rows(s.w->SizeListbox), QStringList({"25 x 50", "Offcut", "Two", "Four"}));
+    QCOMPARE(listRows(s.w->SizeListbox), QStringList({"25 x 50", "Offcut", "Two", "Four"}));
     // The next run goes on from the largest ID.
     onNextModal("TNewSizeFrm", [](QDialog *d) {
         QCOMPARE(static_cast<TNewSizeFrm *>(d)->SizeIDLabel->text(), QStringLiteral("New size ID: 5"));
@@ -213,7 +207,7 @@ void TestEditFrmProperties::editPropertyRenameShowsInSideList()
     });
     s.w->Properties1->trigger();
     QCOMPARE(s.w->Ctx.Config->PropertyNameByID(0), QStringLiteral("Toughness"));
-    QCOMPARE(rows(s.w->PropsListbox), QStringList({"Toughness", "Finish"}));
+    QCOMPARE(listRows(s.w->PropsListbox), QStringList({"Toughness", "Finish"}));
     QVERIFY(s.w->Modified);
 }
 
@@ -237,13 +231,7 @@ void TestEditFrmProperties::editSizesSaveWritesSameFile()
 {
     SampleDatabase db = makeSampleDatabase(2, 4);
     const auto add = [&](qint32 id, const char *name, qint32 type, qint32 width, qint32 length) {
-        auto size = std::make_unique<TMatSize>();
-        size->ID = id;
-        size->Name = QString::fromLatin1(name);
-        size->CostType = type;
-        size->MaxWidth = width;
-        size->MaxLength = length;
-        db.config->AddSize(std::move(size));
+        db.config->AddSize(DbFixture::makeSize(id, type, QString::fromLatin1(name), width, length));
     };
     add(2, "Odd", 3, 1203, 2403);
     add(3, "Foreign type", 5, 10, 20);
@@ -279,7 +267,7 @@ void TestEditFrmProperties::editSizesRenameShowsInSideList()
         w->CloseBtn->click();
     });
     s.w->Sizes1Click();
-    QCOMPARE(rows(s.w->SizeListbox), QStringList({"25 x 50", "Short end"}));
+    QCOMPARE(listRows(s.w->SizeListbox), QStringList({"25 x 50", "Short end"}));
     QCOMPARE(s.w->Ctx.Config->SizeName(1), QStringLiteral("Short end"));
 }
 
@@ -311,7 +299,7 @@ void TestEditFrmProperties::deleteProperty()
     QCOMPARE(s.prompter.texts(), QStringList{QStringLiteral("Confirm delete")});
     QCOMPARE(DatabaseFile::serialize(*s.w->Ctx.Config, s.w->Ctx.Materials), expected);
     QVERIFY(s.w->Modified);
-    QCOMPARE(rows(s.w->PropsListbox), QStringList{QStringLiteral("Hardness")});
+    QCOMPARE(listRows(s.w->PropsListbox), QStringList{QStringLiteral("Hardness")});
     // The highest ID is handed out again.
     QCOMPARE(s.w->Ctx.Config->NextPropertyID(), 1);
 }
@@ -325,7 +313,7 @@ void TestEditFrmProperties::deleteSizeWithNoMaterialShown()
     Loaded e(DatabaseFile::serialize(*db.config, db.materials));
     e.w->MatGroupListbox->setCurrentRow(3);
     QCOMPARE(e.w->MatListbox->count(), 0);
-    QCOMPARE(rows(e.w->SizeListbox), QStringList({"25 x 50", "Offcut"}));
+    QCOMPARE(listRows(e.w->SizeListbox), QStringList({"25 x 50", "Offcut"}));
     e.prompter.answer(Prompter::ResultYes);
     onNextModal("TDelPropSizeFrm", [](QDialog *d) {
         auto *w = static_cast<TDelPropSizeFrm *>(d);
@@ -338,7 +326,7 @@ void TestEditFrmProperties::deleteSizeWithNoMaterialShown()
     QCOMPARE(e.w->Ctx.Config->SizeCount(), 1);
     QVERIFY(!e.w->Ctx.Materials.Objects(0)->HasSize(0));
     // The side list drops the size at once.
-    QCOMPARE(rows(e.w->SizeListbox), QStringList{QStringLiteral("Offcut")});
+    QCOMPARE(listRows(e.w->SizeListbox), QStringList{QStringLiteral("Offcut")});
 }
 
 QTEST_MAIN(TestEditFrmProperties)

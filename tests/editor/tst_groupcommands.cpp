@@ -1,9 +1,11 @@
 #include "bytestream.h"
 #include "configuration.h"
+#include "dbfixture.h"
 #include "editfrm.h"
 #include "editorfixture.h"
 #include "groupeditfrm.h"
 #include "grpdeletefrm.h"
+#include "listrows.h"
 #include "material.h"
 #include "newgrpfrm.h"
 #include "recordingprompter.h"
@@ -37,16 +39,8 @@ SampleDatabase woodDatabase()
     c.AddProperty(0, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
     c.AddProperty(3, QStringLiteral("Density"), QStringLiteral("Dense"), QStringLiteral("Light"), QString());
     c.AddProperty(7, QStringLiteral("Colour"), QStringLiteral("Dark"), QStringLiteral("Pale"), QString());
-    auto strip = std::make_unique<TMatSize>();
-    strip->ID = 0;
-    strip->Name = QStringLiteral("Strip");
-    strip->CostType = 1;
-    c.AddSize(std::move(strip));
-    auto board = std::make_unique<TMatSize>();
-    board->ID = 1;
-    board->Name = QStringLiteral("Board");
-    board->CostType = 3;
-    c.AddSize(std::move(board));
+    c.AddSize(DbFixture::makeSize(0, 1, QStringLiteral("Strip")));
+    c.AddSize(DbFixture::makeSize(1, 3, QStringLiteral("Board")));
     c.AddGroup(1, QStringLiteral("Hardwoods"), {7, 0, 3});
     c.SetGroupSizeIDs(0, {1, 0});
     c.AddGroup(2, QStringLiteral("Softwoods"), {0, 3});
@@ -71,38 +65,15 @@ SampleDatabase woodDatabase()
 }
 
 // An editor window on a master database built in code.
-struct Editor
+struct Editor : EditorOnDatabase
 {
-    EditorSandbox sandbox;
-    RecordingPrompter prompter;
-    std::unique_ptr<TEditFrm> w;
-
-    explicit Editor(const SampleDatabase &db)
-    {
-        writeMasterDatabase(sandbox, db);
-        w = std::make_unique<TEditFrm>();
-        prompter.clear();
-    }
+    explicit Editor(const SampleDatabase &db) : EditorOnDatabase(db) {}
     Editor() : Editor(woodDatabase()) {}
 
-    TConfiguration &config() const { return *w->Ctx.Config; }
-    TXMaterial *material(const QString &name) const
-    {
-        const int i = w->Ctx.Materials.IndexOf(name);
-        return i >= 0 ? w->Ctx.Materials.Objects(i) : nullptr;
-    }
     TIntegerArray groupProps(qint32 id) const { return config().GetGroupPropIDs(config().IndexOfGroup(id)); }
     TIntegerArray groupSizes(qint32 id) const { return config().GetGroupSizeIDs(config().IndexOfGroup(id)); }
     void chooseGroup(int row) { w->MatGroupListbox->setCurrentRow(row); }
 };
-
-QStringList rowsOf(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 void selectText(QListWidget *list, const QString &text)
 {
@@ -211,7 +182,7 @@ private slots:
             QCOMPARE(dialog->AvailableLabel->text(), QStringLiteral("available properties"));
             QCOMPARE(dialog->ActualLabel->text(), QStringLiteral("group properties"));
             if (chooser)
-                QCOMPARE(rowsOf(dialog->GroupListbox), (QStringList{"Hardwoods", "Softwoods", "Sheet", "Metals"}));
+                QCOMPARE(listRows(dialog->GroupListbox), (QStringList{"Hardwoods", "Softwoods", "Sheet", "Metals"}));
             else
                 QCOMPARE(dialog->IDLabel->text(), QStringLiteral("Group ID: 1"));
             QVERIFY(!dialog->ApplyBtn->isEnabled());
@@ -242,7 +213,7 @@ private slots:
         const TSizes sizes = e.material("Oak")->Sizes;
         onNextModal("TGroupEditFrm", [&](QDialog *d) {
             auto *dialog = static_cast<TGroupEditFrm *>(d);
-            QCOMPARE(rowsOf(dialog->ActualListbox), shown);
+            QCOMPARE(listRows(dialog->ActualListbox), shown);
             dialog->NameEdit->setText(QStringLiteral("Hard woods"));
             QVERIFY(dialog->ApplyBtn->isEnabled());
             dialog->ApplyBtn->click();
@@ -277,7 +248,7 @@ private slots:
             selectText(dialog->ActualListbox, QStringLiteral("Density"));
             QVERIFY(dialog->MoveUpBtn->isEnabled());
             dialog->MoveUpBtn->click();
-            QCOMPARE(rowsOf(dialog->ActualListbox), (QStringList{"Density", "Hardness"}));
+            QCOMPARE(listRows(dialog->ActualListbox), (QStringList{"Density", "Hardness"}));
             QCOMPARE(dialog->Changes(), 0);
             dialog->ApplyBtn->click();
         });
@@ -286,7 +257,7 @@ private slots:
         QCOMPARE(e.groupProps(3), (TIntegerArray{3, 0}));
         QCOMPARE(e.material("Ply")->Props, ply);
         // The side list of the group on show follows.
-        QCOMPARE(rowsOf(e.w->PropsListbox), (QStringList{"Density", "Hardness"}));
+        QCOMPARE(listRows(e.w->PropsListbox), (QStringList{"Density", "Hardness"}));
     }
 
     void movingOutAndBackWarnsAndRebuilds()
@@ -298,7 +269,7 @@ private slots:
             dialog->MoveLeftBtn->click();
             selectText(dialog->AvailableListbox, QStringLiteral("Hardness"));
             dialog->MoveRtBtn->click();
-            QCOMPARE(rowsOf(dialog->ActualListbox), (QStringList{"Density", "Hardness"}));
+            QCOMPARE(listRows(dialog->ActualListbox), (QStringList{"Density", "Hardness"}));
             QCOMPARE(dialog->Changes(), TGroupEditFrm::MovedIn | TGroupEditFrm::MovedOut);
         };
         // Cancel on the question keeps the dialog open.
@@ -430,7 +401,7 @@ private slots:
             e.w->NewGroupClick();
             QCOMPARE(shownID, QStringLiteral("Group ID: %1").arg(name == QStringLiteral("Alpha") ? 1 : 2));
         }
-        QCOMPARE(rowsOf(e.w->MatGroupListbox), (QStringList{"All materials", "Alpha", "Beta"}));
+        QCOMPARE(listRows(e.w->MatGroupListbox), (QStringList{"All materials", "Alpha", "Beta"}));
         QCOMPARE(e.w->MatGroupListbox->currentRow(), 2);
         QCOMPARE(e.config().GroupID(1), 2);
         QCOMPARE(e.w->MatListbox->count(), 0);
@@ -465,7 +436,7 @@ private slots:
         // Material i is in group (i % 3) + 1: group 2 held M1, M4 and M7.
         QCOMPARE(names, (QStringList{"M2", "M3", "M5", "M6", "M8", "M9"}));
         QCOMPARE(e.config().IndexOfGroup(2), -1);
-        QCOMPARE(rowsOf(e.w->MatGroupListbox), (QStringList{"All materials", "Group 1", "Group 3"}));
+        QCOMPARE(listRows(e.w->MatGroupListbox), (QStringList{"All materials", "Group 1", "Group 3"}));
         QCOMPARE(e.w->MatGroupListbox->currentRow(), 0);
         QCOMPARE(e.w->MatListbox->count(), 6);
         QCOMPARE(e.w->MatListbox->item(0)->checkState(), Qt::Unchecked);
@@ -505,7 +476,7 @@ private slots:
             names << e.config().GroupName(i);
         QCOMPARE(names, order);
         QCOMPARE(e.w->MatGroupListbox->currentRow(), newRow);
-        QCOMPARE(rowsOf(e.w->MatGroupListbox).mid(1), order);
+        QCOMPARE(listRows(e.w->MatGroupListbox).mid(1), order);
         QCOMPARE(e.w->Modified, moves);
     }
 };

@@ -3,6 +3,7 @@
 #include "databasefile.h"
 #include "editfrm.h"
 #include "editorfixture.h"
+#include "listrows.h"
 #include "material.h"
 #include "mcfrm.h"
 #include "movefrm.h"
@@ -27,28 +28,13 @@
 namespace {
 
 // An editor window on a master database built in code.
-struct Editor
+struct Editor : EditorOnDatabase
 {
-    EditorSandbox sandbox;
-    RecordingPrompter prompter;
-    std::unique_ptr<TEditFrm> w;
-
     explicit Editor(int groups = 3, int count = 6, const std::function<void(SampleDatabase &)> &adjust = {})
+        : EditorOnDatabase(adjustedSampleDatabase(groups, count, adjust))
     {
-        SampleDatabase db = makeSampleDatabase(groups, count);
-        if (adjust)
-            adjust(db);
-        writeMasterDatabase(sandbox, db);
-        w = std::make_unique<TEditFrm>();
-        prompter.clear();
     }
 
-    TConfiguration &config() const { return *w->Ctx.Config; }
-    TXMaterial *material(const QString &name) const
-    {
-        const int i = w->Ctx.Materials.IndexOf(name);
-        return i >= 0 ? w->Ctx.Materials.Objects(i) : nullptr;
-    }
     QStringList masterNames() const
     {
         QStringList names;
@@ -67,14 +53,6 @@ struct Editor
         w->MatListbox->setCurrentItem(found.first());
     }
 };
-
-QStringList rowsOf(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 void selectID(QListWidget *list, qint32 id)
 {
@@ -131,7 +109,7 @@ private slots:
         });
         e.w->NewMat1Click();
         QCOMPARE(e.w->MatGroupListbox->currentRow(), groupRowAfter);
-        QCOMPARE(rowsOf(e.w->MatListbox), listed);
+        QCOMPARE(listRows(e.w->MatListbox), listed);
         QCOMPARE(e.w->MatListbox->currentRow(), listed.size() - 1);
         const TXMaterial *teak = e.material(QStringLiteral("Teak"));
         QVERIFY(teak);
@@ -251,7 +229,7 @@ private slots:
 
         e.prompter.answer(Prompter::ResultYes);
         remove();
-        QCOMPARE(rowsOf(e.w->MatListbox), left);
+        QCOMPARE(listRows(e.w->MatListbox), left);
         QCOMPARE(e.masterNames(), left);
         QCOMPARE(e.w->MatListbox->currentRow(), selected);
         QCOMPARE(e.w->MatLabel->text(), left[selected]);
@@ -262,7 +240,7 @@ private slots:
     {
         Editor e(2, 3); // group 1 holds M2 alone
         e.chooseGroup(1);
-        QCOMPARE(rowsOf(e.w->MatListbox), QStringList{"M2"});
+        QCOMPARE(listRows(e.w->MatListbox), QStringList{"M2"});
         e.prompter.answer(Prompter::ResultYes);
         e.w->Deletematerial1Click();
         QCOMPARE(e.w->MatListbox->count(), 0);
@@ -313,7 +291,7 @@ private slots:
             db.config->SetGroupSizeIDs(3, {0, 1});
         });
         e.chooseGroup(2);
-        QCOMPARE(rowsOf(e.w->MatListbox), (QStringList{"M1", "M4"}));
+        QCOMPARE(listRows(e.w->MatListbox), (QStringList{"M1", "M4"}));
         e.w->MatListbox->item(0)->setCheckState(Qt::Checked);
         e.w->MatListbox->item(1)->setCheckState(Qt::Checked);
         onNextModal("TMoveFrm", [&](QDialog *d) {
@@ -340,7 +318,7 @@ private slots:
         QCOMPARE(e.config().GetGroupPropIDs(e.config().IndexOfGroup(dest)), destProps);
         QCOMPARE(e.config().GetGroupSizeIDs(e.config().IndexOfGroup(dest)), destSizes);
         QCOMPARE(e.w->MatGroupListbox->currentRow(), destRow);
-        const QStringList listed = rowsOf(e.w->MatListbox);
+        const QStringList listed = listRows(e.w->MatListbox);
         QVERIFY(listed.contains(QStringLiteral("M1")) && listed.contains(QStringLiteral("M4")));
         for (int i = 0; i < e.w->MatListbox->count(); ++i)
             QCOMPARE(e.w->MatListbox->item(i)->checkState(),
@@ -362,7 +340,7 @@ private slots:
         e.w->materials1Click();
         const QStringList sorted{"Ash", "Zinc", "oak", QStringLiteral("\u20ACuro"), QStringLiteral("\u00E9clair")};
         QCOMPARE(e.masterNames(), sorted);
-        QCOMPARE(rowsOf(e.w->MatListbox), sorted);
+        QCOMPARE(listRows(e.w->MatListbox), sorted);
         QCOMPARE(e.w->MatListbox->currentRow(), 0);
         QCOMPARE(e.w->MatLabel->text(), QStringLiteral("Ash"));
         QVERIFY(e.w->Modified);
@@ -377,7 +355,7 @@ private slots:
         });
         e.chooseGroup(1); // "pine", ID 1
         e.w->groups2Click();
-        QCOMPARE(rowsOf(e.w->MatGroupListbox), (QStringList{"All materials", "Ash", "Beech", "pine"}));
+        QCOMPARE(listRows(e.w->MatGroupListbox), (QStringList{"All materials", "Ash", "Beech", "pine"}));
         QCOMPARE(e.w->MatGroupListbox->currentRow(), 3);
         QCOMPARE(e.config().GroupID(2), 1);
         QVERIFY(e.w->Modified);
@@ -464,7 +442,7 @@ private slots:
         e.chooseMaterial(QStringLiteral("M4"));
         e.w->MatListbox->item(1)->setCheckState(Qt::Checked);
         (down ? e.w->MatDnBtn : e.w->MatUpBtn)->click();
-        QCOMPARE(rowsOf(e.w->MatListbox), listed);
+        QCOMPARE(listRows(e.w->MatListbox), listed);
         QCOMPARE(e.masterNames(), master);
         QCOMPARE(e.w->MatListbox->currentRow(), selected);
         QCOMPARE(e.w->MatListbox->item(selected)->checkState(), Qt::Checked);

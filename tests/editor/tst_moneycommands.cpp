@@ -1,5 +1,6 @@
 #include "autocostfrm.h"
 #include "configuration.h"
+#include "dbfixture.h"
 #include "editfrm.h"
 #include "editorfixture.h"
 #include "material.h"
@@ -24,26 +25,10 @@
 namespace {
 
 // An editor window on a master database built in code.
-struct Editor
+struct Editor : EditorOnDatabase
 {
-    EditorSandbox sandbox;
-    RecordingPrompter prompter;
-    std::unique_ptr<TEditFrm> w;
+    using EditorOnDatabase::EditorOnDatabase;
 
-    explicit Editor(const SampleDatabase &db, const QByteArray &ini = {})
-    {
-        if (!ini.isEmpty())
-            sandbox.writeIni(ini);
-        writeMasterDatabase(sandbox, db);
-        w = std::make_unique<TEditFrm>();
-        prompter.clear();
-    }
-
-    TXMaterial *material(const QString &name) const
-    {
-        const int i = w->Ctx.Materials.IndexOf(name);
-        return i >= 0 ? w->Ctx.Materials.Objects(i) : nullptr;
-    }
     void chooseMaterial(const QString &name)
     {
         const auto found = w->MatListbox->findItems(name, Qt::MatchExactly);
@@ -81,16 +66,9 @@ SampleDatabase costDatabase(qint32 perCubicMetre)
     db.config = std::make_unique<TConfiguration>();
     TConfiguration &c = *db.config;
     c.AddProperty(0, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
-    const auto addSize = [&c](qint32 id, const QString &name, qint32 costType) {
-        auto size = std::make_unique<TMatSize>();
-        size->ID = id;
-        size->Name = name;
-        size->CostType = costType;
-        c.AddSize(std::move(size));
-    };
-    addSize(0, QStringLiteral("Strip"), 1);
-    addSize(1, QStringLiteral("Board"), 3);
-    addSize(2, QStringLiteral("Strip"), 1);
+    c.AddSize(DbFixture::makeSize(0, 1, QStringLiteral("Strip")));
+    c.AddSize(DbFixture::makeSize(1, 3, QStringLiteral("Board")));
+    c.AddSize(DbFixture::makeSize(2, 1, QStringLiteral("Strip")));
     c.AddGroup(1, QStringLiteral("Hardwoods"), {0});
     c.SetGroupSizeIDs(0, {0, 1, 2});
     auto oak = std::make_unique<TXMaterial>();

@@ -9,6 +9,7 @@
 
 #include "bytestream.h"
 #include "configuration.h"
+#include "dbfixture.h"
 #include "editorhelp.h"
 #include "helprouter.h"
 #include "editorfixture.h"
@@ -510,26 +511,9 @@ namespace {
 // program, a duplicate ID.
 void addAwkwardSizes(TConfiguration &config)
 {
-    auto size = std::make_unique<TMatSize>();
-    size->ID = 2;
-    size->Name = QStringLiteral("Odd length");
-    size->CostType = 2;
-    size->MaxWidth = 1203;
-    size->MaxLength = 2403;
-    config.AddSize(std::move(size));
-    size = std::make_unique<TMatSize>();
-    size->ID = 3;
-    size->Name = QStringLiteral("Type five");
-    size->CostType = 5;
-    size->MaxWidth = 750;
-    size->MaxLength = 1999;
-    config.AddSize(std::move(size));
-    size = std::make_unique<TMatSize>();
-    size->ID = 2;
-    size->Name = QStringLiteral("Duplicate");
-    size->CostType = 1;
-    size->MaxLength = 1005;
-    config.AddSize(std::move(size));
+    config.AddSize(DbFixture::makeSize(2, 2, QStringLiteral("Odd length"), 1203, 2403));
+    config.AddSize(DbFixture::makeSize(3, 5, QStringLiteral("Type five"), 750, 1999));
+    config.AddSize(DbFixture::makeSize(2, 1, QStringLiteral("Duplicate"), 0, 1005));
 }
 
 } // namespace

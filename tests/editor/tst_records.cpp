@@ -1,4 +1,5 @@
 #include "configuration.h"
+#include "dbfixture.h"
 #include "databasefile.h"
 #include "editfrm.h"
 #include "editorfixture.h"
@@ -33,24 +34,12 @@ const QString BrowseModeText = QStringLiteral(
     "Click the edit button to switch into edit mode.");
 
 // An editor window on a master database built in code.
-struct Editor
+struct Editor : EditorOnDatabase
 {
-    EditorSandbox sandbox;
-    RecordingPrompter prompter;
-    std::unique_ptr<TEditFrm> w;
-
     // The sample database of makeSampleDatabase(groups, count), changed by adjust first.
     explicit Editor(int groups = 2, int count = 4, const std::function<void(SampleDatabase &)> &adjust = {})
+        : EditorOnDatabase(adjustedSampleDatabase(groups, count, adjust))
     {
-        SampleDatabase db = makeSampleDatabase(groups, count);
-        if (adjust)
-            adjust(db);
-        sandbox.writeAliases({});
-        QDir(sandbox.dataFolder()).mkpath(QStringLiteral("images"));
-        sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")),
-                          DatabaseFile::serialize(*db.config, db.materials));
-        w = std::make_unique<TEditFrm>();
-        prompter.clear();
     }
 
     QString cell(QTableWidget *grid, int row, int column) const
@@ -64,11 +53,6 @@ struct Editor
         for (int c = 0; c < grid->columnCount(); ++c)
             texts << cell(grid, r, c);
         return texts;
-    }
-    TXMaterial *material(const QString &name) const
-    {
-        const int i = w->Ctx.Materials.IndexOf(name);
-        return i >= 0 ? w->Ctx.Materials.Objects(i) : nullptr;
     }
     // Chooses the group row and the material row as a user would.
     void chooseGroup(int row) { w->MatGroupListbox->setCurrentRow(row); }
@@ -667,11 +651,7 @@ private slots:
         QVERIFY(!w.AutoCostBtn->isEnabled());
         e.cancel();
 
-        auto volume = std::make_unique<TMatSize>();
-        volume->ID = 2;
-        volume->Name = QStringLiteral("Board");
-        volume->CostType = 3;
-        w.Ctx.Config->AddSize(std::move(volume));
+        w.Ctx.Config->AddSize(DbFixture::makeSize(2, 3, QStringLiteral("Board")));
         w.Ctx.Config->AddSizeToGroup(w.SelectedMaterial()->GroupID, 2);
         e.edit();
         w.SizeListbox->setCurrentRow(-1);

@@ -5,12 +5,15 @@
 #include "cutdialog.h"
 #include "cutgrid.h"
 #include "databasefile.h"
+#include "dbfixture.h"
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"
 #include "recordingprompter.h"
 #include "skins.h"
+#include "testfiles.h"
+#include "viewertestfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,25 +43,13 @@
 
 namespace {
 
-std::unique_ptr<TMatSize> makeSize(qint32 id, const QString &name, qint32 costType, qint32 maxWidth,
-                                   qint32 maxLength)
-{
-    auto size = std::make_unique<TMatSize>();
-    size->ID = id;
-    size->Name = name;
-    size->CostType = costType;
-    size->MaxWidth = maxWidth;
-    size->MaxLength = maxLength;
-    return size;
-}
-
 // One available material, "MDF": a sheet priced per square metre, then a size priced
 // per cubic metre.
 QByteArray databaseBytes()
 {
     TConfiguration config;
-    config.AddSize(makeSize(10, QStringLiteral("Full sheet 2440 x 1220"), 2, 1220, 2440));
-    config.AddSize(makeSize(12, QStringLiteral("Block"), 3, 0, 0));
+    config.AddSize(DbFixture::makeSize(10, 2, QStringLiteral("Full sheet 2440 x 1220"), 1220, 2440));
+    config.AddSize(DbFixture::makeSize(12, 3, QStringLiteral("Block")));
     config.AddGroup(5, QStringLiteral("Boards"));
     TMaterialList materials;
     auto m = std::make_unique<TXMaterial>();
@@ -70,14 +61,6 @@ QByteArray databaseBytes()
     m->AddSize(12, 1, 4000);
     materials.Add(QStringLiteral("MDF"), std::move(m));
     return DatabaseFile::serialize(config, materials);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 std::unique_ptr<TCuttingListItem> item(const QString &name, const QString &size, qint32 costType,
@@ -118,7 +101,7 @@ void whenOpen(std::function<void(D *)> action)
 
 } // namespace
 
-class TestCutGrid : public QObject
+class TestCutGrid : public QObject, private ViewerTestFolder
 {
     Q_OBJECT
 
@@ -152,9 +135,6 @@ private slots:
 
 private:
     void fillThree(TMainFrm &frm);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<RecordingPrompter> m_prompter;
 };
 
 void TestCutGrid::initTestCase()
@@ -164,13 +144,8 @@ void TestCutGrid::initTestCase()
 
 void TestCutGrid::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Paths::setProgramFolder(m_dir->path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
-    m_prompter = std::make_unique<RecordingPrompter>();
-    Skins::apply(QStringLiteral("Default"));
-    const QString data = m_dir->path() + QStringLiteral("/data/");
+    openProgramFolder();
+    const QString data = dataDir();
     TAliasManager aliases;
     aliases.Add(QStringLiteral("Master"), QStringLiteral("masterDB.mdx"));
     writeFile(data + "DB.dfg", aliases.SaveToBytes());
@@ -179,9 +154,7 @@ void TestCutGrid::init()
 
 void TestCutGrid::cleanup()
 {
-    m_prompter.reset();
-    Paths::setProgramFolder(QString());
-    m_dir.reset();
+    closeProgramFolder();
 }
 
 void TestCutGrid::fillThree(TMainFrm &frm)

@@ -18,6 +18,7 @@
 #include "splashform.h"
 #include "systeminfo.h"
 #include "testfiles.h"
+#include "viewertestfolder.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -113,7 +114,7 @@ QStringList actionTexts(const QMenu *menu)
 
 } // namespace
 
-class TestMainFrm : public QObject
+class TestMainFrm : public QObject, private ViewerTestFolder
 {
     Q_OBJECT
 
@@ -153,13 +154,9 @@ private slots:
     void doubleClickSelectsWordWithApostrophe();
 
 private:
-    QString dataDir() const { return m_dir->path() + QStringLiteral("/data/"); }
     void writeAliases(const QList<QPair<QString, QString>> &aliases);
     void writeIni(const QString &text);
     void writeStandardData();
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<RecordingPrompter> m_prompter;
 };
 
 void TestMainFrm::initTestCase()
@@ -174,19 +171,13 @@ void TestMainFrm::cleanupTestCase()
 
 void TestMainFrm::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Paths::setProgramFolder(m_dir->path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
-    m_prompter = std::make_unique<RecordingPrompter>();
-    Skins::apply(QStringLiteral("Default"));
+    openProgramFolder();
     writeStandardData();
 }
 
 void TestMainFrm::cleanup()
 {
-    m_prompter.reset();
-    m_dir.reset();
+    closeProgramFolder();
 }
 
 void TestMainFrm::writeAliases(const QList<QPair<QString, QString>> &aliases)

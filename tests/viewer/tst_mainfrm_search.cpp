@@ -1,6 +1,7 @@
 #include "alias.h"
 #include "configuration.h"
 #include "databasefile.h"
+#include "listrows.h"
 #include "mainfrm.h"
 #include "evaluationeditor.h"
 #include "material.h"
@@ -10,6 +11,8 @@
 #include "searchform.h"
 #include "skins.h"
 #include "summaryeditor.h"
+#include "testfiles.h"
+#include "viewertestfolder.h"
 
 #include <QAction>
 #include <QDir>
@@ -64,22 +67,6 @@ QByteArray databaseBytes(const QList<QPair<qint32, QString>> &groups, const QLis
     return DatabaseFile::serialize(config, materials);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QStringList itemTexts(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
 QStringList blockTexts(const QTextDocument *document)
 {
     QStringList texts;
@@ -90,7 +77,7 @@ QStringList blockTexts(const QTextDocument *document)
 
 } // namespace
 
-class TestMainFrmSearch : public QObject
+class TestMainFrmSearch : public QObject, private ViewerTestFolder
 {
     Q_OBJECT
 
@@ -110,13 +97,9 @@ private slots:
     void typingInSummaryMarksChanged();
 
 private:
-    QString dataDir() const { return m_dir->path() + QStringLiteral("/data/"); }
     // Runs "Search" with the form answered by answer (called once it is showing).
     void search(TMainFrm &frm, const std::function<void(TSearchFrm &)> &answer);
     void searchByName(TMainFrm &frm, const QString &text, QPushButton *TSearchFrm::*button);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<RecordingPrompter> m_prompter;
 };
 
 void TestMainFrmSearch::initTestCase()
@@ -126,12 +109,7 @@ void TestMainFrmSearch::initTestCase()
 
 void TestMainFrmSearch::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    Paths::setProgramFolder(m_dir->path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
-    m_prompter = std::make_unique<RecordingPrompter>();
-    Skins::apply(QStringLiteral("Default"));
+    openProgramFolder();
 
     TAliasManager aliases;
     aliases.Add(QStringLiteral("Master"), QStringLiteral("masterDB.mdx"));
@@ -146,9 +124,7 @@ void TestMainFrmSearch::init()
 
 void TestMainFrmSearch::cleanup()
 {
-    m_prompter.reset();
-    m_dir.reset();
-    Paths::setProgramFolder(QString());
+    closeProgramFolder();
 }
 
 void TestMainFrmSearch::search(TMainFrm &frm, const std::function<void(TSearchFrm &)> &answer)
@@ -197,7 +173,7 @@ void TestMainFrmSearch::evaluationLayout()
     QCOMPARE(frm.EditorExtras.page, PageSettings());
     QVERIFY(frm.SearchFrm);
     QCOMPARE(frm.SearchFrm->parentWidget(), &frm);
-    QCOMPARE(itemTexts(frm.SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
+    QCOMPARE(listRows(frm.SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
     QVERIFY(!frm.RestoreBtn->isEnabled());
 }
 
@@ -213,7 +189,7 @@ void TestMainFrmSearch::browseResultsAndRestore()
     QCOMPARE(frm.View, ViewBrowse);
     QVERIFY(frm.BrowseBtn->isChecked());
     QVERIFY(frm.GroupDP->isHidden());
-    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
+    QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
     QCOMPARE(frm.MatListbox->currentRow(), 0);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
     QVERIFY(frm.RestoreBtn->isEnabled());
@@ -232,7 +208,7 @@ void TestMainFrmSearch::browseResultsAndRestore()
     QVERIFY(!frm.RestoreBtn->isEnabled());
     QVERIFY(!frm.ShowingSearchResults);
     QCOMPARE(frm.GroupListbox->currentRow(), 1);
-    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
+    QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
 }
 
@@ -245,7 +221,7 @@ void TestMainFrmSearch::evaluationAndSummary()
     QVERIFY(!frm.BrowseBtn->isChecked());
     QVERIFY(!frm.EvalTW->isHidden());
     QVERIFY(!frm.EVLeftPanel->isHidden());
-    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"Scots pine", "Parana pine"}));
+    QCOMPARE(listRows(frm.MatListbox), QStringList({"Scots pine", "Parana pine"}));
     QCOMPARE(blockTexts(frm.SrchEditor->document()),
              QStringList({"Search results" + LB, "Category : search for  pine" + LB, LB + "Materials found",
                           "Scots pine", "Parana pine"}));
@@ -357,11 +333,11 @@ void TestMainFrmSearch::databaseSwitchEndsResults()
     QVERIFY(!frm.ShowingSearchResults);
     QVERIFY(!frm.RestoreBtn->isEnabled());
     QVERIFY(!frm.GroupDP->isHidden());
-    QCOMPARE(itemTexts(frm.MatListbox), QStringList({"PVA"}));
+    QCOMPARE(listRows(frm.MatListbox), QStringList({"PVA"}));
     QVERIFY(frm.Ctx.SearchResults.isEmpty());
 
     TSearchFrm &f = *frm.SearchFrm;
-    QCOMPARE(itemTexts(f.GroupListbox), QStringList({"All materials", "Glues", "Paints"}));
+    QCOMPARE(listRows(f.GroupListbox), QStringList({"All materials", "Glues", "Paints"}));
     QCOMPARE(f.GroupListbox->currentRow(), 0);
     QCOMPARE(f.FoundListbox->count(), 0);
     QVERIFY(!f.DoBrowseBtn->isEnabled());

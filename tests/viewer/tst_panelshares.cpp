@@ -8,6 +8,21 @@
 
 #include "panelshares.h"
 
+namespace {
+
+// Gives window its page and, on the left, the "Groups" panel (at least 101 pixels wide).
+QDockWidget *addPageAndGroups(QMainWindow &window)
+{
+    window.setCentralWidget(new QLabel(QStringLiteral("page"), &window));
+    auto *groups = new QDockWidget(QStringLiteral("Groups"), &window);
+    groups->setWidget(new QLabel(QStringLiteral("groups"), groups));
+    groups->setMinimumWidth(101);
+    window.addDockWidget(Qt::LeftDockWidgetArea, groups);
+    return groups;
+}
+
+} // namespace
+
 // Side panels keep their share of the window: a window made small and large again gets
 // its panels back as they were, and no panel goes below its minimum width.
 class TestPanelShares : public QObject
@@ -26,11 +41,7 @@ private slots:
         QFETCH(int, left);
         QFETCH(int, right);
         QMainWindow window;
-        window.setCentralWidget(new QLabel(QStringLiteral("page"), &window));
-        auto *groups = new QDockWidget(QStringLiteral("Groups"), &window);
-        groups->setWidget(new QLabel(QStringLiteral("groups"), groups));
-        groups->setMinimumWidth(101);
-        window.addDockWidget(Qt::LeftDockWidgetArea, groups);
+        QDockWidget *groups = addPageAndGroups(window);
         auto *sizes = new QDockWidget(QStringLiteral("Stock sizes"), &window);
         sizes->setWidget(new QLabel(QStringLiteral("sizes"), sizes));
         window.addDockWidget(Qt::RightDockWidgetArea, sizes);
@@ -57,11 +68,7 @@ private slots:
     void minimumWidthWinsOverASmallShare()
     {
         QMainWindow window;
-        window.setCentralWidget(new QLabel(QStringLiteral("page"), &window));
-        auto *groups = new QDockWidget(QStringLiteral("Groups"), &window);
-        groups->setWidget(new QLabel(QStringLiteral("groups"), groups));
-        groups->setMinimumWidth(101);
-        window.addDockWidget(Qt::LeftDockWidgetArea, groups);
+        QDockWidget *groups = addPageAndGroups(window);
         window.resize(800, 600);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

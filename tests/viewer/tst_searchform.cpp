@@ -1,6 +1,7 @@
 #include "configuration.h"
 #include "helprouter.h"
 #include "helpwindow.h"
+#include "listrows.h"
 #include "material.h"
 #include "materiallist.h"
 #include "searchform.h"
@@ -57,14 +58,6 @@ void fillDatabase(ViewerContext &ctx)
             m->AddProp(2, 1, row.grain);
         ctx.MaterialList.Add(std::move(m));
     }
-}
-
-QStringList itemTexts(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
 }
 
 QStringList visibleTabs(const QTabWidget *pc)
@@ -179,10 +172,10 @@ void TestSearchForm::componentsAndStart()
     QCOMPARE(f.GroupListbox->minimumWidth(), 50);
 
     // Groups with properties only, "All materials" selected; its rows are every property.
-    QCOMPARE(itemTexts(f.GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
+    QCOMPARE(listRows(f.GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
     QCOMPARE(f.GroupListbox->currentRow(), 0);
     QVERIFY(f.GroupListbox->currentItem()->isSelected());
-    QCOMPARE(itemTexts(f.SearchListbox), QStringList({"Hardness", "Grain", "Colour"}));
+    QCOMPARE(listRows(f.SearchListbox), QStringList({"Hardness", "Grain", "Colour"}));
     QCOMPARE(f.SearchKind, 0);
 }
 
@@ -213,7 +206,7 @@ void TestSearchForm::nameSearch()
     QTest::mouseClick(f.DoSearchBtn, Qt::LeftButton);
 
     QCOMPARE(f.SearchKind, 1);
-    QCOMPARE(itemTexts(f.FoundListbox), found);
+    QCOMPARE(listRows(f.FoundListbox), found);
     QCOMPARE(m_ctx->SearchResults.size(), found.size());
     for (int i = 0; i < found.size(); ++i)
         QCOMPARE(m_ctx->SearchResults[i].Material->Name, found[i]);
@@ -296,7 +289,7 @@ void TestSearchForm::choosingGroupClearsLevels()
 
     const QRect rect = f.GroupListbox->visualItemRect(f.GroupListbox->item(1));
     QTest::mouseClick(f.GroupListbox->viewport(), Qt::LeftButton, {}, rect.center());
-    QCOMPARE(itemTexts(f.SearchListbox), QStringList({"Hardness", "Grain"}));
+    QCOMPARE(listRows(f.SearchListbox), QStringList({"Hardness", "Grain"}));
     QCOMPARE(levels(f), QList<int>({0, 0}));
     QVERIFY(!f.DoSearchBtn->isEnabled());
     QVERIFY(!f.ClearBtn->isEnabled());
@@ -305,7 +298,7 @@ void TestSearchForm::choosingGroupClearsLevels()
     f.GroupListbox->setFocus();
     QTest::keyClick(f.GroupListbox, Qt::Key_Down);
     QCOMPARE(f.GroupListbox->currentRow(), 2);
-    QCOMPARE(itemTexts(f.SearchListbox), QStringList({"Hardness"}));
+    QCOMPARE(listRows(f.SearchListbox), QStringList({"Hardness"}));
 }
 
 void TestSearchForm::groupStaysSelected()
@@ -341,7 +334,7 @@ void TestSearchForm::propertySearchNeedsEveryValue()
     f.CycleLevel(1); // Grain: Coarse
     QTest::mouseClick(f.DoSearchBtn, Qt::LeftButton);
     // "OAK veneer" lacks Grain, "Cork oak" is soft.
-    QCOMPARE(itemTexts(f.FoundListbox), QStringList({"Oak", "Teak"}));
+    QCOMPARE(listRows(f.FoundListbox), QStringList({"Oak", "Teak"}));
     QCOMPARE(f.NFoundLabel->text(), QStringLiteral("2 matches were found."));
     QCOMPARE(f.SearchKind, 2);
     QCOMPARE(f.LastSearch.GroupText, QStringLiteral("Hardwoods"));
@@ -488,9 +481,9 @@ void TestSearchForm::reloadListsDropsResults()
     m_ctx->SearchResults.clear();
     f.ReloadLists();
 
-    QCOMPARE(itemTexts(f.GroupListbox), QStringList({"All materials", "Glues"}));
+    QCOMPARE(listRows(f.GroupListbox), QStringList({"All materials", "Glues"}));
     QCOMPARE(f.GroupListbox->currentRow(), 0);
-    QCOMPARE(itemTexts(f.SearchListbox), QStringList({"Finish"}));
+    QCOMPARE(listRows(f.SearchListbox), QStringList({"Finish"}));
     QCOMPARE(f.FoundListbox->count(), 0);
     QVERIFY(f.NFoundLabel->text().isEmpty());
     QVERIFY(!f.DoBrowseBtn->isEnabled());

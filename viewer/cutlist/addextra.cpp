@@ -60,6 +60,23 @@ QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &caption,
     return box;
 }
 
+// Fills a dimension group: its prompt over the field, beside the field its "mm" (checked)
+// and "m" buttons.
+void fillDimensionGroup(QGroupBox *group, const QString &promptText, QLineEdit *&edit,
+                        const QString &editName, QRadioButton *&mm, const QString &mmName,
+                        QRadioButton *&m, const QString &mName)
+{
+    edit = named(new QLineEdit(group), editName);
+    mm = named(new QRadioButton(QStringLiteral("mm"), group), mmName);
+    m = named(new QRadioButton(QStringLiteral("m"), group), mName);
+    mm->setChecked(true);
+    auto *layout = new QGridLayout(group);
+    layout->addWidget(prompt(group, promptText, edit), 0, 0, 1, 3);
+    layout->addWidget(edit, 1, 0);
+    layout->addWidget(mm, 1, 1);
+    layout->addWidget(m, 1, 2);
+}
+
 // Digits always; the decimal separator where allowDecimals says so.
 void filterNumber(QLineEdit *edit, std::function<bool()> allowDecimals)
 {
@@ -179,26 +196,14 @@ QWidget *TAddExtraFrm::buildTab3()
     auto *page = named(new QWidget(PC), QStringLiteral("Tab3"));
 
     auto *lengthGroup = named(new QGroupBox(page), QStringLiteral("LengthGB"));
-    LengthEdit = named(new QLineEdit(lengthGroup), QStringLiteral("LengthEdit"));
-    mmLengthRB = named(new QRadioButton(QStringLiteral("mm"), lengthGroup), QStringLiteral("mmLengthRB"));
-    mLengthRB = named(new QRadioButton(QStringLiteral("m"), lengthGroup), QStringLiteral("mLengthRB"));
-    mmLengthRB->setChecked(true);
-    auto *lengthLayout = new QGridLayout(lengthGroup);
-    lengthLayout->addWidget(prompt(lengthGroup, QStringLiteral("5. Enter the length required."), LengthEdit), 0, 0, 1, 3);
-    lengthLayout->addWidget(LengthEdit, 1, 0);
-    lengthLayout->addWidget(mmLengthRB, 1, 1);
-    lengthLayout->addWidget(mLengthRB, 1, 2);
+    fillDimensionGroup(lengthGroup, QStringLiteral("5. Enter the length required."),
+                       LengthEdit, QStringLiteral("LengthEdit"), mmLengthRB, QStringLiteral("mmLengthRB"),
+                       mLengthRB, QStringLiteral("mLengthRB"));
 
     WidthGB = named(new QGroupBox(page), QStringLiteral("WidthGB"));
-    WidthEdit = named(new QLineEdit(WidthGB), QStringLiteral("WidthEdit"));
-    mmWidthRB = named(new QRadioButton(QStringLiteral("mm"), WidthGB), QStringLiteral("mmWidthRB"));
-    mWidthRB = named(new QRadioButton(QStringLiteral("m"), WidthGB), QStringLiteral("mWidthRB"));
-    mmWidthRB->setChecked(true);
-    auto *widthLayout = new QGridLayout(WidthGB);
-    widthLayout->addWidget(prompt(WidthGB, QStringLiteral("5. Enter the width required."), WidthEdit), 0, 0, 1, 3);
-    widthLayout->addWidget(WidthEdit, 1, 0);
-    widthLayout->addWidget(mmWidthRB, 1, 1);
-    widthLayout->addWidget(mWidthRB, 1, 2);
+    fillDimensionGroup(WidthGB, QStringLiteral("5. Enter the width required."),
+                       WidthEdit, QStringLiteral("WidthEdit"), mmWidthRB, QStringLiteral("mmWidthRB"),
+                       mWidthRB, QStringLiteral("mWidthRB"));
 
     TotalCostLabel = named(new QLabel(QStringLiteral("Total cost"), page), QStringLiteral("TotalCostLabel"));
     TotalCostLabel->setTextFormat(Qt::PlainText);

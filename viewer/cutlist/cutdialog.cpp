@@ -21,6 +21,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 
 template <typename W>
@@ -81,6 +83,34 @@ QGroupBox *dimensionBox(QWidget *parent, const QString &caption, const char *edi
     layout->addWidget(mm);
     layout->addWidget(m);
     return box;
+}
+
+// The several dimension groups in a column beside the "Number off" group.
+QHBoxLayout *dimensionFields(std::initializer_list<QGroupBox *> dimensions, QGroupBox *number)
+{
+    auto *dims = new QVBoxLayout;
+    for (QGroupBox *box : dimensions)
+        dims->addWidget(box);
+    auto *fields = new QHBoxLayout;
+    fields->addLayout(dims, 1);
+    fields->addWidget(number, 0, Qt::AlignTop);
+    return fields;
+}
+
+// A tab's layout: the picture with its texts beside it, the fields below.
+void layOutTab(QWidget *page, QLabel *picture, std::initializer_list<QLabel *> texts, QLayout *fields)
+{
+    auto *column = new QVBoxLayout;
+    for (QLabel *l : texts)
+        column->addWidget(l);
+    column->addStretch(1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addLayout(column, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addLayout(fields);
+    layout->addStretch(1);
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
@@ -192,20 +222,10 @@ QWidget *TCutDlgFrm::buildLinearTab()
                                      "LengthRBmm", LengthRBmm, "LengthRBmetre", LengthRBmetre);
     QGroupBox *number = numberOffBox(page, LengthSE, "LengthSE");
 
-    auto *texts = new QVBoxLayout;
-    for (QLabel *l : {SizeLabel, LinMaxSizeLabel, LengthUnitCostLabel, LengthCostLabel})
-        texts->addWidget(l);
-    texts->addStretch(1);
-    auto *top = new QHBoxLayout;
-    top->addWidget(Image1);
-    top->addLayout(texts, 1);
     auto *fields = new QHBoxLayout;
     fields->addWidget(length, 1);
     fields->addWidget(number);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(top);
-    layout->addLayout(fields);
-    layout->addStretch(1);
+    layOutTab(page, Image1, {SizeLabel, LinMaxSizeLabel, LengthUnitCostLabel, LengthCostLabel}, fields);
     return page;
 }
 
@@ -223,23 +243,8 @@ QWidget *TCutDlgFrm::buildSquareTab()
                                     "SqWidthRBmm", SqWidthRBmm, "SqWidthRBmetre", SqWidthRBmetre);
     QGroupBox *number = numberOffBox(page, SquareSE, "SquareSE");
 
-    auto *texts = new QVBoxLayout;
-    for (QLabel *l : {SqSizeLabel, SqUnitCostLabel, SqMaxSizeLabel, SqCostLabel})
-        texts->addWidget(l);
-    texts->addStretch(1);
-    auto *top = new QHBoxLayout;
-    top->addWidget(Image2);
-    top->addLayout(texts, 1);
-    auto *dims = new QVBoxLayout;
-    dims->addWidget(length);
-    dims->addWidget(width);
-    auto *fields = new QHBoxLayout;
-    fields->addLayout(dims, 1);
-    fields->addWidget(number, 0, Qt::AlignTop);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(top);
-    layout->addLayout(fields);
-    layout->addStretch(1);
+    layOutTab(page, Image2, {SqSizeLabel, SqUnitCostLabel, SqMaxSizeLabel, SqCostLabel},
+              dimensionFields({length, width}, number));
     return page;
 }
 
@@ -258,24 +263,8 @@ QWidget *TCutDlgFrm::buildVolTab()
                                     "VolThickRBmm", VolThickRBmm, "VolThickRBmetre", VolThickRBmetre);
     QGroupBox *number = numberOffBox(page, VolumeSE, "VolumeSE");
 
-    auto *texts = new QVBoxLayout;
-    for (QLabel *l : {volUnitCostLabel, VolMaxSizeLabel, VolCostLabel})
-        texts->addWidget(l);
-    texts->addStretch(1);
-    auto *top = new QHBoxLayout;
-    top->addWidget(Image3);
-    top->addLayout(texts, 1);
-    auto *dims = new QVBoxLayout;
-    dims->addWidget(length);
-    dims->addWidget(width);
-    dims->addWidget(thick);
-    auto *fields = new QHBoxLayout;
-    fields->addLayout(dims, 1);
-    fields->addWidget(number, 0, Qt::AlignTop);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(top);
-    layout->addLayout(fields);
-    layout->addStretch(1);
+    layOutTab(page, Image3, {volUnitCostLabel, VolMaxSizeLabel, VolCostLabel},
+              dimensionFields({length, width, thick}, number));
     return page;
 }
 
@@ -288,20 +277,10 @@ QWidget *TCutDlgFrm::buildUnitTab()
     CostLabel = label(page, "CostLabel", CostPreview::emptyCostLabel());
     QGroupBox *number = numberOffBox(page, NOffUpDn, "NOffUpDn");
 
-    auto *texts = new QVBoxLayout;
-    for (QLabel *l : {UnitSizeLabel, UnitCostLabel, CostLabel})
-        texts->addWidget(l);
-    texts->addStretch(1);
-    auto *top = new QHBoxLayout;
-    top->addWidget(Image4);
-    top->addLayout(texts, 1);
     auto *fields = new QHBoxLayout;
     fields->addWidget(number);
     fields->addStretch(1);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(top);
-    layout->addLayout(fields);
-    layout->addStretch(1);
+    layOutTab(page, Image4, {UnitSizeLabel, UnitCostLabel, CostLabel}, fields);
     return page;
 }
 

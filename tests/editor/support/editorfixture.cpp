@@ -2,6 +2,7 @@
 
 #include "alias.h"
 #include "databasefile.h"
+#include "dbfixture.h"
 #include "material.h"
 #include "paths.h"
 #include "sharedsettings.h"
@@ -71,17 +72,8 @@ SampleDatabase makeSampleDatabase(int groupCount, int materialCount)
     config.AddProperty(0, QStringLiteral("Hardness"), QStringLiteral("Hard"), QStringLiteral("Soft"), QString());
     config.AddProperty(1, QStringLiteral("Finish"), QStringLiteral("Smooth"), QStringLiteral("Rough"),
                        QStringLiteral("Medium"));
-    auto perMetre = std::make_unique<TMatSize>();
-    perMetre->ID = 0;
-    perMetre->Name = QStringLiteral("25 x 50");
-    perMetre->CostType = 1;
-    perMetre->MaxLength = 2400;
-    config.AddSize(std::move(perMetre));
-    auto each = std::make_unique<TMatSize>();
-    each->ID = 1;
-    each->Name = QStringLiteral("Offcut");
-    each->CostType = 4;
-    config.AddSize(std::move(each));
+    config.AddSize(DbFixture::makeSize(0, 1, QStringLiteral("25 x 50"), 0, 2400));
+    config.AddSize(DbFixture::makeSize(1, 4, QStringLiteral("Offcut")));
     for (int g = 1; g <= groupCount; ++g) {
         config.AddGroup(g, QStringLiteral("Group %1").arg(g), {0, 1});
         config.SetGroupSizeIDs(g - 1, {0, 1});
@@ -115,6 +107,30 @@ void writeMasterDatabase(const EditorSandbox &sandbox, const SampleDatabase &db)
     QDir(sandbox.dataFolder()).mkpath(QStringLiteral("images"));
     sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")),
                       DatabaseFile::serialize(*db.config, db.materials));
+}
+
+SampleDatabase adjustedSampleDatabase(int groupCount, int materialCount,
+                                      const std::function<void(SampleDatabase &)> &adjust)
+{
+    SampleDatabase db = makeSampleDatabase(groupCount, materialCount);
+    if (adjust)
+        adjust(db);
+    return db;
+}
+
+EditorOnDatabase::EditorOnDatabase(const SampleDatabase &db, const QByteArray &ini)
+{
+    if (!ini.isEmpty())
+        sandbox.writeIni(ini);
+    writeMasterDatabase(sandbox, db);
+    w = std::make_unique<TEditFrm>();
+    prompter.clear();
+}
+
+TXMaterial *EditorOnDatabase::material(const QString &name) const
+{
+    const int i = w->Ctx.Materials.IndexOf(name);
+    return i >= 0 ? w->Ctx.Materials.Objects(i) : nullptr;
 }
 
 void onNextModal(const char *className, std::function<void(QDialog *)> action)

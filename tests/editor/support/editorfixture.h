@@ -1,7 +1,9 @@
 #pragma once
 
 #include "configuration.h"
+#include "editfrm.h"
 #include "materiallist.h"
+#include "recordingprompter.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -52,6 +54,25 @@ QByteArray sampleDatabaseBytes(int groupCount, int materialCount);
 // Makes db the master database of the sandbox ("masterDB.mdx" with an empty alias list and
 // an images folder), which a TEditFrm made afterwards opens at start-up.
 void writeMasterDatabase(const EditorSandbox &sandbox, const SampleDatabase &db);
+
+// The sample database of makeSampleDatabase(groupCount, materialCount), changed by adjust
+// first when one is given.
+SampleDatabase adjustedSampleDatabase(int groupCount, int materialCount,
+                                      const std::function<void(SampleDatabase &)> &adjust);
+
+// An editor window on db as its master database in a sandbox of its own (the ini file
+// written first when one is given); what start-up said is cleared from the recorder.
+struct EditorOnDatabase
+{
+    EditorSandbox sandbox;
+    RecordingPrompter prompter;
+    std::unique_ptr<TEditFrm> w;
+
+    explicit EditorOnDatabase(const SampleDatabase &db, const QByteArray &ini = {});
+    TConfiguration &config() const { return *w->Ctx.Config; }
+    // The material of that name in the window's list; null when there is none.
+    TXMaterial *material(const QString &name) const;
+};
 
 // Runs action on the next modal dialog of class className once it is open (for code that
 // calls exec()). The action should close the dialog; one left open is rejected.
