@@ -107,8 +107,9 @@ struct Loaded
 {
     explicit Loaded(const QString &path) { ctx.LoadDatabase(path); }
     ViewerContext ctx;
-    const TConfiguration &config = *ctx.Config;
-    const TMaterialList &materials = ctx.MaterialList;
+    // Read after the load: the configuration exists only from then on.
+    const TConfiguration &config() const { return *ctx.Config; }
+    const TMaterialList &materials() const { return ctx.MaterialList; }
 };
 
 Loaded &loaded()
@@ -126,13 +127,13 @@ void BM_ShowMaterialPage(benchmark::State &state)
     QListWidget sizes;
     int index = 0;
     for (auto _ : state) {
-        const TXMaterial &material = *db.materials.Objects(index);
+        const TXMaterial &material = *db.materials().Objects(index);
         index = (index + 4099) % MaterialCount;
-        viewer.loadFromString(BuildInfoPage(material, db.config));
+        viewer.loadFromString(BuildInfoPage(material, db.config()));
         // Paint the page, which lays it out and loads its pictures.
         benchmark::DoNotOptimize(viewer.grab());
-        FillSizeListbox(&sizes, StockSizeRows(material, db.config, CurrencyUnits()));
-        benchmark::DoNotOptimize(InfoLabelText(material, db.materials.Count()));
+        FillSizeListbox(&sizes, StockSizeRows(material, db.config(), CurrencyUnits()));
+        benchmark::DoNotOptimize(InfoLabelText(material, db.materials().Count()));
     }
 }
 BENCHMARK(BM_ShowMaterialPage)->Unit(benchmark::kMillisecond);
@@ -144,7 +145,7 @@ void BM_SwitchGroup(benchmark::State &state)
     list.setItemDelegate(new MaterialItemDelegate(&list));
     qint32 group = 0;
     for (auto _ : state) {
-        FillMaterialListbox(&list, MaterialsOfGroup(db.materials, group));
+        FillMaterialListbox(&list, MaterialsOfGroup(db.materials(), group));
         group = group == 0 ? 3 : 0;   // alternate a small group and "All materials"
         benchmark::DoNotOptimize(list.count());
     }

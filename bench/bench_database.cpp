@@ -1,6 +1,9 @@
 // Loading and saving a materials database of 10,000 materials with 4 KB information
-// pages. Reports bytes per second, and the peak memory of a load as a multiple of the
-// file size (counter "peak_x_file", measured in a child process).
+// pages. Reports bytes per second; for a load also the time of reading the same file as
+// `cat` does (counters "load_ms" and "cat_ms" side by side, "x_cat" their ratio; goal:
+// below 5) and the peak memory of a load as a multiple of the file size (counter
+// "peak_x_file", measured in a child process; goal: below 2.5). BM_CatFile is that read
+// on its own.
 
 #include "databasefile.h"
 #include "savefile.h"
@@ -8,13 +11,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <cstdio>
+#include <fcntl.h>
+#include <vector>
 
 namespace {
 
@@ -136,6 +144,37 @@ long loadPeakKb(const QString &path)
     return peak;
 }
 
+// What `cat file > /dev/null` does: the whole file read in 128 KB pieces into one buffer.
+qint64 catFile(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return -1;
+    static std::vector<char> buffer(128 * 1024);
+    qint64 total = 0;
+    ssize_t got = 0;
+    while ((got = read(fd, buffer.data(), buffer.size())) > 0)
+        total += got;
+    close(fd);
+    return total;
+}
+
+double millisecondsOf(const std::function<void()> &work, int runs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+        work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
+}
+
+void BM_CatFile(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(catFile(f.path));
+    state.SetBytesProcessed(qint64(state.iterations()) * f.bytes.size());
+}
+
 void BM_ParseDatabase(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -149,12 +188,21 @@ void BM_ParseDatabase(benchmark::State &state)
 void BM_LoadDatabaseFile(benchmark::State &state)
 {
     Fixture &f = fixture();
+    double loadMs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         TLoadedDatabase db = DatabaseFile::load(f.path);
+        loadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(db);
     }
+    loadMs /= double(state.iterations());
+    // The same file read as `cat` reads it, in the same run, on the same warm cache.
+    const double catMs = millisecondsOf([&f] { benchmark::DoNotOptimize(catFile(f.path)); }, 20);
     state.SetBytesProcessed(qint64(state.iterations()) * f.bytes.size());
     state.counters["file_MB"] = double(f.bytes.size()) / 1e6;
+    state.counters["load_ms"] = loadMs;
+    state.counters["cat_ms"] = catMs;
+    state.counters["x_cat"] = loadMs / catMs;
     state.counters["peak_x_file"] = double(loadPeakKb(f.path)) * 1024.0 / double(f.bytes.size());
 }
 
@@ -179,6 +227,7 @@ void BM_SaveDatabaseFile(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_CatFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadDatabaseFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SerializeDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,7 +6,9 @@
 // (< 200 ms), deleting a group of 2,000 (< 200 ms), moving 2,000 ticked materials
 // (< 200 ms) and converting every cost (< 20 ms). A keystroke in the page editor on a page
 // of 20,000 words (< 5 ms), which marks misspellings, tries the live correction and makes
-// the toolbar follow the cursor.
+// the toolbar follow the cursor. Opening databases of 12,500 and 50,000 materials, which
+// fills the material list (each row with a tick box): the time grows with the count (about
+// four times, not sixteen; < 200 ms for 50,000).
 
 #include "benchmain.h"
 #include "configuration.h"
@@ -27,6 +29,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -296,6 +299,40 @@ void BM_PageKeystroke(benchmark::State &state)
     w.CancelBtn->trigger();
 }
 BENCHMARK(BM_PageKeystroke)->Unit(benchmark::kMillisecond);
+
+// A database of count materials with short pages in a folder of its own.
+QString largeDatabase(int count)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large%1.mdx").arg(count));
+    if (QFileInfo::exists(path))
+        return path;
+    TConfiguration config;
+    for (int g = 1; g <= 20; ++g)
+        config.AddGroup(g, QStringLiteral("Group %1").arg(g), {});
+    TMaterialList materials;
+    materials.Reserve(count);
+    for (int i = 0; i < count; ++i) {
+        auto m = std::make_unique<TXMaterial>();
+        m->Name = QStringLiteral("Material %1").arg(i);
+        m->GroupID = 1 + i % 20;
+        materials.Add(std::move(m));
+    }
+    DatabaseFile::save(path, config, materials);
+    return path;
+}
+
+void BM_OpenLargeDatabase(benchmark::State &state)
+{
+    const QString path = largeDatabase(int(state.range(0)));
+    auto w = freshWindow();
+    for (auto _ : state) {
+        w->LoadDatabase(path);
+        benchmark::DoNotOptimize(w->MatListbox->count());
+    }
+    state.counters["rows"] = w->MatListbox->count();
+}
+BENCHMARK(BM_OpenLargeDatabase)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,7 @@
 // (its pictures, properties and sizes; pages padded to 4 KB): opening the database with
 // "All materials" listed and the first page shown (goal < 1 s), showing a material's page
 // as a click in the material list does, painted with its pictures (goal < 50 ms), and
-// switching groups (goal < 100 ms).
+// switching groups (goal < 100 ms); the shown page shown again with its pictures kept.
 
 #include "grownsample.h"
 #include "htmlviewer.h"
@@ -50,6 +50,20 @@ void BM_ShowMaterialPage(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ShowMaterialPage)->Unit(benchmark::kMillisecond);
+
+// The shown page shown again, as a new text size or background does: its pictures are
+// kept decoded, not read again.
+void BM_ShowSamePageAgain(benchmark::State &state)
+{
+    TMainFrm &frm = *g_setup->window;
+    frm.SelectGroup(0);
+    frm.MatListbox->setCurrentRow(1);
+    for (auto _ : state) {
+        frm.MatListboxClick();
+        benchmark::DoNotOptimize(frm.Viewer->grab());
+    }
+}
+BENCHMARK(BM_ShowSamePageAgain)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchGroup(benchmark::State &state)
 {

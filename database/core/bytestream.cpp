@@ -3,10 +3,12 @@
 #include "codepage.h"
 #include "dberrors.h"
 
+#include <QIODevice>
 #include <QtEndian>
 
 #include <bit>
-
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 #ifdef __SSE2__
@@ -51,21 +53,58 @@ QString damaged(const QString &detail)
 } // namespace
 
 ByteReader::ByteReader(const QByteArray &data)
-    : m_data(data.constData()), m_size(data.size())
+    : m_data(data.constData()), m_size(data.size()), m_end(data.size())
 {
 }
 
-void ByteReader::need(qint64 count) const
+ByteReader::ByteReader(QIODevice &device, qint64 size)
+    : m_data(nullptr), m_size(qMax<qint64>(0, size)), m_end(0), m_device(&device)
+{
+}
+
+void ByteReader::fill(qint64 count)
 {
     if (count > remaining())
         throw EReadError(damaged(QStringLiteral("%1 bytes were expected at offset %2, but only %3 remain")
                                      .arg(count).arg(m_pos).arg(remaining())));
+    if (count < 0 || !m_device)
+        return;
+    // Keep the bytes at hand that are still unread, then read the next piece behind them:
+    // at least what is needed, in pieces of a size that stays in the processor's cache.
+    constexpr qint64 kPiece = 256 * 1024;
+    const qint64 kept = m_end - m_pos;
+    const qint64 wanted = qMin(remaining(), qMax(count, kPiece));
+    if (m_buffer.size() < wanted) {
+        QByteArray larger(wanted, Qt::Uninitialized);
+        if (kept > 0)
+            std::memcpy(larger.data(), current(), size_t(kept));
+        m_buffer.swap(larger);
+    } else if (kept > 0) {
+        std::memmove(m_buffer.data(), current(), size_t(kept));
+    }
+    m_data = m_buffer.constData();
+    m_base = m_pos;
+    qint64 held = kept;
+    while (held < wanted) {
+        const qint64 got = m_device->read(m_buffer.data() + held, wanted - held);
+        if (got < 0)
+            throw EReadError(QStringLiteral("The file could not be read: %1.").arg(m_device->errorString()));
+        if (got == 0) {
+            // The device ended early (a file cut short while it was read).
+            m_end = m_pos + held;
+            m_size = m_end;
+            throw EReadError(damaged(QStringLiteral("%1 bytes were expected at offset %2, but only %3 remain")
+                                         .arg(count).arg(m_pos).arg(held)));
+        }
+        held += got;
+    }
+    m_end = m_pos + held;
 }
 
 qint32 ByteReader::readInt32()
 {
     need(4);
-    const auto *p = reinterpret_cast<const unsigned char *>(m_data + m_pos);
+    const auto *p = reinterpret_cast<const unsigned char *>(current());
     m_pos += 4;
     return qint32(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24));
 }
@@ -73,7 +112,9 @@ qint32 ByteReader::readInt32()
 bool ByteReader::readBool()
 {
     need(1);
-    return m_data[m_pos++] != 0;
+    const bool value = *current() != 0;
+    ++m_pos;
+    return value;
 }
 
 qint32 ByteReader::readLength()
@@ -85,13 +126,19 @@ qint32 ByteReader::readLength()
         throw EReadError(damaged(QStringLiteral("a text at offset %1 claims %2 bytes, but only %3 remain")
                                      .arg(start).arg(length).arg(remaining() - 4)));
     }
+    try {
+        need(length);
+    } catch (...) {
+        m_pos = start;
+        throw;
+    }
     return length;
 }
 
 QByteArray ByteReader::readStringBytes()
 {
     const qint32 length = readLength();
-    QByteArray bytes(m_data + m_pos, length);
+    QByteArray bytes(current(), length);
     m_pos += length;
     return bytes;
 }
@@ -99,8 +146,25 @@ QByteArray ByteReader::readStringBytes()
 QString ByteReader::readString()
 {
     const qint32 length = readLength();
-    QString text = Cp1252::toUnicode(m_data + m_pos, length);
+    QString text = Cp1252::toUnicode(current(), length);
     m_pos += length;
+    return text;
+}
+
+QString ByteReader::readSharedString()
+{
+    const qint32 length = readLength();
+    const char *bytes = current();
+    m_pos += length;
+    for (const QString &text : m_shared) {
+        if (text.size() == length && Cp1252::equals(bytes, length, text))
+            return text;
+    }
+    QString text = Cp1252::toUnicode(bytes, length);
+    if (length > 0) {
+        m_shared[m_nextShared] = text;
+        m_nextShared = (m_nextShared + 1) % int(std::size(m_shared));
+    }
     return text;
 }
 
@@ -108,7 +172,7 @@ QByteArray ByteReader::readBytes(qint64 count)
 {
     const qint64 start = m_pos;
     skip(count);
-    return QByteArray(m_data + start, count);
+    return QByteArray(current() - (m_pos - start), count);
 }
 
 void ByteReader::skip(qint64 count)

@@ -4,14 +4,24 @@
 #include <QString>
 #include <QtGlobal>
 
-// Bounds-checked little-endian reader over bytes held in memory. The reader keeps a
-// reference: the bytes must outlive it. Every failed read raises EReadError before
-// anything is allocated for it, and leaves the position unchanged.
+class QIODevice;
+
+// Bounds-checked little-endian reader over bytes held in memory, or over the next bytes
+// of a device read piece by piece into a buffer of its own (so that a large file is never
+// held whole). The memory reader keeps a reference: the bytes must outlive it. Every
+// failed read raises EReadError before anything is allocated for it, and leaves the
+// position unchanged.
 class ByteReader
 {
 public:
     explicit ByteReader(const QByteArray &data);
     ByteReader(QByteArray &&) = delete; // would read freed bytes
+    // Reads the next size bytes of device (its size from its current position, for a
+    // file). A device that delivers fewer bytes than that raises EReadError when the
+    // missing bytes are needed; a device error raises EReadError with the device's message.
+    ByteReader(QIODevice &device, qint64 size);
+    ByteReader(const ByteReader &) = delete;
+    ByteReader &operator=(const ByteReader &) = delete;
 
     qint32 readInt32();
     // One byte: 0 is false, any other value true.
@@ -20,6 +30,9 @@ public:
     double readDouble();
     // A Stream string: int32 byte count, then that many code page 1252 bytes.
     QString readString();
+    // The same, but a text equal to one of the last few read this way shares their
+    // storage instead of being allocated again (for names that repeat from record to record).
+    QString readSharedString();
     // The raw bytes of a Stream string (count included in the check, not the result).
     QByteArray readStringBytes();
     QByteArray readBytes(qint64 count);
@@ -38,13 +51,28 @@ public:
     bool atEnd() const { return m_pos >= m_size; }
 
 private:
-    void need(qint64 count) const;
+    // Makes sure that count bytes from the position are at hand (reading them from the
+    // device when needed), else raises EReadError.
+    void need(qint64 count)
+    {
+        if (count > m_end - m_pos || count < 0)
+            fill(count);
+    }
+    void fill(qint64 count);
+    // The byte at the position.
+    const char *current() const { return m_data + (m_pos - m_base); }
     // Reads and checks a Stream string's byte count.
     qint32 readLength();
 
-    const char *m_data;
-    qint64 m_size;
+    const char *m_data;  // the bytes at hand; m_data[0] is the byte at m_base
+    qint64 m_size;       // all bytes, at hand or still on the device
     qint64 m_pos = 0;
+    qint64 m_base = 0;
+    qint64 m_end;        // one past the last byte at hand
+    QIODevice *m_device = nullptr;
+    QByteArray m_buffer; // the bytes at hand of a device
+    QString m_shared[4]; // the texts that readSharedString hands out again
+    int m_nextShared = 0;
 };
 
 // Little-endian writer that appends to a byte array.

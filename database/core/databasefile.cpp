@@ -3,6 +3,11 @@
 #include "bytestream.h"
 #include "savefile.h"
 
+#include "exception.h"
+
+#include <QDir>
+#include <QFile>
+
 #include <cstring>
 
 namespace {
@@ -60,7 +65,11 @@ TLoadedDatabase parse(const QByteArray &bytes)
     checkHeader(bytes);
     ByteReader reader(bytes);
     reader.skip(kHeaderSize);
+    return parseRecords(reader);
+}
 
+TLoadedDatabase parseRecords(ByteReader &reader)
+{
     TLoadedDatabase db;
     db.Config = std::make_unique<TConfiguration>();
     db.Config->LoadFromStream(reader);
@@ -80,7 +89,24 @@ TLoadedDatabase parse(const QByteArray &bytes)
 
 TLoadedDatabase load(const QString &path)
 {
-    return parse(FileIO::readAll(path));
+    // The file is read piece by piece as the records are parsed, straight into the
+    // reader's buffer: it is never held whole beside the texts made from it.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray header = file.read(kHeaderSize);
+    if (file.error() != QFile::NoError)
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    checkHeader(header);
+    // Offsets in messages count from the start of the file, as for a parse of its bytes.
+    if (!file.seek(0))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    ByteReader reader(file, file.size());
+    reader.skip(kHeaderSize);
+    return parseRecords(reader);
 }
 
 void install(TLoadedDatabase &&loaded, std::unique_ptr<TConfiguration> &config,

@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+class ByteReader;
+
 // A database read from a file: fresh objects that the caller swaps in on success.
 struct TLoadedDatabase
 {
@@ -26,6 +28,9 @@ void checkHeader(const QByteArray &bytes);
 // EReadError for damaged or truncated data; nothing of the caller's is touched.
 // Materials get ListIndex 0, 1, 2, ... in file order.
 TLoadedDatabase parse(const QByteArray &bytes);
+
+// Parses the records that follow the header (configuration, count, materials).
+TLoadedDatabase parseRecords(ByteReader &reader);
 
 // Reads and parses the file at path ("Cannot open file ..." when it cannot be read).
 TLoadedDatabase load(const QString &path);

@@ -244,8 +244,9 @@ void TXMaterial::LoadFromStream(ByteReader &Stream)
     QString name = Stream.readString();
     QString field1Value = Stream.readString();
     QString field2Value = Stream.readString();
-    QString field1Name = Stream.readString();
-    QString field2Name = Stream.readString();
+    // The field names are mostly the same from material to material: one copy serves all.
+    QString field1Name = Stream.readSharedString();
+    QString field2Name = Stream.readSharedString();
     QString infoPage = Stream.readString();
     const qint32 groupID = Stream.readInt32();
     const qint32 originGroupID = Stream.readInt32();

@@ -12,6 +12,7 @@
 #include "filechooser.h"
 #include "helprouter.h"
 #include "helpwindow.h"
+#include "listfill.h"
 #include "material.h"
 #include "mdxfilename.h"
 #include "password.h"
@@ -50,7 +51,7 @@ namespace {
 const QString MaterialFilter = QStringLiteral("Material database files (*.mdx)");
 const QString NewDatabaseFilter = QStringLiteral("New database files (*.mdx)");
 
-// A checkable action with both a tooltip and a status-bar hint.
+// A menu item with its object name and, when given, a status-bar hint.
 QAction *addMenuAction(QMenu *menu, const QString &text, const QString &name, const QString &hint = {})
 {
     QAction *action = menu->addAction(text);
@@ -450,7 +451,8 @@ void TEditFrm::SetupSpelling()
     settings.dictionaryFolders = QStringList{Paths::resolveIn(Paths::programFolder(), QStringLiteral("Spell"))}
                                  + SpellChecker::systemDictionaryFolders();
     settings.customListPath = userFolder + SystemInfo::logonName() + QStringLiteral("_sp.adl");
-    WPAddSpell->configure(settings);
+    // The dictionary is read in the background: the window does not wait for it.
+    WPAddSpell->configureInBackground(settings);
 }
 
 bool TEditFrm::event(QEvent *event)
@@ -526,12 +528,13 @@ void TEditFrm::showLoadedDatabase()
     MatLabel->clear();
 
     const QSignalBlocker blocker(MatListbox);
-    for (int i = 0; i < Ctx.Materials.Count(); ++i) {
-        auto *item = new QListWidgetItem(Ctx.Materials.Strings(i), MatListbox);
+    ListFill::append(MatListbox, Ctx.Materials.Count(), [this](int i) {
+        auto *item = new QListWidgetItem(Ctx.Materials.Strings(i));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(Ctx.Materials.Objects(i))));
-    }
+        return item;
+    });
     FillGroupList();
 }
 
@@ -552,14 +555,18 @@ void TEditFrm::SaveSelected(const QString &Path)
 
 void TEditFrm::FillGroupList()
 {
-    auto *all = new QListWidgetItem(QStringLiteral("All materials"), MatGroupListbox);
-    all->setData(Qt::UserRole, 0);
-    if (!Ctx.Config)
-        return;
-    for (int i = 0; i < Ctx.Config->GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(Ctx.Config->GroupName(i), MatGroupListbox);
-        item->setData(Qt::UserRole, Ctx.Config->GroupID(i));
-    }
+    // "All materials" (ID 0), then every group.
+    const int groups = Ctx.Config ? Ctx.Config->GroupCount() : 0;
+    ListFill::append(MatGroupListbox, 1 + groups, [this](int i) {
+        if (i == 0) {
+            auto *all = new QListWidgetItem(QStringLiteral("All materials"));
+            all->setData(Qt::UserRole, 0);
+            return all;
+        }
+        auto *item = new QListWidgetItem(Ctx.Config->GroupName(i - 1));
+        item->setData(Qt::UserRole, Ctx.Config->GroupID(i - 1));
+        return item;
+    });
 }
 
 QString TEditFrm::DatabasePath(int AliasIndex) const
@@ -822,6 +829,8 @@ void TEditFrm::Contactus1Click()
 
 void TEditFrm::About1Click()
 {
-    TAboutFrm dialog(this, TAboutFrm::Program::Editor);
-    dialog.exec();
+    guarded(this, [this] {
+        TAboutFrm dialog(this, TAboutFrm::Program::Editor);
+        dialog.exec();
+    });
 }

@@ -1,6 +1,7 @@
 #include "editfrm.h"
 #include "editordatamod.h"
 #include "errorguard.h"
+#include "fontstandins.h"
 #include "splashform.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     GuardedApplication app(argc, argv);
+    FontStandIns::install();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     SplashFrm = new TSplashFrm;
     SplashFrm->showAndPaint();

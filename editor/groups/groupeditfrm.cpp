@@ -21,8 +21,9 @@ namespace {
 
 QListWidgetItem *addRow(QListWidget *list, const QString &text, qint32 id)
 {
-    auto *item = new QListWidgetItem(text, list);
+    auto *item = new QListWidgetItem(text);
     item->setData(Qt::UserRole, id);
+    list->addItem(item);
     return item;
 }
 

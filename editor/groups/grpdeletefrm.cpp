@@ -76,8 +76,9 @@ void TGrpDeleteFrm::FillGroups()
 {
     GroupListbox->clear();
     for (int i = 0; i < m_config.GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(m_config.GroupName(i), GroupListbox);
+        auto *item = new QListWidgetItem(m_config.GroupName(i));
         item->setData(Qt::UserRole, m_config.GroupID(i));
+        GroupListbox->addItem(item);
     }
 }
 

@@ -132,8 +132,9 @@ void TNewMatFrm::FillGroups()
 {
     GroupListBox->clear();
     for (int i = 0; i < m_config.GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(m_config.GroupName(i), GroupListBox);
+        auto *item = new QListWidgetItem(m_config.GroupName(i));
         item->setData(Qt::UserRole, m_config.GroupID(i));
+        GroupListBox->addItem(item);
     }
 }
 

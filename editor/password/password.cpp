@@ -14,6 +14,29 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A masked box showing "*" for each character typed, which turns what is typed into
+// lower case.
+QLineEdit *makePasswordEdit(QWidget *parent, const QString &name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString lower = text.toLower();
+        if (lower != text) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(lower);
+            edit->setCursorPosition(cursor);
+        }
+    });
+    return edit;
+}
+
+} // namespace
+
 TPWFrm::TPWFrm(QWidget *Owner, bool ChangeMode)
     : QDialog(Owner), ChangeMode(ChangeMode)
 {
@@ -25,10 +48,8 @@ TPWFrm::TPWFrm(QWidget *Owner, bool ChangeMode)
 
     PWLabel = new QLabel(QStringLiteral("Enter the password in the box below."), this);
     PWLabel->setObjectName(QStringLiteral("PWLabel"));
-    PWEdit = new QLineEdit(this);
-    PWEdit->setObjectName(QStringLiteral("PWEdit"));
-    PWEdit->setEchoMode(QLineEdit::Password);
-    PWEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
+    PWEdit = makePasswordEdit(this, QStringLiteral("PWEdit"));
+    PWLabel->setBuddy(PWEdit);
     OKBtn = new QPushButton(QStringLiteral("verify password"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     Button2 = new QPushButton(QStringLiteral("cancel"), this);
@@ -55,19 +76,19 @@ TPWFrm::TPWFrm(QWidget *Owner, bool ChangeMode)
     if (ChangeMode) {
         setWindowTitle(QStringLiteral("Change password"));
         PWLabel->setText(QStringLiteral("Enter the new password in the box below"));
-        PWEdit->setEchoMode(QLineEdit::Normal);
+        // A new password is never shown: it is typed twice instead.
+        PWRepeatLabel = new QLabel(QStringLiteral("Enter it again to confirm"), this);
+        PWRepeatLabel->setObjectName(QStringLiteral("PWRepeatLabel"));
+        PWRepeatEdit = makePasswordEdit(this, QStringLiteral("PWRepeatEdit"));
+        PWRepeatLabel->setBuddy(PWRepeatEdit);
+        layout->insertWidget(2, PWRepeatLabel);
+        layout->insertWidget(3, PWRepeatEdit);
+        setTabOrder(PWEdit, PWRepeatEdit);
+        setTabOrder(PWRepeatEdit, OKBtn);
         OKBtn->setText(QStringLiteral("Apply"));
         OKBtn->setEnabled(false);
     }
 
-    connect(PWEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString lower = text.toLower();
-        if (lower != text) {
-            const int cursor = PWEdit->cursorPosition();
-            PWEdit->setText(lower);
-            PWEdit->setCursorPosition(cursor);
-        }
-    });
     connect(PWEdit, &QLineEdit::textChanged, this, &TPWFrm::PWEditChange);
     connect(OKBtn, &QPushButton::clicked, this, &TPWFrm::OKBtnClick);
     connect(Button2, &QPushButton::clicked, this, &TPWFrm::Button2Click);
@@ -86,14 +107,24 @@ void TPWFrm::SavePassword()
 void TPWFrm::OKBtnClick()
 {
     if (ChangeMode) {
+        if (PWRepeatEdit->text() != PWEdit->text()) {
+            Prompter::information(this, QStringLiteral("The two entries differ. Please type the new password twice."));
+            PWRepeatEdit->clear();
+            PWRepeatEdit->setFocus();
+            return;
+        }
         if (guarded(this, [this] { SavePassword(); }))
             accept();
         return;
     }
-    if (PasswordMatches())
+    if (PasswordMatches()) {
         accept();
-    else
+    } else {
         Prompter::information(this, QStringLiteral("Incorrect password"));
+        // The next attempt starts from an empty box.
+        PWEdit->clear();
+        PWEdit->setFocus();
+    }
 }
 
 void TPWFrm::Button2Click()

@@ -8,8 +8,9 @@ class QLineEdit;
 class QPushButton;
 
 // The password dialog: verifies the stored password (ChangeMode false) or sets a new one
-// (ChangeMode true). What is typed is turned into lower case. Only a hash of the password
-// is ever written to the settings file.
+// (ChangeMode true). What is typed is turned into lower case and never shown: a new
+// password is typed twice, and the two must agree. Only a hash of the password is ever
+// written to the settings file.
 class TPWFrm : public QDialog
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
 
     QLabel *PWLabel = nullptr;
     QLineEdit *PWEdit = nullptr;
+    // Change mode only: the new password typed again.
+    QLabel *PWRepeatLabel = nullptr;
+    QLineEdit *PWRepeatEdit = nullptr;
     QPushButton *OKBtn = nullptr;
     QPushButton *Button2 = nullptr;
 

@@ -105,8 +105,9 @@ void TDelPropSizeFrm::FillPropertyList()
         m_config.GetProperty(i, id, name);
         if (id == -1)
             continue;
-        auto *item = new QListWidgetItem(name, Listbox);
+        auto *item = new QListWidgetItem(name);
         item->setData(Qt::UserRole, id);
+        Listbox->addItem(item);
     }
 }
 
@@ -115,8 +116,9 @@ void TDelPropSizeFrm::FillSizeList()
     const QSignalBlocker blocker(Listbox);
     Listbox->clear();
     for (int i = 0; i < m_config.SizeCount(); ++i) {
-        auto *item = new QListWidgetItem(m_config.SizeName(i), Listbox);
+        auto *item = new QListWidgetItem(m_config.SizeName(i));
         item->setData(Qt::UserRole, m_config.SizeID(i));
+        Listbox->addItem(item);
     }
 }
 

@@ -132,8 +132,9 @@ void TEditPropFrm::FillList()
         qint32 id = -1;
         QString name;
         WorkConfig->GetProperty(i, id, name);
-        auto *item = new QListWidgetItem(name, Listbox);
+        auto *item = new QListWidgetItem(name);
         item->setData(Qt::UserRole, id);
+        Listbox->addItem(item);
     }
 }
 

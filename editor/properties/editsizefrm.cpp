@@ -129,8 +129,9 @@ void TEditSizeFrm::FillList()
     const QSignalBlocker blocker(Listbox);
     Listbox->clear();
     for (int i = 0; i < WorkConfig->SizeCount(); ++i) {
-        auto *item = new QListWidgetItem(WorkConfig->SizeName(i), Listbox);
+        auto *item = new QListWidgetItem(WorkConfig->SizeName(i));
         item->setData(Qt::UserRole, WorkConfig->SizeID(i));
+        Listbox->addItem(item);
     }
 }
 

@@ -12,10 +12,11 @@ void fill(QListWidget *list, const TConfiguration &config)
     const QSignalBlocker blocker(list);
     list->clear();
     for (int i = 0; i < config.GroupCount(); ++i) {
-        auto *item = new QListWidgetItem(config.GroupName(i), list);
+        auto *item = new QListWidgetItem(config.GroupName(i));
         item->setData(Qt::UserRole, config.GroupID(i));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        list->addItem(item);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "editorhelp.h"
 #include "helprouter.h"
 #include "imagerequest.h"
+#include "listfill.h"
 #include "material.h"
 #include "pagetext.h"
 #include "pageviews.h"
@@ -539,10 +540,12 @@ void TEditFrm::FillPropsList(int GroupID)
     if (group < 0)
         return;
     const QSignalBlocker blocker(PropsListbox);
-    for (qint32 id : Ctx.Config->GetGroupPropIDs(group)) {
-        auto *item = new QListWidgetItem(Ctx.Config->PropertyNameByID(id), PropsListbox);
-        item->setData(Qt::UserRole, id);
-    }
+    const TIntegerArray ids = Ctx.Config->GetGroupPropIDs(group);
+    ListFill::append(PropsListbox, int(ids.size()), [&](int i) {
+        auto *item = new QListWidgetItem(Ctx.Config->PropertyNameByID(ids[i]));
+        item->setData(Qt::UserRole, ids[i]);
+        return item;
+    });
     PropsListbox->setCurrentRow(-1);
 }
 
@@ -553,10 +556,12 @@ void TEditFrm::FillSizeList(int GroupID)
     if (group < 0)
         return;
     const QSignalBlocker blocker(SizeListbox);
-    for (qint32 id : Ctx.Config->GetGroupSizeIDs(group)) {
-        auto *item = new QListWidgetItem(Ctx.Config->SizeNameByID(id), SizeListbox);
-        item->setData(Qt::UserRole, id);
-    }
+    const TIntegerArray ids = Ctx.Config->GetGroupSizeIDs(group);
+    ListFill::append(SizeListbox, int(ids.size()), [&](int i) {
+        auto *item = new QListWidgetItem(Ctx.Config->SizeNameByID(ids[i]));
+        item->setData(Qt::UserRole, ids[i]);
+        return item;
+    });
     SizeListbox->setCurrentRow(-1);
 }
 

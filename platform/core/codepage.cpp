@@ -1,6 +1,11 @@
 #include "codepage.h"
 
 #include <array>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -34,10 +39,43 @@ QChar toUnicode(unsigned char byte)
 QString toUnicode(const char *data, qsizetype size)
 {
     QString out(size, Qt::Uninitialized);
-    QChar *dst = out.data();
-    for (qsizetype i = 0; i < size; ++i)
-        dst[i] = QChar(kTable[static_cast<unsigned char>(data[i])]);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const auto *src = reinterpret_cast<const unsigned char *>(data);
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Every byte but 0x80 to 0x9F is its own character (ASCII and Latin-1): sixteen bytes
+    // are widened at once, and only those few bytes are then looked up in the table.
+    const __m128i zero = _mm_setzero_si128();
+    // As signed bytes, 0x80 to 0x9F are exactly those below 0xA0 (-96).
+    const __m128i firstLatin1 = _mm_set1_epi8(char(0xA0));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 8), _mm_unpackhi_epi8(bytes, zero));
+        unsigned special = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, firstLatin1)));
+        while (special != 0) {
+            const int k = __builtin_ctz(special);
+            dst[i + k] = kTable[src[i + k]];
+            special &= special - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i)
+        dst[i] = kTable[src[i]];
     return out;
+}
+
+bool equals(const char *data, qsizetype size, const QString &text)
+{
+    if (text.size() != size)
+        return false;
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.utf16());
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = 0; i < size; ++i) {
+        if (kTable[bytes[i]] != chars[i])
+            return false;
+    }
+    return true;
 }
 
 int fromUnicode(char16_t ch)

@@ -12,6 +12,8 @@ namespace Cp1252 {
 QChar toUnicode(unsigned char byte);
 QString toUnicode(const char *data, qsizetype size);
 inline QString toUnicode(const QByteArray &bytes) { return toUnicode(bytes.constData(), bytes.size()); }
+// True when the size bytes at data read as exactly text.
+bool equals(const char *data, qsizetype size, const QString &text);
 
 // The byte of one character, or -1 when code page 1252 cannot hold it.
 int fromUnicode(char16_t ch);

@@ -91,11 +91,28 @@ QString readText(const QString &path, bool *exists, bool *readable = nullptr)
     return ok ? IniFile::decode(bytes) : QString();
 }
 
+// The text with each NUL character and the rest of its line removed. The parser below
+// stops at the first NUL, which would hide every later line; a NUL ends its own line's
+// value only, as the writer, which keeps the NUL as an ordinary character of the line,
+// also sees it: a key whose value holds a NUL is still found and replaced there.
+QString cutAtNuls(QString text)
+{
+    qsizetype nul = text.indexOf(QChar(0));
+    while (nul >= 0) {
+        qsizetype end = nul;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        text.remove(nul, end - nul);
+        nul = text.indexOf(QChar(0), nul);
+    }
+    return text;
+}
+
 // The value of section/key as the file holds it, or nothing.
 std::optional<QString> lookup(const QString &path, const QString &section, const QString &key)
 {
     bool exists = false, readable = false;
-    const QString text = readText(path, &exists, &readable);
+    const QString text = cutAtNuls(readText(path, &exists, &readable));
     if (!readable)
         return std::nullopt;
     CSimpleIniA ini(false, true, false); // several lines of one key: the first holds

@@ -1,5 +1,7 @@
 #include "helpwindow.h"
 
+#include "listfill.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -140,11 +142,12 @@ void HelpWindow::search(const QString &keyword)
         found.append({pageTitle(html, QFileInfo(path).fileName()), path});
     }
     std::sort(found.begin(), found.end());
-    for (const auto &[title, path] : found) {
-        auto *item = new QListWidgetItem(title, m_results);
-        item->setData(Qt::UserRole, path);
-    }
+    ListFill::append(m_results, int(found.size()), [&found](int i) {
+        auto *item = new QListWidgetItem(found[i].first);
+        item->setData(Qt::UserRole, found[i].second);
+        return item;
+    });
     if (found.isEmpty())
-        new QListWidgetItem(QStringLiteral("No pages found"), m_results);
+        m_results->addItem(QStringLiteral("No pages found"));
     m_results->show();
 }

@@ -33,6 +33,9 @@ SpellCheckDialog::SpellCheckDialog(QTextEdit *edit, SpellChecker *checker, QWidg
 {
     setWindowTitle(tr("Spell check"));
     setObjectName(QStringLiteral("SpellCheckDialog"));
+    // A check asked for now needs the dictionary now.
+    if (m_checker)
+        m_checker->waitForDictionary();
 
     m_notFound = new QLineEdit(this);
     m_notFound->setObjectName(QStringLiteral("NotFoundEdit"));

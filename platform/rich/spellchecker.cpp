@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 constexpr QChar kApostrophe(u'\'');
@@ -41,7 +45,12 @@ SpellChecker::SpellChecker(QObject *parent)
 {
 }
 
-SpellChecker::~SpellChecker() = default;
+SpellChecker::~SpellChecker()
+{
+    // A dictionary still being read: its thread must finish before this object goes.
+    if (m_loading.valid())
+        m_loading.wait();
+}
 
 QStringList SpellChecker::systemDictionaryFolders()
 {
@@ -65,8 +74,70 @@ QString SpellChecker::userDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+namespace {
+
+void lowerThisThreadsPriority()
+{
+#ifdef Q_OS_LINUX
+    // On Linux the nice value belongs to the calling thread alone.
+    setpriority(PRIO_PROCESS, 0, 10);
+#endif
+}
+
+std::unique_ptr<Hunspell> readDictionary(const QString &aff, const QString &dic)
+{
+    return std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+}
+
+} // namespace
+
 bool SpellChecker::configure(const SpellSettings &settings)
 {
+    QString aff;
+    QString dic;
+    const bool listsRead = prepare(settings, aff, dic);
+    if (!dic.isEmpty())
+        install(readDictionary(aff, dic), dic);
+    emit dictionaryChanged();
+    return !dic.isEmpty() && listsRead;
+}
+
+bool SpellChecker::configureInBackground(const SpellSettings &settings)
+{
+    QString aff;
+    QString dic;
+    const bool listsRead = prepare(settings, aff, dic);
+    if (!dic.isEmpty()) {
+        m_loadingPath = dic;
+        const int generation = ++m_generation;
+        // The thread reads the dictionary and then asks this object to take it on its own
+        // thread. The destructor waits for the thread, so the object outlives it, and a
+        // call queued for an object deleted since is dropped.
+        m_loading = std::async(std::launch::async, [this, aff, dic, generation] {
+            // Below the window's own work, which it must not slow down.
+            lowerThisThreadsPriority();
+            std::unique_ptr<Hunspell> hunspell = readDictionary(aff, dic);
+            QMetaObject::invokeMethod(
+                this, [this, generation] {
+                    if (generation == m_generation)
+                        takeLoadedDictionary();
+                },
+                Qt::QueuedConnection);
+            return hunspell;
+        });
+    }
+    emit dictionaryChanged();
+    return !dic.isEmpty() && listsRead;
+}
+
+bool SpellChecker::prepare(const SpellSettings &settings, QString &aff, QString &dic)
+{
+    // A read still running belongs to the settings being replaced: it is let finish and
+    // dropped.
+    if (m_loading.valid()) {
+        m_loading.wait();
+        m_loading = {};
+    }
     m_settings = settings;
     m_hunspell.reset();
     m_dicPath.clear();
@@ -75,8 +146,6 @@ bool SpellChecker::configure(const SpellSettings &settings)
     m_custom.clear();
     m_ignored.clear();
 
-    QString aff;
-    QString dic;
     for (const QString &folder : settings.dictionaryFolders) {
         if (folder.isEmpty())
             continue;
@@ -95,24 +164,45 @@ bool SpellChecker::configure(const SpellSettings &settings)
         m_error = tr("No spelling dictionary (%1) was found in: %2")
                       .arg(settings.dictionaryNames.join(QStringLiteral(", ")),
                            settings.dictionaryFolders.join(QStringLiteral("; ")));
-    } else {
-        m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
-                                                QFile::encodeName(dic).constData());
-        const QString encoding = QString::fromLatin1(m_hunspell->get_dict_encoding()).toUpper();
-        m_utf8 = encoding.isEmpty() || encoding == QStringLiteral("UTF-8");
-        m_dicPath = dic;
     }
-
     bool listsRead = readList(settings.customListPath, m_custom);
     listsRead = readList(settings.ignoreListPath, m_ignored) && listsRead;
     m_customSet = QSet<QString>(m_custom.cbegin(), m_custom.cend());
     m_ignoredSet = QSet<QString>(m_ignored.cbegin(), m_ignored.cend());
-    if (m_hunspell) {
-        for (const QString &word : std::as_const(m_custom))
-            m_hunspell->add(encode(word));
+    return listsRead;
+}
+
+void SpellChecker::install(std::unique_ptr<Hunspell> hunspell, const QString &dic)
+{
+    m_hunspell = std::move(hunspell);
+    const QString encoding = QString::fromLatin1(m_hunspell->get_dict_encoding()).toUpper();
+    m_utf8 = encoding.isEmpty() || encoding == QStringLiteral("UTF-8");
+    m_dicPath = dic;
+    // Also the words added while the dictionary was being read.
+    for (const QString &word : std::as_const(m_custom))
+        m_hunspell->add(encode(word));
+    m_cache.clear();
+}
+
+void SpellChecker::takeLoadedDictionary()
+{
+    if (!m_loading.valid())
+        return;
+    std::unique_ptr<Hunspell> hunspell;
+    try {
+        hunspell = m_loading.get();
+    } catch (...) {
+        // A dictionary that cannot be read leaves the checker without one.
     }
-    emit dictionaryChanged();
-    return m_hunspell && listsRead;
+    if (hunspell) {
+        install(std::move(hunspell), m_loadingPath);
+        emit dictionaryChanged();
+    }
+}
+
+void SpellChecker::waitForDictionary()
+{
+    takeLoadedDictionary();
 }
 
 QList<SpellWord> SpellChecker::words(const QString &text)

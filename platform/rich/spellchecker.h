@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 class Hunspell;
@@ -51,6 +52,18 @@ public:
     // dictionary was found or a list could not be read; errorString() then says why
     // (a missing list file is not an error: it is an empty list).
     bool configure(const SpellSettings &settings);
+    // The same, but the dictionary (which takes a good part of a second to read) is read
+    // in a background thread, so that a window need not wait for it: the word lists are
+    // read at once, and until the dictionary is in place nothing counts as misspelt. When
+    // it is, dictionaryChanged() is emitted (live checking starts then). Returns false
+    // when no dictionary was found or a list could not be read, as configure() does; a
+    // dictionary that fails to load later simply leaves the checker without one.
+    bool configureInBackground(const SpellSettings &settings);
+    // True while a dictionary is being read in the background.
+    bool isLoadingDictionary() const { return m_loading.valid(); }
+    // Waits until a dictionary being read in the background is in place (for a check that
+    // needs it now, such as the spell-check dialog's).
+    void waitForDictionary();
     const SpellSettings &settings() const { return m_settings; }
     bool hasDictionary() const { return m_hunspell != nullptr; }
     QString dictionaryPath() const { return m_dicPath; }
@@ -89,6 +102,13 @@ signals:
 
 private:
     static QString normalized(const QString &word);
+    // Finds the dictionary and reads the word lists; the dictionary files are left in aff
+    // and dic (empty when none was found). Returns whether the lists could be read.
+    bool prepare(const SpellSettings &settings, QString &aff, QString &dic);
+    // Puts a dictionary read from dic in place and adds the custom words to it.
+    void install(std::unique_ptr<Hunspell> hunspell, const QString &dic);
+    // Takes the dictionary of a finished background read, if any.
+    void takeLoadedDictionary();
     bool readList(const QString &path, QStringList &into);
     bool saveList(const QString &path, const QStringList &words);
     std::string encode(const QString &word) const;
@@ -96,6 +116,9 @@ private:
 
     SpellSettings m_settings;
     std::unique_ptr<Hunspell> m_hunspell;
+    std::future<std::unique_ptr<Hunspell>> m_loading; // a dictionary being read
+    QString m_loadingPath;
+    int m_generation = 0; // of the latest background read
     bool m_utf8 = true;
     QString m_dicPath;
     QString m_error;

@@ -42,6 +42,7 @@ private slots:
     void saveAndLoadFiles();
     void failedSaveKeepsOldFile();
     void missingFileReportsPath();
+    void largeFileReadInPieces();
 };
 
 void TestDatabaseFile::emptyDatabaseGoldenBytes()
@@ -209,6 +210,50 @@ void TestDatabaseFile::saveAndLoadFiles()
     writeFile(dir.filePath(QStringLiteral("trailing.mdx")), bytes + "junk");
     // Bytes after the last material are not read.
     QCOMPARE(image(DatabaseFile::load(dir.filePath(QStringLiteral("trailing.mdx")))), bytes);
+}
+
+// A file larger than the pieces it is read in, with texts of every size across their
+// borders (repeated field names among them), loads exactly as its bytes parse; cut short
+// anywhere, it raises the parse's error and nothing else.
+void TestDatabaseFile::largeFileReadInPieces()
+{
+    auto config = DbFixture::richConfig();
+    auto materials = std::make_unique<TMaterialList>();
+    for (int i = 0; i < 700; ++i) {
+        auto m = std::make_unique<TXMaterial>();
+        m->Name = QStringLiteral("M%1 £").arg(i);
+        m->Field1Name = i % 3 ? QStringLiteral("Latin name") : QStringLiteral("Origin");
+        m->Field1Value = QStringLiteral("v%1").arg(i);
+        m->Field2Name = QStringLiteral("Density –");
+        m->InfoPage = QString(37 * i % 3001, QChar(u'a' + i % 26)) + QStringLiteral("€ end");
+        m->Sizes.append(TSizeCost{1, i, 0});
+        materials->Add(std::move(m));
+    }
+    const QByteArray bytes = DatabaseFile::serialize(*config, *materials);
+    QVERIFY(bytes.size() > 3 * 256 * 1024);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.mdx"));
+    writeFile(path, bytes);
+    TLoadedDatabase db = DatabaseFile::load(path);
+    QCOMPARE(image(db), bytes);
+    QCOMPARE(db.Materials->Objects(699)->Field2Name, QStringLiteral("Density –"));
+
+    for (const qsizetype cut : {qsizetype(9), qsizetype(256 * 1024 + 3), bytes.size() / 2, bytes.size() - 1}) {
+        writeFile(path, bytes.left(cut));
+        QString parsed, loaded;
+        try {
+            DatabaseFile::parse(bytes.left(cut));
+        } catch (const EReadError &e) {
+            parsed = e.message();
+        }
+        try {
+            DatabaseFile::load(path);
+        } catch (const EReadError &e) {
+            loaded = e.message();
+        }
+        QVERIFY2(!loaded.isEmpty(), qPrintable(QString::number(cut)));
+        QCOMPARE(loaded, parsed);
+    }
 }
 
 void TestDatabaseFile::failedSaveKeepsOldFile()

@@ -73,8 +73,10 @@ private slots:
         if (accepted) {
             QVERIFY(prompter.isEmpty());
         } else {
-            // The dialog stays for another attempt.
+            // The dialog stays for another attempt, which starts from an empty box.
             QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Incorrect password")});
+            QVERIFY(dialog.PWEdit->text().isEmpty());
+            QTest::keyClicks(dialog.PWEdit, typed);
             dialog.OKBtn->click();
             QCOMPARE(prompter.count(), 2);
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -111,7 +113,10 @@ private slots:
         TPWFrm change(nullptr, true);
         QCOMPARE(change.windowTitle(), QStringLiteral("Change password"));
         QCOMPARE(change.PWLabel->text(), QStringLiteral("Enter the new password in the box below"));
-        QCOMPARE(change.PWEdit->echoMode(), QLineEdit::Normal);
+        // The new password is masked and typed twice.
+        QCOMPARE(change.PWEdit->echoMode(), QLineEdit::Password);
+        QVERIFY(change.PWRepeatEdit);
+        QCOMPARE(change.PWRepeatEdit->echoMode(), QLineEdit::Password);
         QCOMPARE(change.OKBtn->text(), QStringLiteral("Apply"));
         QVERIFY(!change.OKBtn->isEnabled());
         QTest::keyClicks(change.PWEdit, QStringLiteral("Fresh1"));
@@ -119,6 +124,8 @@ private slots:
         change.PWEdit->clear();
         QVERIFY(!change.OKBtn->isEnabled());
         QTest::keyClicks(change.PWEdit, QStringLiteral("Fresh1"));
+        QTest::keyClicks(change.PWRepeatEdit, QStringLiteral("FRESH1"));
+        QCOMPARE(change.PWRepeatEdit->text(), QStringLiteral("fresh1"));
         change.OKBtn->click();
         QCOMPARE(change.result(), int(QDialog::Accepted));
 
@@ -133,6 +140,34 @@ private slots:
             QCOMPARE(check.PasswordMatches(), ok);
         }
         QVERIFY(prompter.isEmpty());
+    }
+
+    // Two entries that differ change nothing; the dialog stays with the second box emptied.
+    void changeNeedsTwoEqualEntries_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("second differs") << "fresh1" << "fresh2";
+        QTest::newRow("second missing") << "fresh1" << "";
+        QTest::newRow("second longer") << "fresh1" << "fresh12";
+    }
+    void changeNeedsTwoEqualEntries()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        EditorSandbox sandbox;
+        sandbox.writeIni("[Password]\nPW=old\n");
+        RecordingPrompter prompter;
+        TPWFrm change(nullptr, true);
+        QTest::keyClicks(change.PWEdit, first);
+        QTest::keyClicks(change.PWRepeatEdit, second);
+        change.OKBtn->click();
+        QCOMPARE(prompter.texts(),
+                 QStringList{QStringLiteral("The two entries differ. Please type the new password twice.")});
+        QCOMPARE(change.result(), int(QDialog::Rejected));
+        QVERIFY(change.PWRepeatEdit->text().isEmpty());
+        QCOMPARE(change.PWEdit->text(), first);
+        QCOMPARE(SharedSettings::storedPassword(), QStringLiteral("old"));
     }
 };
 

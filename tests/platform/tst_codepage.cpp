@@ -17,6 +17,27 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(Cp1252::firstUnencodable(text), qsizetype(-1));
     }
+    // Texts of any length and alignment, with the code page's own characters (0x80 to 0x9F)
+    // among ASCII and Latin-1 ones, decode as their bytes do one by one.
+    void decodesEveryBlockAndTail()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 300; ++i)
+            bytes.append(char(i % 7 == 0 ? 0x80 + i % 32 : (i % 5 == 0 ? 0xA0 + i % 96 : 0x20 + i % 95)));
+        for (int start = 0; start < 17; ++start) {
+            for (int length = 0; length + start <= bytes.size(); length += 13) {
+                const QString text = Cp1252::toUnicode(bytes.constData() + start, length);
+                QString expected;
+                for (int k = 0; k < length; ++k)
+                    expected += Cp1252::toUnicode(uchar(bytes[start + k]));
+                QCOMPARE(text, expected);
+                QVERIFY(Cp1252::equals(bytes.constData() + start, length, expected));
+                if (length > 0)
+                    QVERIFY(!Cp1252::equals(bytes.constData() + start, length, expected.chopped(1) + u'\u20AD'));
+            }
+        }
+    }
+
     void knownCharacters_data()
     {
         QTest::addColumn<int>("byte");

@@ -61,6 +61,13 @@ private slots:
                                             << "currency" << "money1" << "A";
         QTest::newRow("comment line") << QByteArray("[currency]\n;money1=X\n") << "currency" << "money1" << def;
         QTest::newRow("value holding =") << QByteArray("[Password]\nPW=a=b\n") << "Password" << "PW" << "a=b";
+        // A NUL byte ends its own line's value and hides nothing after it.
+        const QByteArray withNul("[currency]\nmoney1=$\0junk\nmoney2=p\n[Data]\npath=/d/\n", 50);
+        QTest::newRow("key after a NUL") << withNul << "currency" << "money2" << "p";
+        QTest::newRow("section after a NUL") << withNul << "Data" << "path" << "/d/";
+        QTest::newRow("NUL ends its value") << withNul << "currency" << "money1" << "$";
+        QTest::newRow("NUL at the start of a line hides that line only")
+            << QByteArray("[currency]\n\0money1=X\nmoney2=p\n", 30) << "currency" << "money1" << def;
     }
     void readsString()
     {
@@ -140,6 +147,12 @@ private slots:
             << QByteArray("[currency]\nmoney1=\xC2\xA3\nmoney2=c\n");
         QTest::newRow("empty value") << QByteArray("[currency]\nmoney1=$\n") << "currency" << "money1" << ""
                                      << QByteArray("[currency]\nmoney1=\n");
+        QTest::newRow("NUL in another line is kept")
+            << QByteArray("[currency]\nmoney1=$\0x\nmoney2=p\n", 31) << "currency" << "money2" << "c"
+            << QByteArray("[currency]\nmoney1=$\0x\nmoney2=c\n", 31);
+        QTest::newRow("the line of a value holding a NUL is replaced")
+            << QByteArray("[currency]\nmoney1=$\0x\nmoney2=p\n", 31) << "currency" << "money1" << "E"
+            << QByteArray("[currency]\nmoney1=E\nmoney2=p\n");
         QTest::newRow("commented key is not the key")
             << QByteArray("[Password]\n;PW=old\n") << "Password" << "PW" << "new"
             << QByteArray("[Password]\n;PW=old\nPW=new\n");

@@ -84,6 +84,7 @@ private slots:
     void pageSplice();
 
     void stockSizeRows();
+    void widestStockSizeTexts();
     void customSize_data();
     void customSize();
     void sizeButtons_data();
@@ -226,6 +227,25 @@ void TestBrowse::stockSizeRows()
     QCOMPARE(euro.size(), 2);
     QCOMPARE(euro[0].Text, QStringLiteral("Board : 5 c  per sq m"));
     QCOMPARE(euro[1].Text, QStringLiteral("Board : EUR 5.00  per sq m"));
+}
+
+// The panel's width must hold the longest row any material gives a size: the largest and
+// the smallest cost of each listed size, unknown and per-cubic-metre sizes left out.
+void TestBrowse::widestStockSizeTexts()
+{
+    const auto config = makeConfig();
+    TXMaterial first;
+    first.Sizes = {{10, 100, 0}, {13, 99, 1}, {12, 4000, 2}, {42, 7, 3}};
+    TXMaterial second;
+    second.Sizes = {{10, 123456, 0}, {10, -5, 1}, {13, 99, 2}};
+    TXMaterial none;
+    const QStringList texts = WidestStockSizeTexts({&first, &second, &none}, *config, CurrencyUnits());
+    QCOMPARE(texts, QStringList({
+        "Strip : \u00A3" "1234.56  per m",
+        "Strip : -5p  per m",
+        "Knob : 99p  each",
+    }));
+    QVERIFY(WidestStockSizeTexts({}, *config, CurrencyUnits()).isEmpty());
 }
 
 void TestBrowse::customSize_data()

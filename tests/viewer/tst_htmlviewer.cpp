@@ -23,6 +23,7 @@ private slots:
     void imageRequestReusesOneBuffer();
     void pagePicturesComeOnlyFromTheImagesFolder();
     void pageShowsNoPictureFromOutside();
+    void pageShownAgainKeepsItsPictures();
     void startSettings();
     void leftClickOnPicture();
     void picturePopup();
@@ -122,6 +123,37 @@ void TestHtmlViewer::pagePicturesComeOnlyFromTheImagesFolder()
     QVERIFY(viewer.pictureBitmap(QStringLiteral("bad.png")).isNull());
     QVERIFY(!viewer.document()->resource(QTextDocument::StyleSheetResource,
                                          QUrl(QStringLiteral("style.css"))).isValid());
+}
+
+// The same page shown again takes the pictures decoded for it; a picture that the next
+// page does not name is dropped, and a file changed since is read again.
+void TestHtmlViewer::pageShownAgainKeepsItsPictures()
+{
+    const QString file = m_images + QStringLiteral("kept.png");
+    QVERIFY(m_oak.save(file));
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    const QString page = QStringLiteral("<html><body><img src=\"kept.png\"><img src=\"oak.png\"></body></html>");
+    viewer.loadFromString(page);
+    const qint64 first = viewer.pictureBitmap(QStringLiteral("kept.png")).cacheKey();
+    QVERIFY(first != 0);
+    viewer.loadFromString(page);
+    QCOMPARE(viewer.pictureBitmap(QStringLiteral("kept.png")).cacheKey(), first);
+
+    viewer.loadFromString(QStringLiteral("<html><body><img src=\"oak.png\"></body></html>"));
+    QCOMPARE(viewer.pictureBitmap(QStringLiteral("oak.png")).size(), QSize(40, 30));
+    viewer.loadFromString(page);
+    const qint64 again = viewer.pictureBitmap(QStringLiteral("kept.png")).cacheKey();
+    QVERIFY(again != first);
+
+    QImage smaller(20, 10, QImage::Format_RGB32);
+    smaller.fill(Qt::blue);
+    QVERIFY(smaller.save(file));
+    viewer.loadFromString(page);
+    QCOMPARE(viewer.pictureBitmap(QStringLiteral("kept.png")).size(), QSize(20, 10));
+    QVERIFY(QFile::remove(file));
+    viewer.loadFromString(page);
+    QVERIFY(viewer.pictureBitmap(QStringLiteral("kept.png")).isNull());
 }
 
 void TestHtmlViewer::pageShowsNoPictureFromOutside()

@@ -1,4 +1,5 @@
 #include "errorguard.h"
+#include "fontstandins.h"
 #include "mainfrm.h"
 #include "skins.h"
 #include "splashform.h"
@@ -8,6 +9,7 @@
 int main(int argc, char *argv[])
 {
     GuardedApplication app(argc, argv);
+    FontStandIns::install();
     // Every skin is a palette over the Fusion style; a stored skin replaces "Default"
     // when the main window reads its preferences.
     Skins::apply(QStringLiteral("Default"));

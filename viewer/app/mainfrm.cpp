@@ -12,6 +12,7 @@
 #include "helpwindow.h"
 #include "htmlviewer.h"
 #include "materiallist.h"
+#include "panelshares.h"
 #include "paths.h"
 #include "prefstore.h"
 #include "printfooter.h"
@@ -465,6 +466,8 @@ void TMainFrm::BuildPanels()
     SizeDP->setFeatures(features);
     SizeDP->setWidget(sizePanel);
     addDockWidget(Qt::RightDockWidgetArea, SizeDP);
+    // The side panels keep their share of the window when it is resized.
+    m_panelShares = new PanelShares(this);
 }
 
 void TMainFrm::BuildStatusBar()
@@ -496,8 +499,6 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     if (!LoadWindowSettings())
         FitToWorkArea();
     InitLayout();
-    // A word with an apostrophe ("don't") is one word: the spell checker's word rule and
-    // the evaluation editor's double-click selection both keep it whole.
 
     // The grid is set up before a project fills it.
     InitGrid();
@@ -543,7 +544,8 @@ void TMainFrm::SetupSpelling()
 
     Spelling = new SpellChecker(this);
     Spelling->setObjectName(QStringLiteral("Spelling"));
-    Spelling->configure(settings);
+    // The dictionary is read in the background: the window does not wait for it.
+    Spelling->configureInBackground(settings);
     LiveSpelling = new SpellHighlighter(Editor->document(), Spelling);
     LiveSpelling->setObjectName(QStringLiteral("LiveSpelling"));
     LiveSpelling->installContextMenu(Editor);
@@ -782,7 +784,8 @@ void TMainFrm::FormShow()
     SetupHelp();
     UpdateGridButtons();
     // The group list stands above the material list, as tall as its entries.
-    resizeDocks({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
+    m_panelShares->setSizes({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
+    FitPanelsToContent();
 }
 
 // ---------------------------------------------------------------------------------------

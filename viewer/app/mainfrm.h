@@ -22,6 +22,7 @@ class CutGrid;
 class HelpRouter;
 class LiveCorrection;
 class MaterialItemDelegate;
+class PanelShares;
 class SpellChecker;
 class SpellHighlighter;
 class SummaryEditor;
@@ -383,8 +384,11 @@ private:
     void RebuildReopenMenu();
     void ClearListboxes();
     void ApplySkin(const QString &name);
+    // Widens the side panels to hold the texts of their lists (within a share of the window).
+    void FitPanelsToContent();
 
     bool m_shown = false;
+    PanelShares *m_panelShares = nullptr;
     FontChooser m_fontChooser;
     FontColourChooser m_fontColourChooser;
     bool m_settingTitle = false;

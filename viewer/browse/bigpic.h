@@ -1,10 +1,7 @@
 #pragma once
 
-// The enlarged picture window.
-// TMainFrm::ViewerImageClick calls ShowBigPicture(path, this) with the file that the
-// information viewer reports for a left click on a picture. A missing file does nothing;
-// a file that is empty or cannot be decoded raises Exception before any window opens, so
-// the handler's error guard shows the message.
+// The enlarged picture window of a picture file. A missing file shows nothing; a file that
+// is empty or cannot be decoded raises Exception before any window opens.
 
 #include <QDialog>
 #include <QImage>

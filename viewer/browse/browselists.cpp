@@ -1,5 +1,7 @@
 #include "browselists.h"
 
+#include "listfill.h"
+
 #include "configuration.h"
 #include "materiallist.h"
 
@@ -58,13 +60,9 @@ namespace {
 template <typename MakeItem>
 void refill(QListWidget *list, int count, MakeItem makeItem)
 {
-    const bool updates = list->updatesEnabled();
-    list->setUpdatesEnabled(false);
     list->clear();
-    for (int i = 0; i < count; ++i)
-        list->addItem(makeItem(i));
+    ListFill::append(list, count, makeItem);
     list->setCurrentRow(-1);
-    list->setUpdatesEnabled(updates);
 }
 
 } // namespace

@@ -1,12 +1,8 @@
 #pragma once
 
-// What the browse view's three lists hold, and the painter of the "Materials" list.
-// TMainFrm calls SetupBrowseListbox on GroupListbox, MatListbox and SizeListbox once,
-// gives MatListbox a MaterialItemDelegate (setSkinIsDefault on skin changes), and fills:
-// FillGroupList -> FillGroupListbox(GroupListbox, *Config); SelectGroup and LoadDatabase ->
-// FillMaterialListbox(MatListbox, MaterialsOfGroup(*MaterialList, id)); FillStockSizes ->
-// FillSizeListbox(SizeListbox, StockSizeRows(...)). Items carry the group or size ID
-// (ItemID) and the material (MaterialOfItem); InfoLabelText gives InfoLabel's text.
+// What the browse view's three lists (groups, materials, stock sizes) hold: their set-up,
+// their fillers, the data their items carry (the group or size ID, the material) and the
+// painter of the "Materials" list, which follows the skin.
 
 #include "grouplistentry.h"
 #include "stocksizes.h"

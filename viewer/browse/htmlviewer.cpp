@@ -82,6 +82,8 @@ void HtmlViewer::setImagesDir(const QString &dir)
 void HtmlViewer::loadFromString(const QString &html)
 {
     m_popupImage = QImage();
+    // Keep the decoded pictures that the new page names (its layout asks for them later).
+    m_pictures.removeIf([&html](const auto &entry) { return !html.contains(entry.key()); });
     setHtml(html);
 }
 
@@ -138,10 +140,23 @@ QVariant HtmlViewer::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
         return {};    // pages take nothing else from the disk
+    const QString source = name.toString();
+    const QString path = ResolveImagePath(m_imagesDir, source);
+    if (path.isEmpty())
+        return noPicture();
+    const QFileInfo file(path);
+    const auto kept = m_pictures.constFind(source);
+    if (kept != m_pictures.cend() && kept->path == path && kept->modified == file.lastModified()
+        && kept->size == file.size())
+        return kept->image;
     QImage picture;
-    if (ViewerImageRequest(m_imagesDir, name.toString(), m_imageStream))
+    if (ViewerImageRequest(m_imagesDir, source, m_imageStream))
         picture = QImage::fromData(m_imageStream);
     m_imageStream.clear();
+    if (picture.isNull())
+        m_pictures.remove(source);
+    else
+        m_pictures.insert(source, {path, file.lastModified(), file.size(), picture});
     // The text layout loads a picture that it was given nothing for straight from the
     // reference (any file of the machine) or shows a stand-in icon: it gets an empty,
     // transparent picture instead, so that the page shows no picture.

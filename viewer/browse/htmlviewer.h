@@ -4,18 +4,17 @@
 // handed to it as a string, takes its pictures only from the images folder, reports left
 // clicks on pictures and offers "Copy picture " on a right click.
 //
-// TMainFrm owns one HtmlViewer as its `Viewer` (objectName "Viewer"): it calls
-// setImagesDir(ImagesDir) after ReadSettings, loadFromString(BuildInfoPage(...)) in
-// ShowMaterial, connects pictureClicked to ShowBigPicture (bigpic.h), and builds the
-// Options menus "Information text background" and "Information text" from InfoBackgrounds
-// and InfoTextSizes below (ticks: InfoBackgroundTick, InfoTextSizeTick; commands:
-// setDefaultBackgroundValue, ApplyInfoTextSize). The registry preferences "Fontname",
-// "FontSize" and "HTMLColor" map to defaultFontName/defaultFontSize/defaultBackgroundValue.
+// Its default font and background are the preferences "Fontname", "FontSize" and
+// "HTMLColor" (defaultFontName, defaultFontSize, defaultBackgroundValue); InfoBackgrounds
+// and InfoTextSizes below are the choices of the "Information text background" and
+// "Information text" menus.
 
 #include "imagerequest.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QDateTime>
+#include <QHash>
 #include <QFont>
 #include <QImage>
 #include <QMarginsF>
@@ -126,6 +125,18 @@ private:
     int m_fontSize = 14;
     quint32 m_background = 0xFFFFFF;
     QByteArray m_imageStream;
+    // The decoded pictures of the shown page by reference, with the file's state when it
+    // was read: a page shown again (a new font size, the same material chosen again) takes
+    // them from here instead of decoding its files again. Pictures that the next page
+    // does not name are dropped with it.
+    struct DecodedPicture
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QImage image;
+    };
+    QHash<QString, DecodedPicture> m_pictures;
     QImage m_popupImage;
     QString m_pressedPicture;
 };

@@ -11,6 +11,7 @@
 #include "htmlviewer.h"
 #include "infopage.h"
 #include "materiallist.h"
+#include "panelshares.h"
 #include "paths.h"
 #include "stocksizes.h"
 
@@ -294,4 +295,40 @@ void TMainFrm::N8point1Click(int tag)
 void TMainFrm::ViewerImageClick(const QString &filePath)
 {
     guarded(this, [&] { ShowBigPicture(filePath, this); });
+}
+
+void TMainFrm::FitPanelsToContent()
+{
+    // At most this share of the window for each side, so that the page keeps the most.
+    constexpr double MostOfWindow = 0.3;
+    const int most = int(width() * MostOfWindow);
+
+    QList<const TXMaterial *> materials;
+    int widestName = 0;
+    const QFontMetrics names(MatListbox->font());
+    QFont italic = MatListbox->font();
+    italic.setItalic(true); // materials out of stock are listed in italics
+    const QFontMetrics italicNames(italic);
+    for (int i = 0; i < MatListbox->count(); ++i) {
+        const QListWidgetItem *item = MatListbox->item(i);
+        widestName = qMax(widestName, qMax(names.horizontalAdvance(item->text()),
+                                           italicNames.horizontalAdvance(item->text())));
+        if (const TXMaterial *material = MaterialOfItem(item))
+            materials << material;
+    }
+    const QFontMetrics groups(GroupListbox->font());
+    for (int i = 0; i < GroupListbox->count(); ++i)
+        widestName = qMax(widestName, groups.horizontalAdvance(GroupListbox->item(i)->text()));
+    const int left = PanelShares::listWidthFor(MatListbox, widestName);
+
+    int widestSize = 0;
+    if (Ctx.Config) {
+        const QFontMetrics sizes(SizeListbox->font());
+        for (const QString &text : WidestStockSizeTexts(materials, *Ctx.Config, Ctx.Currency))
+            widestSize = qMax(widestSize, sizes.horizontalAdvance(text));
+    }
+    const int right = qMax(StockToolbar->sizeHint().width(), PanelShares::listWidthFor(SizeListbox, widestSize));
+
+    // The left column (groups over materials) takes the width of the groups' panel.
+    m_panelShares->setSizes({GroupDP, SizeDP}, {qMin(left, most), qMin(right, most)}, Qt::Horizontal);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 // The information page of a material: its stored HTML page with the "Properties" table
-// put in before the closing tags.
-// TMainFrm::ShowMaterial hands BuildInfoPage(material, *Config) to Viewer->loadFromString;
-// BuildPropertiesTable is TMainFrm::BuildPropertiesTable for the printed page.
+// put in before the closing tags, as it is shown and printed.
 
 #include <QString>
 

@@ -10,6 +10,23 @@ QString SizeCostText(qint32 cost, const CurrencyUnits &units)
     return Money::hundredthsText(cost, units);
 }
 
+namespace {
+
+QString rowText(const TConfiguration &config, int index, qint32 cost, const CurrencyUnits &units)
+{
+    return config.SizeName(index) + QLatin1String(" : ") + SizeCostText(cost, units) + QLatin1String("  ")
+           + CostUnitText(config.SizeCostType(index));
+}
+
+// Per cubic metre: such sizes are priced through "Custom size", not listed.
+bool listed(const TConfiguration &config, int index)
+{
+    const qint32 costType = config.SizeCostType(index);
+    return costType != 0 && costType != CostPerCubicMetre;
+}
+
+} // namespace
+
 QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config,
                                   const CurrencyUnits &units)
 {
@@ -19,15 +36,44 @@ QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfigurati
         const int index = config.IndexOfSize(entry.SizeID);
         if (index < 0)
             continue;
-        const qint32 costType = config.SizeCostType(index);
-        // Per cubic metre: such sizes are priced through "Custom size", not listed.
-        if (costType == 0 || costType == CostPerCubicMetre)
-            continue;
-        rows.append({config.SizeName(index) + QLatin1String(" : ") + SizeCostText(entry.Cost, units)
-                         + QLatin1String("  ") + CostUnitText(costType),
-                     entry.SizeID});
+        if (listed(config, index))
+            rows.append({rowText(config, index, entry.Cost, units), entry.SizeID});
     }
     return rows;
+}
+
+QList<QString> WidestStockSizeTexts(const QList<const TXMaterial *> &materials, const TConfiguration &config,
+                                    const CurrencyUnits &units)
+{
+    // The text of a cost grows with its magnitude: the largest and the smallest cost of a
+    // size give its longest rows.
+    struct Range
+    {
+        qint32 lowest = 0;
+        qint32 highest = 0;
+        bool seen = false;
+    };
+    QList<Range> ranges(config.SizeCount());
+    for (const TXMaterial *material : materials) {
+        for (const TSizeCost &entry : material->Sizes) {
+            const int index = config.IndexOfSize(entry.SizeID);
+            if (index < 0)
+                continue;
+            Range &range = ranges[index];
+            range.lowest = range.seen ? qMin(range.lowest, entry.Cost) : entry.Cost;
+            range.highest = range.seen ? qMax(range.highest, entry.Cost) : entry.Cost;
+            range.seen = true;
+        }
+    }
+    QList<QString> texts;
+    for (int index = 0; index < ranges.size(); ++index) {
+        if (!ranges[index].seen || !listed(config, index))
+            continue;
+        texts << rowText(config, index, ranges[index].highest, units);
+        if (ranges[index].lowest != ranges[index].highest)
+            texts << rowText(config, index, ranges[index].lowest, units);
+    }
+    return texts;
 }
 
 int FindCustomSize(const TXMaterial &material, const TConfiguration &config, TSizeInfo &info)

@@ -2,9 +2,6 @@
 
 // The "Stock sizes" panel: the rows of the shown material's sizes with their costs, the
 // per-cubic-metre size behind "Custom size", and the enabled state of the two commands.
-// TMainFrm::FillStockSizes fills SizeListbox from StockSizeRows (or FillSizeListbox of
-// browselists.h); UpdateSizeButtons enables AddStockBtn and AddCustomBtn from
-// SizeButtonsFor; the "Custom size" command prices with FindCustomSize.
 
 #include <QList>
 #include <QString>
@@ -30,6 +27,11 @@ QString SizeCostText(qint32 cost, const CurrencyUnits &units);
 // (including sizes the configuration lacks) and 3.
 QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config,
                                   const CurrencyUnits &units);
+
+// For each listed size of the configuration, the rows with the longest and the shortest
+// cost that any of the materials gives it: the texts that the panel's width must hold.
+QList<QString> WidestStockSizeTexts(const QList<const TXMaterial *> &materials, const TConfiguration &config,
+                                    const CurrencyUnits &units);
 
 // True when an entry of the material names a per-cubic-metre size with a cost above 0.
 bool HasCustomSize(const TXMaterial &material, const TConfiguration &config);

@@ -2,6 +2,7 @@
 
 #include "browselists.h"
 #include "helprouter.h"
+#include "listfill.h"
 #include "materialsearch.h"
 #include "searchpropdelegate.h"
 #include "viewerhelp.h"
@@ -253,14 +254,11 @@ void TSearchFrm::FillProps(qint32 GroupID)
     if (!Ctx.Config)
         return;
     m_props = MaterialSearch::properties(*Ctx.Config, GroupID);
-    const bool updates = SearchListbox->updatesEnabled();
-    SearchListbox->setUpdatesEnabled(false);
-    for (const TSearchProp &row : std::as_const(m_props)) {
-        auto *item = new QListWidgetItem(row.Name);
-        item->setData(Qt::AccessibleTextRole, accessibleRowText(row));
-        SearchListbox->addItem(item);
-    }
-    SearchListbox->setUpdatesEnabled(updates);
+    ListFill::append(SearchListbox, int(m_props.size()), [this](int i) {
+        auto *item = new QListWidgetItem(m_props[i].Name);
+        item->setData(Qt::AccessibleTextRole, accessibleRowText(m_props[i]));
+        return item;
+    });
 }
 
 bool TSearchFrm::AnyLevelChosen() const

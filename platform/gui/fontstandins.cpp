@@ -1,0 +1,31 @@
+#include "fontstandins.h"
+
+#include <QFont>
+#include <QFontDatabase>
+
+namespace FontStandIns {
+
+const QList<StandIn> &table()
+{
+    static const QList<StandIn> standIns{
+        {QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")},
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+    };
+    return standIns;
+}
+
+void install()
+{
+    for (const StandIn &standIn : table()) {
+        // A machine that has the real font keeps it. (A second call adds nothing: Qt keeps
+        // each substitute once.)
+        if (QFontDatabase::hasFamily(standIn.windowsFamily))
+            continue;
+        QFont::insertSubstitution(standIn.windowsFamily, standIn.freeFamily);
+    }
+}
+
+} // namespace FontStandIns

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The Windows fonts that pages, settings and forms name ("Comic Sans MS", "Tahoma",
+// "Arial", "Times New Roman", "Courier New") and the free fonts that stand in for them
+// on Linux (installed with the build's packages). The names in files and settings stay
+// the Windows names; Qt draws them with the stand-in.
+namespace FontStandIns {
+
+struct StandIn
+{
+    QString windowsFamily;
+    QString freeFamily;
+};
+
+// Every Windows family with its stand-in, in a fixed order.
+const QList<StandIn> &table();
+
+// Registers each stand-in as the substitute of its Windows family (QFont::insertSubstitution),
+// unless the Windows font itself is installed. Call once at start-up, after the
+// application object exists.
+void install();
+
+} // namespace FontStandIns

@@ -1,0 +1,49 @@
+#include <QtTest>
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include "fontstandins.h"
+
+// The Windows fonts that the programs name are drawn with their free stand-ins, while
+// the names themselves stay as they are.
+class TestFontStandIns : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { FontStandIns::install(); }
+
+    void standInOfEachWindowsFont_data()
+    {
+        QTest::addColumn<QString>("windowsFamily");
+        QTest::addColumn<QString>("freeFamily");
+        QTest::newRow("information pages") << "Comic Sans MS" << "Comic Neue";
+        QTest::newRow("lists") << "Tahoma" << "DejaVu Sans";
+        QTest::newRow("forms and footers") << "Arial" << "Liberation Sans";
+        QTest::newRow("serif") << "Times New Roman" << "Liberation Serif";
+        QTest::newRow("fixed pitch") << "Courier New" << "Liberation Mono";
+    }
+    void standInOfEachWindowsFont()
+    {
+        QFETCH(QString, windowsFamily);
+        QFETCH(QString, freeFamily);
+        if (QFontDatabase::hasFamily(windowsFamily))
+            return; // the real font is installed and drawn as it is
+        QVERIFY(QFont::substitutes(windowsFamily).contains(freeFamily, Qt::CaseInsensitive));
+        const QFont font(windowsFamily, 12);
+        QCOMPARE(font.family(), windowsFamily); // what files and settings keep
+        if (QFontDatabase::hasFamily(freeFamily))
+            QCOMPARE(QFontInfo(font).family(), freeFamily);
+    }
+
+    void installingTwiceRegistersOnce()
+    {
+        FontStandIns::install();
+        for (const FontStandIns::StandIn &standIn : FontStandIns::table())
+            QVERIFY(QFont::substitutes(standIn.windowsFamily).filter(standIn.freeFamily, Qt::CaseInsensitive).size() <= 1);
+    }
+};
+
+QTEST_MAIN(TestFontStandIns)
+#include "tst_fontstandins.moc"
