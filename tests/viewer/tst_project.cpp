@@ -141,6 +141,7 @@ private slots:
 private:
     QString path(const QString &name) const { return m_dir->path() + "/" + name; }
     std::unique_ptr<TMainFrm> window();
+    std::unique_ptr<TMainFrm> evaluationWindow();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordingPrompter> m_prompter;
@@ -172,6 +173,16 @@ void TestProject::cleanup()
 std::unique_ptr<TMainFrm> TestProject::window()
 {
     return std::make_unique<TMainFrm>();
+}
+
+// The main window shown in the evaluation view.
+std::unique_ptr<TMainFrm> TestProject::evaluationWindow()
+{
+    auto frm = window();
+    frm->resize(900, 700);
+    frm->show();
+    frm->SetView(2);
+    return frm;
 }
 
 void TestProject::newProjectBytes()
@@ -608,10 +619,7 @@ void TestProject::editMenuFollowsView()
 
 void TestProject::pictureWrapMenu()
 {
-    auto frm = window();
-    frm->resize(900, 700);
-    frm->show();
-    frm->SetView(2);
+    auto frm = evaluationWindow();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
     EvaluationEditor *ed = frm->Editor;
     QTextCursor c(ed->document());
@@ -748,10 +756,7 @@ void TestProject::sizeBoxWaitsForMouse()
 // a button held in the editor is known while it is down.
 void TestProject::toolbarFollowsTheCursor()
 {
-    auto frm = window();
-    frm->resize(900, 700);
-    frm->show();
-    frm->SetView(2);
+    auto frm = evaluationWindow();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
     EvaluationEditor *ed = frm->Editor;
     // "plain " 0-5, "small" 6-10 at 8 pt, " " 11, "large" 12-16 at 18 pt in red.
