@@ -1,7 +1,9 @@
 #include "htmlprintpreview.h"
 #include "htmlviewer.h"
 #include "mainfrm.h"
+#include "nextmodal.h"
 #include "paths.h"
+#include "pdftools.h"
 #include "printfooter.h"
 #include "recordingprinterchooser.h"
 #include "recordingprompter.h"
@@ -26,52 +28,6 @@
 #include <memory>
 
 namespace {
-
-// Runs action on the next modal dialog once it is open.
-void onNextModal(std::function<void(QWidget *)> action)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start();
-}
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPageCount(const QString &path)
-{
-    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
-    for (const QString &line : info.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
-
-QString pdfText(const QString &path, int page)
-{
-    return runTool(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                    QString::number(page), QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
-
-bool havePdfTools()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
 
 // A page of three printed pages: two paragraphs end their page.
 const QString ThreePages = QStringLiteral(
@@ -262,7 +218,7 @@ void TestPrinting::previewPaging()
 
 void TestPrinting::printsChosenRangeWithFooters()
 {
-    if (!havePdfTools())
+    if (!PdfTools::available())
         QSKIP("poppler-utils is not installed");
     m_viewer->loadFromString(ThreePages);
     const QString name = QStringLiteral("Ann <b>#center");
@@ -279,16 +235,16 @@ void TestPrinting::printsChosenRangeWithFooters()
     QCOMPARE(chooser.records[0].request.fromPage, 1);
     QCOMPARE(chooser.records[0].request.toPage, 3);
     QVERIFY(!preview.isVisible()); // printed: the preview closes
-    QCOMPARE(pdfPageCount(pdf), 2);
-    const QString first = pdfText(pdf, 1);
-    const QString second = pdfText(pdf, 2);
+    QCOMPARE(PdfTools::pageCount(pdf), 2);
+    const QString first = PdfTools::text(pdf, 1);
+    const QString second = PdfTools::text(pdf, 2);
     QVERIFY2(first.contains("Second page") && first.contains("Page 2"), qPrintable(first));
     QVERIFY2(second.contains("Third page") && second.contains("Page 3"), qPrintable(second));
     for (const QString &text : {first, second}) {
         QVERIFY(text.contains(QStringLiteral("\u00A9 Orvane")));
         QVERIFY2(text.contains(name), qPrintable(text)); // printed literally
     }
-    const QString images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    const QString images = PdfTools::run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     QVERIFY2(images.split('\n').size() > 3, qPrintable(images)); // header lines, then the picture
 }
 

@@ -391,6 +391,13 @@ void TMainFrm::BuildToolbars()
     addToolBarBreak();
     FileTB = addToolBar(QStringLiteral("File"));
     FileTB->setObjectName(QStringLiteral("FileTB"));
+    EvalPrintBtn = FileTB->addAction(
+        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
+        QStringLiteral("Print"));
+    EvalPrintBtn->setObjectName(QStringLiteral("EvalPrintBtn"));
+    EvalPrintBtn->setToolTip(QStringLiteral("Print"));
+    EvalPrintBtn->setStatusTip(QStringLiteral("Print"));
+    connect(EvalPrintBtn, &QAction::triggered, this, &TMainFrm::PrintBtnClick);
     TextFormatTB = addToolBar(QStringLiteral("Text format"));
     TextFormatTB->setObjectName(QStringLiteral("TextFormatTB"));
     TableToolbar = addToolBar(QStringLiteral("Table"));
@@ -901,6 +908,4 @@ void TMainFrm::File1Click()
     Reopen1->setEnabled(MRUList.count() > 0);
 }
 
-void TMainFrm::cgPreviewBtnClick() {}
-void TMainFrm::PrintBtnClick() {}
 

@@ -28,6 +28,7 @@ class SpellHighlighter;
 class SummaryEditor;
 class TSearchFrm;
 class QAction;
+class QPainter;
 class QPrinter;
 class QActionGroup;
 class QDockWidget;
@@ -98,6 +99,8 @@ public:
     QActionGroup *SpTBXSkinGroupItem1;
 
     QToolBar *MainToolbar, *FileTB, *TextFormatTB, *TableToolbar, *StockToolbar;
+    // The evaluation toolbar's "Print" (PrintBtnClick).
+    QAction *EvalPrintBtn;
     QAction *NewBtn, *OpenFileBtn, *SaveFileBtn, *BrowseBtn, *CutListBtn, *EvalBtn, *SearchBtn,
         *RestoreBtn, *AVseparator, *AVLabelAction, *AddStockBtn, *AddCustomBtn;
     QActionGroup *ViewButtons;
@@ -268,6 +271,10 @@ public:
     bool AskForUserName();
     // The footer HTML of printed information page pageNumber.
     QString ViewerPrintHTMLFooter(int pageNumber) const;
+    // The name on each printed page of the cutting list: Arial 8 pt, its top-left corner at
+    // x = 200 and y = PageYSize + 100 (tenths of a millimetre, y measured upwards, so 20 mm
+    // from the left and 10 mm above the bottom edge).
+    void GridPrintPage(QPainter &Canvas, int PageNr, int PageXSize, int PageYSize);
 
     // The font dialog behind "Other.." of "Information text" (tests answer it).
     void setFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }

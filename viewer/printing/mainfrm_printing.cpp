@@ -1,12 +1,21 @@
 #include "mainfrm.h"
 
+#include "cutgrid.h"
 #include "errorguard.h"
+#include "evaluationeditor.h"
+#include "evaluationprinter.h"
+#include "gridprinter.h"
+#include "gridprintpreview.h"
 #include "htmlprintpreview.h"
+#include "printerchooser.h"
 #include "printfooter.h"
 #include "userinfo.h"
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScopeGuard>
 
 bool TMainFrm::AskForUserName()
 {
@@ -32,5 +41,95 @@ void TMainFrm::Printinformation1Click()
                                  [this](int page) { return ViewerPrintHTMLFooter(page); });
         preview.setGeometry(geometry().adjusted(50, 50, -50, -50));
         preview.exec();
+    });
+}
+
+void TMainFrm::GridPrintPage(QPainter &Canvas, int, int, int PageYSize)
+{
+    Canvas.save();
+    Canvas.setFont(GridPrinter::canvasFont(QFont(QStringLiteral("Arial"), 8), Canvas));
+    Canvas.setPen(Qt::black);
+    // y is measured upwards (PageYSize is minus the page height); the canvas's own y grows
+    // downwards, so the name's top-left corner is at -y: 10 mm above the bottom edge.
+    const int y = PageYSize + 100;
+    Canvas.drawText(QRectF(200, -y, 100000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                    UserName);
+    Canvas.restore();
+}
+
+void TMainFrm::cgPreviewBtnClick()
+{
+    if (!AskForUserName())
+        return;
+    guarded(this, [this] {
+        Grid->finishEditing();
+        GridPrinter grid(*Grid, GridPrint);
+        const QString title = grTitle->toPlainText();
+        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), grTitle->font());
+        grid.setPageEvent([this](QPainter &canvas, int page, int x, int y) {
+            GridPrintPage(canvas, page, x, y);
+        });
+
+        int result = 0;
+        {
+            const QSizeF paper = Printer->pageLayout().pageSize().size(QPageSize::Millimeter);
+            TGridPPFrm preview(this, &grid, paper);
+            preview.setGeometry(geometry().adjusted(50, 50, -50, -50));
+            result = preview.exec();
+        }
+        if (result != 1)
+            return;
+
+        // The printer shows the grid's orientation in the dialog; its own comes back after.
+        const QPageLayout::Orientation remembered = Printer->pageLayout().orientation();
+        const auto restore = qScopeGuard([this, remembered] {
+            if (Printer->printerState() != QPrinter::Active)
+                Printer->setPageOrientation(remembered);
+        });
+        if (Printer->printerState() != QPrinter::Active)
+            Printer->setPageOrientation(GridPrint.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        PrinterChooser::Request request;
+        request.parent = this;
+        request.printer = Printer.get();
+        request.pageNumbersAllowed = false;
+        if (!PrinterChooser::run(request))
+            return;
+        GridPrint.Portrait = Printer->pageLayout().orientation() == QPageLayout::Portrait;
+        grid.print(*Printer);
+    });
+}
+
+void TMainFrm::PrintBtnClick()
+{
+    if (!AskForUserName())
+        return;
+    guarded(this, [this] {
+        // The footer and variables are the document's: saved with the project, rewritten by
+        // every printout, and no change of the user's.
+        RichTextExtras extras = Editor->extras();
+        extras.footer = UserName;
+        extras.footerFontFamily = QStringLiteral("arial");
+        extras.footerPointSize = 8;
+        extras.variables = {{QStringLiteral("user"), QStringLiteral("UserName")}};
+        Editor->setExtras(extras);
+
+        const EvaluationPrinter evaluation(*Editor->document(), extras);
+        const int pages = evaluation.pageCount();
+        const QPageLayout before = Printer->pageLayout();
+        const auto restore = qScopeGuard([this, before] { Printer->setPageLayout(before); });
+        Printer->setPageLayout(extras.page.pageLayout());
+        PrinterChooser::Request request;
+        request.parent = this;
+        request.printer = Printer.get();
+        request.maxPage = pages;
+        request.toPage = pages;
+        request.copies = 1;
+        request.collate = true;
+        if (!PrinterChooser::run(request))
+            return;
+        int first = 1;
+        int last = pages;
+        PrinterChooser::chosenRange(*Printer, pages, first, last);
+        evaluation.print(*Printer, first, last);
     });
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Reading printed PDF files back with poppler-utils (pdfinfo, pdftotext, pdfimages).
+namespace PdfTools {
+
+// True when the tools are installed.
+bool available();
+// What program writes to its standard output (empty when it fails to run).
+QString run(const QString &program, const QStringList &arguments);
+// The number of pages, -1 when it cannot be read.
+int pageCount(const QString &path);
+// Page size line of pdfinfo, such as "612 x 792 pts (letter)".
+QString pageSize(const QString &path);
+// The text of page (1-based), laid out as printed.
+QString text(const QString &path, int page);
+
+} // namespace PdfTools

@@ -1,0 +1,373 @@
+#include "alias.h"
+#include "configuration.h"
+#include "cuttinglist.h"
+#include "databasefile.h"
+#include "evaluationeditor.h"
+#include "gridprintpreview.h"
+#include "mainfrm.h"
+#include "materiallist.h"
+#include "nextmodal.h"
+#include "paths.h"
+#include "pdftools.h"
+#include "recordingprinterchooser.h"
+#include "recordingprompter.h"
+#include "userinfo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::unique_ptr<TCuttingListItem> item(int n)
+{
+    auto i = std::make_unique<TCuttingListItem>();
+    i->Name = QStringLiteral("Hinge %1").arg(n);
+    i->SizeText = QStringLiteral("Brass");
+    i->CostType = 4;
+    i->UnitCost = 3.07;
+    return i;
+}
+
+const QByteArray ThreePages = "<html><body>"
+                              "<p style=\"page-break-after: always\">First page</p>"
+                              "<p style=\"page-break-after: always\">Second page</p>"
+                              "<p>Third page</p></body></html>";
+
+} // namespace
+
+class TestMainFrmPrinting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void cancelledNamePrintsNothing_data();
+    void cancelledNamePrintsNothing();
+    void cuttingList_data();
+    void cuttingList();
+    void cuttingListOrientationAndFit();
+    void cuttingListCancelledDialog();
+    void evaluationPaper();
+    void evaluationRangeAndCopies_data();
+    void evaluationRangeAndCopies();
+    void evaluationFooterRewritten();
+    void evaluationPagesAgreeWithEditor_data();
+    void evaluationPagesAgreeWithEditor();
+
+private:
+    // Prints the cutting list of frm: Print in the preview, the fake dialog confirms.
+    QString printCuttingList(TMainFrm &frm, RecordingPrinterChooser &chooser);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+    int m_files = 0;
+};
+
+void TestMainFrmPrinting::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestMainFrmPrinting::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    Paths::setProgramFolder(m_dir->path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path() + "/config");
+    m_prompter = std::make_unique<RecordingPrompter>();
+    const QString data = m_dir->path() + QStringLiteral("/data/");
+    TAliasManager aliases;
+    aliases.Add(QStringLiteral("Master"), QStringLiteral("masterDB.mdx"));
+    writeFile(data + "DB.dfg", aliases.SaveToBytes());
+    TConfiguration config;
+    TMaterialList materials;
+    writeFile(data + "masterDB.mdx", DatabaseFile::serialize(config, materials));
+    writeFile(m_dir->path() + "/Tarvo.ini", "[prompt for username]\nprompt=1\n");
+}
+
+void TestMainFrmPrinting::cleanup()
+{
+    m_prompter.reset();
+    Paths::setProgramFolder(QString());
+    m_dir.reset();
+}
+
+QString TestMainFrmPrinting::printCuttingList(TMainFrm &frm, RecordingPrinterChooser &chooser)
+{
+    const QString pdf = m_dir->path() + QStringLiteral("/list%1.pdf").arg(++m_files);
+    chooser.answerPdf(pdf);
+    onNextModal([](QWidget *w) {
+        auto *preview = qobject_cast<TGridPPFrm *>(w);
+        QVERIFY(preview);
+        preview->PrintBtn->click();
+    });
+    frm.Printcuttinglist1->trigger();
+    return pdf;
+}
+
+void TestMainFrmPrinting::cancelledNamePrintsNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("cutting list") << "Printcuttinglist1";
+    QTest::newRow("evaluation") << "Printevaluation1";
+    QTest::newRow("evaluation toolbar") << "EvalPrintBtn";
+}
+
+void TestMainFrmPrinting::cancelledNamePrintsNothing()
+{
+    QFETCH(QString, command);
+    TMainFrm frm;
+    QVERIFY(frm.UserName.isEmpty());
+    RecordingPrinterChooser chooser;
+    const QString footer = frm.Editor->extras().footer;
+    int asked = 0;
+    onNextModal([&asked](QWidget *w) {
+        ++asked;
+        auto *dialog = qobject_cast<TUserInfoFrm *>(w);
+        QVERIFY(dialog);
+        dialog->SpTBXSpeedButton1->click();
+    });
+    frm.findChild<QAction *>(command)->trigger();
+    QCOMPARE(asked, 1);
+    QVERIFY(chooser.records.isEmpty());
+    QCOMPARE(frm.Editor->extras().footer, footer);
+}
+
+void TestMainFrmPrinting::cuttingList_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("minPages");
+    QTest::addColumn<bool>("total");
+    QTest::newRow("two rows") << 2 << 1 << true;
+    QTest::newRow("sixty rows") << 60 << 2 << true;
+    QTest::newRow("empty") << 0 << 1 << false;
+}
+
+void TestMainFrmPrinting::cuttingList()
+{
+    if (!PdfTools::available())
+        QSKIP("poppler-utils is not installed");
+    QFETCH(int, items);
+    QFETCH(int, minPages);
+    QFETCH(bool, total);
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann <b>Smith");
+    for (int i = 0; i < items; ++i)
+        frm.Ctx.CuttingList->Add(item(i + 1));
+    frm.FillCuttingGrid();
+    frm.UpdateGridButtons();
+    frm.SetGridTitle(QStringLiteral("Garden shed"));
+    // The toolbar's Print needs rows; the File item is always there.
+    QCOMPARE(frm.grPrint->isEnabled(), items > 0);
+    QVERIFY(frm.Printcuttinglist1->isEnabled());
+
+    RecordingPrinterChooser chooser;
+    const QString pdf = printCuttingList(frm, chooser);
+    QCOMPARE(chooser.records.size(), 1);
+    const int pages = PdfTools::pageCount(pdf);
+    QVERIFY2(pages >= minPages, qPrintable(QString::number(pages)));
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PdfTools::text(pdf, page);
+        QVERIFY2(text.contains("part no") && text.contains("Garden shed")
+                     && text.contains(frm.UserName),
+                 qPrintable(text));
+    }
+    const QString first = PdfTools::text(pdf, 1);
+    QCOMPARE(first.contains(QStringLiteral("\u00A33.07")), items > 0);
+    QCOMPARE(PdfTools::text(pdf, pages).contains("Total"), total);
+}
+
+void TestMainFrmPrinting::cuttingListOrientationAndFit()
+{
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann");
+    frm.Ctx.CuttingList->Add(item(1));
+    frm.FillCuttingGrid();
+    frm.show();
+    RecordingPrinterChooser chooser;
+    chooser.answerPdf(m_dir->path() + "/landscape.pdf");
+    QRect bounds;
+    onNextModal([&bounds](QWidget *w) {
+        auto *preview = qobject_cast<TGridPPFrm *>(w);
+        QVERIFY(preview);
+        bounds = preview->geometry();
+        QVERIFY(preview->PortraitBtn->isChecked());
+        QVERIFY(!preview->FPChk->isChecked());
+        preview->LandscapeBtn->click();
+        preview->FPChk->click();
+        preview->PrintBtn->click();
+    });
+    frm.cgPreviewBtnClick();
+    QCOMPARE(bounds, frm.geometry().adjusted(50, 50, -50, -50));
+    QCOMPARE(chooser.records.size(), 1);
+    QCOMPARE(chooser.records[0].orientation, QPageLayout::Landscape);
+    QCOMPARE(frm.Printer->pageLayout().orientation(), QPageLayout::Portrait);
+    if (PdfTools::available())
+        QVERIFY(PdfTools::pageSize(m_dir->path() + "/landscape.pdf").contains("landscape")
+                || PdfTools::pageSize(m_dir->path() + "/landscape.pdf").startsWith("8"));
+
+    // The next preview opens as the last one was left.
+    bool landscape = false;
+    bool fit = false;
+    onNextModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TGridPPFrm *>(w);
+        QVERIFY(preview);
+        landscape = preview->LandscapeBtn->isChecked();
+        fit = preview->FPChk->isChecked();
+        preview->CloseBtn->click();
+    });
+    frm.cgPreviewBtnClick();
+    QVERIFY(landscape);
+    QVERIFY(fit);
+    QCOMPARE(chooser.records.size(), 1); // closed: no print dialog
+}
+
+void TestMainFrmPrinting::cuttingListCancelledDialog()
+{
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann");
+    frm.GridPrint.Portrait = false;
+    RecordingPrinterChooser chooser;
+    chooser.answerCancel();
+    onNextModal([](QWidget *w) { qobject_cast<TGridPPFrm *>(w)->PrintBtn->click(); });
+    frm.cgPreviewBtnClick();
+    QCOMPARE(chooser.records.size(), 1);
+    QCOMPARE(chooser.records[0].orientation, QPageLayout::Landscape);
+    QCOMPARE(frm.Printer->pageLayout().orientation(), QPageLayout::Portrait);
+    QVERIFY(!frm.GridPrint.Portrait);
+    QCOMPARE(m_prompter->count(), 0);
+}
+
+void TestMainFrmPrinting::evaluationPaper()
+{
+    if (!PdfTools::available())
+        QSKIP("poppler-utils is not installed");
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann");
+    frm.Printer->setPageSize(QPageSize(QPageSize::A4));
+    RecordingPrinterChooser chooser;
+    const QString pdf = m_dir->path() + "/new.pdf";
+    chooser.answerPdf(pdf);
+    frm.Printevaluation1->trigger();
+    QCOMPARE(chooser.records.size(), 1);
+    QCOMPARE(chooser.records[0].request.maxPage, 1);
+    QVERIFY2(PdfTools::pageSize(pdf).startsWith("612 x 792 pts"), qPrintable(PdfTools::pageSize(pdf)));
+    QCOMPARE(PdfTools::pageCount(pdf), 1);
+    QVERIFY(PdfTools::text(pdf, 1).contains("Ann"));
+    // The shared printer keeps its own paper.
+    QCOMPARE(frm.Printer->pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+void TestMainFrmPrinting::evaluationRangeAndCopies_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("all") << 0 << 0 << 1 << 3;
+    QTest::newRow("2-3, two copies") << 2 << 3 << 2 << 4;
+}
+
+void TestMainFrmPrinting::evaluationRangeAndCopies()
+{
+    if (!PdfTools::available())
+        QSKIP("poppler-utils is not installed");
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(int, pages);
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann & Bob");
+    frm.Editor->loadBlock(ThreePages);
+    RecordingPrinterChooser chooser;
+    const QString pdf = m_dir->path() + "/three.pdf";
+    chooser.answerPdf(pdf, from, to, copies, true);
+    frm.PrintBtnClick();
+    QCOMPARE(chooser.records.size(), 1);
+    const PrinterChooser::Request &request = chooser.records[0].request;
+    QCOMPARE(request.minPage, 1);
+    QCOMPARE(request.maxPage, 3);
+    QCOMPARE(request.maxPage, frm.Editor->pageCount());
+    QCOMPARE(request.fromPage, 1);
+    QCOMPARE(request.toPage, 3);
+    QCOMPARE(request.copies, 1);
+    QVERIFY(request.collate);
+    QCOMPARE(PdfTools::pageCount(pdf), pages);
+    for (int page = 1; page <= pages; ++page)
+        QVERIFY(PdfTools::text(pdf, page).contains(frm.UserName));
+}
+
+void TestMainFrmPrinting::evaluationFooterRewritten()
+{
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann");
+    frm.Editor->loadBlock(ThreePages);
+    const auto state = frm.DocState;
+    RecordingPrinterChooser chooser;
+    chooser.answerCancel();
+    chooser.answerCancel();
+    frm.PrintBtnClick();
+    frm.PrintBtnClick();
+    QCOMPARE(chooser.records.size(), 2);
+    const RichTextExtras &extras = frm.Editor->extras();
+    QCOMPARE(extras.footer, QStringLiteral("Ann"));
+    QCOMPARE(extras.footerFontFamily, QStringLiteral("arial"));
+    QCOMPARE(extras.footerPointSize, 8.0);
+    QCOMPARE(extras.variables.size(), 1);
+    QCOMPARE(extras.variables[0].name, QStringLiteral("user"));
+    QCOMPARE(extras.variables[0].value, QStringLiteral("UserName"));
+    QCOMPARE(frm.DocState, state);
+}
+
+void TestMainFrmPrinting::evaluationPagesAgreeWithEditor_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("75 %") << 0.75;
+}
+
+void TestMainFrmPrinting::evaluationPagesAgreeWithEditor()
+{
+    QFETCH(double, zoom);
+    TMainFrm frm;
+    frm.UserName = QStringLiteral("Ann");
+    QByteArray html = "<html><body>";
+    for (int i = 0; i < 150; ++i)
+        html += "<p>A paragraph of the evaluation that is long enough to wrap onto a second line "
+                "of the page, number " + QByteArray::number(i) + ".</p>";
+    html += "</body></html>";
+    frm.Editor->loadBlock(html);
+    frm.Editor->setZoom(zoom);
+    QVERIFY(frm.Editor->pageCount() > 2);
+    RecordingPrinterChooser chooser;
+    frm.PrintBtnClick();
+    QCOMPARE(chooser.records.size(), 1);
+    QCOMPARE(chooser.records[0].request.maxPage, frm.Editor->pageCount());
+}
+
+QTEST_MAIN(TestMainFrmPrinting)
+#include "tst_mainfrm_printing.moc"

@@ -1,0 +1,181 @@
+#include "gridprintpreview.h"
+
+#include "gridprinter.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+QRect GridPreviewPanelRect(QSize clientSize, bool landscape)
+{
+    const float k = 0.7070707f;
+    const int w = clientSize.width();
+    const int h = clientSize.height();
+    // Rounded to the nearest integer, halves to even (the default rounding mode).
+    auto round = [](double v) { return int(std::nearbyint(v)); };
+    int width;
+    if (!landscape) {
+        width = round(h * double(k));
+    } else {
+        width = w;
+        if (round(w * double(k)) > h)
+            width = round(h / double(k));
+    }
+    return QRect(0, 0, width, h).adjusted(20, 20, -20, -20);
+}
+
+namespace {
+
+QToolButton *toolButton(QToolBar *bar, const char *name, const QString &caption)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+TGridPPFrm::TGridPPFrm(QWidget *owner, GridPrinter *grid, QSizeF paperMillimetres)
+    : QDialog(owner), Grid(grid), m_paper(paperMillimetres)
+{
+    Updating = true;
+    setObjectName(QStringLiteral("GridPPFrm"));
+    setWindowTitle(QStringLiteral("Cutting list print preview"));
+
+    auto *bar = new QToolBar(this);
+    CloseBtn = toolButton(bar, "CloseBtn", QStringLiteral("Close print preview"));
+    PrintBtn = toolButton(bar, "PrintBtn", QStringLiteral("Print"));
+    bar->addSeparator();
+    PortraitBtn = new QRadioButton(QStringLiteral("Portrait"), bar);
+    PortraitBtn->setObjectName(QStringLiteral("PortraitBtn"));
+    LandscapeBtn = new QRadioButton(QStringLiteral("Landscape"), bar);
+    LandscapeBtn->setObjectName(QStringLiteral("LandscapeBtn"));
+    auto *shape = new QButtonGroup(this);
+    shape->addButton(PortraitBtn);
+    shape->addButton(LandscapeBtn);
+    bar->addWidget(PortraitBtn);
+    bar->addWidget(LandscapeBtn);
+    bar->addSeparator();
+    FPChk = new QCheckBox(QStringLiteral("Fit to page"), bar);
+    FPChk->setObjectName(QStringLiteral("FPChk"));
+    bar->addWidget(FPChk);
+
+    SB = new QScrollArea(this);
+    SB->setObjectName(QStringLiteral("SB"));
+    SB->setBackgroundRole(QPalette::Dark);
+    SB->setWidgetResizable(false);
+    auto *canvas = new QWidget;
+    canvas->setBackgroundRole(QPalette::Dark);
+    PagePnl = new QFrame(canvas);
+    PagePnl->setObjectName(QStringLiteral("PagePnl"));
+    PagePnl->setFrameShape(QFrame::Box);
+    PagePnl->setLineWidth(1);
+    PagePnl->setAutoFillBackground(true);
+    QPalette white = PagePnl->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    PagePnl->setPalette(white);
+    Pic = new QWidget(PagePnl);
+    Pic->setObjectName(QStringLiteral("Pic"));
+    Pic->setAccessibleName(QStringLiteral("First page of the cutting list"));
+    Pic->installEventFilter(this);
+    SB->setWidget(canvas);
+    SB->viewport()->installEventFilter(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(SB, 1);
+
+    connect(CloseBtn, &QToolButton::clicked, this, &TGridPPFrm::CloseBtnClick);
+    connect(PrintBtn, &QToolButton::clicked, this, &TGridPPFrm::PrintBtnClick);
+    connect(shape, &QButtonGroup::buttonClicked, this, &TGridPPFrm::PortraitBtnClick);
+    connect(FPChk, &QCheckBox::clicked, this, &TGridPPFrm::FPChkClick);
+
+    const bool landscape = !Grid->settings().Portrait;
+    (landscape ? LandscapeBtn : PortraitBtn)->setChecked(true);
+    Landscape = landscape ? 1 : 0;
+    FPChk->setChecked(Grid->settings().FitToPage);
+    Updating = false;
+}
+
+void TGridPPFrm::SBResize()
+{
+    const QRect panel = GridPreviewPanelRect(SB->viewport()->size(), Landscape != 0);
+    PagePnl->setGeometry(panel.normalized());
+    const int border = PagePnl->frameWidth();
+    Pic->setGeometry(PagePnl->rect().adjusted(border, border, -border, -border));
+    SB->widget()->resize(std::max(panel.right() + 21, 0), std::max(panel.bottom() + 21, 0));
+    Pic->update();
+}
+
+void TGridPPFrm::PortraitBtnClick(QAbstractButton *button)
+{
+    const bool landscape = button == LandscapeBtn;
+    if (Updating || (Landscape != 0) == landscape)
+        return;
+    button->setChecked(true);
+    Landscape = landscape ? 1 : 0;
+    Grid->settings().Portrait = !landscape;
+    SBResize();
+}
+
+void TGridPPFrm::FPChkClick()
+{
+    if (Updating)
+        return;
+    Grid->settings().FitToPage = FPChk->isChecked();
+    Pic->update();
+}
+
+void TGridPPFrm::PrintBtnClick()
+{
+    done(1);
+}
+
+void TGridPPFrm::CloseBtnClick()
+{
+    done(2);
+}
+
+void TGridPPFrm::reject()
+{
+    done(2);
+}
+
+void TGridPPFrm::PicPaint()
+{
+    QPainter painter(Pic);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    Grid->paintPreview(painter, QRectF(Pic->rect()), Grid->paperFor(m_paper));
+}
+
+bool TGridPPFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Pic && event->type() == QEvent::Paint) {
+        PicPaint();
+        return true;
+    }
+    if (watched == SB->viewport() && event->type() == QEvent::Resize)
+        SBResize();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TGridPPFrm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    SBResize();
+}
