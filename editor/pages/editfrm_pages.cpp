@@ -68,7 +68,6 @@ void TEditFrm::createPageTools()
     RTEditorAttributes = new TextAttributeControls(RTEditorTools, EditorTB, "FontSizeSE", "ColorBtn",
                                                    "TBXColorPalette");
     FontSizeSE = RTEditorAttributes->sizeBox();
-    FontSizeSE->setKeyboardTracking(false); // a typed size applies when it is complete
     ColorBtn = RTEditorAttributes->colourButton();
     TBXColorPalette = RTEditorAttributes->palette();
     connect(RTEditorAttributes, &TextAttributeControls::sizeChosen, this, &TEditFrm::FontSizeSEValueChanged);
@@ -229,17 +228,14 @@ void TEditFrm::RTEditorParagraphAttrChange()
 
 void TEditFrm::FontSizeSEValueChanged()
 {
-    if (EditorMouseDown)
-        return;
-    RTEditorTools->setFontPointSize(FontSizeSE->value());
+    if (!EditorMouseDown && RTEditorAttributes)
+        RTEditorAttributes->applySize(FontSizeSE->value());
 }
 
 void TEditFrm::TBXColorPaletteChange(const QColor &Color)
 {
-    if (!RTEditor || !Color.isValid())
-        return;
-    RTEditorAttributes->showColour(Color);
-    RTEditorTools->setTextColour(Color);
+    if (RTEditorAttributes)
+        RTEditorAttributes->applyColour(Color);
 }
 
 void TEditFrm::ColorBtnDrawItem()

@@ -22,7 +22,6 @@
 #include <QTextTable>
 #include <QUrl>
 #include <QImage>
-#include <QPixmap>
 
 #include <cmath>
 

@@ -18,10 +18,12 @@
 TextAttributeControls::TextAttributeControls(RichTextTools *tools, QToolBar *toolBar, const char *sizeName,
                                              const char *colourName, const char *paletteName)
     : QObject(tools->editor())
+    , m_tools(tools)
     , m_editor(tools->editor())
 {
     m_sizeBox = tools->createFontSizeBox(toolBar, sizeName);
     m_sizeBox->setToolTip(QStringLiteral("Font size"));
+    m_sizeBox->setKeyboardTracking(false); // a typed size applies when it is complete
     toolBar->addWidget(m_sizeBox);
     connect(m_sizeBox, &QSpinBox::valueChanged, this, &TextAttributeControls::sizeChosen);
 
@@ -39,6 +41,20 @@ TextAttributeControls::TextAttributeControls(RichTextTools *tools, QToolBar *too
     drawColourButton();
 
     m_editor->viewport()->installEventFilter(this);
+}
+
+void TextAttributeControls::applySize(int points)
+{
+    if (m_tools && points > 0)
+        m_tools->setFontPointSize(points);
+}
+
+void TextAttributeControls::applyColour(const QColor &colour)
+{
+    if (!m_tools || !colour.isValid())
+        return;
+    showColour(colour);
+    m_tools->setTextColour(colour);
 }
 
 void TextAttributeControls::followCursor()

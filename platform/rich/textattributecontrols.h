@@ -15,9 +15,10 @@ class RichTextTools;
 // the programs' editors. The colour button drops down the standard palette and shows the
 // current colour as a bar of 20 x 4 pixels, 6 right of and 22 below its corner.
 // followCursor() makes both show the attributes of the text at the cursor without
-// applying anything: only the user's own choice (sizeChosen, colourChosen) is meant to
-// change the text. The controls also report when a mouse button is held in the editor,
-// during which a size shown by the box only follows the click.
+// applying anything: only the user's own choice (sizeChosen, colourChosen), passed on
+// to applySize() and applyColour(), is meant to change the text. The controls also
+// report when a mouse button is held in the editor, during which a size shown by the
+// box only follows the click and is not to be applied.
 class TextAttributeControls : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,12 @@ public:
     // The colour the button shows.
     QColor colour() const { return m_colour; }
     bool mouseHeld() const { return m_mouseHeld; }
+
+    // The user's choice for the selection, or for the text typed next without one: a
+    // size in whole points (none below 1), a colour (an invalid one is refused). The
+    // button then shows the colour.
+    void applySize(int points);
+    void applyColour(const QColor &colour);
 
     // Both controls show the text at the cursor: an unset colour shows black, an unset
     // size the document's default size. Nothing is applied to the text.
@@ -55,6 +62,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QPointer<RichTextTools> m_tools;
     QPointer<QTextEdit> m_editor;
     QSpinBox *m_sizeBox = nullptr;
     QAction *m_colourButton = nullptr;

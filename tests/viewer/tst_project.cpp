@@ -10,6 +10,7 @@
 #include "richtextpictures.h"
 #include "richtexttools.h"
 #include "summaryeditor.h"
+#include "textattributecontrols.h"
 #include "cutgrid.h"
 
 #include <QPlainTextEdit>
@@ -135,10 +136,12 @@ private slots:
     void insertPicture();
     void olderLayoutKeepsTitleAndFonts();
     void sizeBoxWaitsForMouse();
+    void toolbarFollowsTheCursor();
 
 private:
     QString path(const QString &name) const { return m_dir->path() + "/" + name; }
     std::unique_ptr<TMainFrm> window();
+    std::unique_ptr<TMainFrm> evaluationWindow();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordingPrompter> m_prompter;
@@ -170,6 +173,16 @@ void TestProject::cleanup()
 std::unique_ptr<TMainFrm> TestProject::window()
 {
     return std::make_unique<TMainFrm>();
+}
+
+// The main window shown in the evaluation view.
+std::unique_ptr<TMainFrm> TestProject::evaluationWindow()
+{
+    auto frm = window();
+    frm->resize(900, 700);
+    frm->show();
+    frm->SetView(2);
+    return frm;
 }
 
 void TestProject::newProjectBytes()
@@ -606,10 +619,7 @@ void TestProject::editMenuFollowsView()
 
 void TestProject::pictureWrapMenu()
 {
-    auto frm = window();
-    frm->resize(900, 700);
-    frm->show();
-    frm->SetView(2);
+    auto frm = evaluationWindow();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
     EvaluationEditor *ed = frm->Editor;
     QTextCursor c(ed->document());
@@ -740,6 +750,55 @@ void TestProject::sizeBoxWaitsForMouse()
     frm->FontSizeSE->setValue(18);
     QCOMPARE(RichTextPictures::formatAt(*frm->Editor->document(), 1).fontPointSize(), 18.0);
     QCOMPARE(int(frm->DocState), 1);
+}
+
+// The size box and the colour button show the text at the cursor and never change it;
+// a button held in the editor is known while it is down.
+void TestProject::toolbarFollowsTheCursor()
+{
+    auto frm = evaluationWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+    EvaluationEditor *ed = frm->Editor;
+    // "plain " 0-5, "small" 6-10 at 8 pt, " " 11, "large" 12-16 at 18 pt in red.
+    ed->setHtml(QStringLiteral("<p>plain <span style=\"font-size:8pt\">small</span> "
+                               "<span style=\"font-size:18pt; color:#ff0000\">large</span></p>"));
+    frm->DocState = DocStateValue(1);
+    const QString before = ed->toHtml();
+    auto sizeAt = [ed](int pos) { return RichTextPictures::formatAt(*ed->document(), pos).fontPointSize(); };
+
+    QTextCursor large(ed->document());
+    large.setPosition(14);
+    const QPoint at = ed->cursorRect(large).center();
+    QTest::mousePress(ed->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(frm->EditorMouseHeld);
+    QTest::mouseRelease(ed->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!frm->EditorMouseHeld);
+    QCOMPARE(ed->textCursor().position(), 14);
+    QCOMPARE(frm->FontSizeSE->value(), 18);
+    QCOMPARE(frm->EditorAttributes->colour(), QColor(Qt::red));
+    // The bar of 20 x 4 pixels at 6, 22 shows the colour.
+    const QImage icon = frm->ColorBtn->icon().pixmap(QSize(32, 28)).toImage();
+    QCOMPARE(icon.pixelColor(6, 22), QColor(Qt::red));
+    QCOMPARE(icon.pixelColor(25, 25), QColor(Qt::red));
+
+    // A selection across 8 and 18 pt keeps both sizes; unset colour shows black.
+    QTextCursor across(ed->document());
+    across.setPosition(2);
+    ed->setTextCursor(across);
+    QCOMPARE(frm->EditorAttributes->colour(), QColor(Qt::black));
+    across.setPosition(7);
+    across.setPosition(15, QTextCursor::KeepAnchor);
+    ed->setTextCursor(across);
+    QCOMPARE(ed->toHtml(), before);
+    QCOMPARE(sizeAt(8), 8.0);
+    QCOMPARE(sizeAt(13), 18.0);
+    QCOMPARE(int(frm->DocState), 1);
+
+    // The user's choice applies to the selection.
+    frm->FontSizeSE->setValue(14);
+    QCOMPARE(sizeAt(8), 14.0);
+    QCOMPARE(sizeAt(13), 14.0);
+    QCOMPARE(sizeAt(2), 0.0);
 }
 
 QTEST_MAIN(TestProject)

@@ -44,6 +44,7 @@ class QSpinBox;
 class EditorRuler;
 class EvaluationEditor;
 class RichTextTools;
+class TextAttributeControls;
 struct ProjectData;
 class QToolBar;
 class QToolButton;
@@ -139,6 +140,8 @@ public:
     EditorRuler *WPRuler1, *WPVertRuler1;
     // Font boxes, palettes, pictures and table columns of the evaluation editor.
     RichTextTools *EditorTools = nullptr;
+    // The size box and the "Text colour" button over EditorTools.
+    TextAttributeControls *EditorAttributes = nullptr;
 
     // Evaluation view: toolbar items, menus and the picture menu.
     QAction *UndoBtn, *RedoBtn, *CutBtn, *CopyBtn, *PasteBtn, *SelectAllBtn, *PictureBtn,
@@ -150,8 +153,6 @@ public:
     QMenu *TBXColorPalette, *TBXColorPalette2, *ZoomList, *GraphicPopup;
     QAction *NoWrap1, *AutoWrap1;
     QActionGroup *ZoomItems;
-    // The colour the "Text colour" button shows and applies.
-    QColor TextColour = Qt::black;
     // The picture under the last mouse-down on a picture (a null cursor when none) and
     // its text-wrap mode (0 no wrap, 1 automatic wrap; -1 when none).
     QTextCursor ClickedObject;

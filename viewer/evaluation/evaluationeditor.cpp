@@ -312,18 +312,6 @@ void EvaluationEditor::scrollContentsBy(int dx, int dy)
     emit viewChanged();
 }
 
-void EvaluationEditor::mousePressEvent(QMouseEvent *event)
-{
-    emit mouseHeld(true);
-    QTextEdit::mousePressEvent(event);
-}
-
-void EvaluationEditor::mouseReleaseEvent(QMouseEvent *event)
-{
-    QTextEdit::mouseReleaseEvent(event);
-    emit mouseHeld(false);
-}
-
 void EvaluationEditor::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTextEdit::mouseDoubleClickEvent(event);

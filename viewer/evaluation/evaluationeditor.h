@@ -61,14 +61,10 @@ signals:
     // The user changed the document: typing, deleting, pasting, formatting, pictures,
     // tables, undo and redo. Loading, zoom, formatting marks and spell marks do not count.
     void contentEdited();
-    // A mouse button went down or up in the text (left, middle or right).
-    void mouseHeld(bool held);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;

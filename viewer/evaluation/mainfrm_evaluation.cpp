@@ -17,6 +17,7 @@
 #include "richtexttools.h"
 #include "spellcheckdialog.h"
 #include "spellhighlighter.h"
+#include "textattributecontrols.h"
 #include "autocorrect.h"
 #include "rtfwriter.h"
 
@@ -33,14 +34,12 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace {
 
@@ -100,9 +99,6 @@ void TMainFrm::BuildEvaluationCommands()
     // Every change of the evaluation by the user marks the project.
     connect(Editor, &EvaluationEditor::contentEdited, this, &TMainFrm::SetModified);
     connect(EditorTools, &RichTextTools::objectChanged, this, &TMainFrm::SetModified);
-    connect(Editor, &EvaluationEditor::mouseHeld, this, [this](bool held) {
-        held ? EditorMouseDown() : EditorMouseUp();
-    });
     connect(EditorTools, &RichTextTools::pictureMouseDown, this,
             [this](const QTextCursor &picture, Qt::MouseButton button, const QPoint &) {
                 EditorTextObjectMouseDown(picture, button);
@@ -207,19 +203,15 @@ void TMainFrm::BuildEvaluationCommands()
     TBXFontCB = EditorTools->createFontNameBox(TextFormatTB, "TBXFontCB");
     TextFormatTB->addWidget(TBXFontCB);
     connect(TBXFontCB, &QFontComboBox::activated, this, &TMainFrm::TBXFontCBClick);
-    FontSizeSE = EditorTools->createFontSizeBox(TextFormatTB, "FontSizeSE");
-    TextFormatTB->addWidget(FontSizeSE);
-    connect(FontSizeSE, &QSpinBox::valueChanged, this, &TMainFrm::FontSizeSEValueChanged);
-    TBXColorPalette = RichTextTools::createPalette(this, "TBXColorPalette",
-                                                   [this](const QColor &c) { TBXColorPaletteChange(c); });
-    ColorBtn = TextFormatTB->addAction(QStringLiteral("Text colour"));
-    ColorBtn->setObjectName(QStringLiteral("ColorBtn"));
-    ColorBtn->setToolTip(QStringLiteral("Text colour"));
-    ColorBtn->setMenu(TBXColorPalette);
-    connect(ColorBtn, &QAction::triggered, this, [this] { TBXColorPaletteChange(TextColour); });
-    if (auto *button = qobject_cast<QToolButton *>(TextFormatTB->widgetForAction(ColorBtn)))
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    ColorBtnDrawItem();
+    EditorAttributes = new TextAttributeControls(EditorTools, TextFormatTB, "FontSizeSE", "ColorBtn",
+                                                 "TBXColorPalette");
+    FontSizeSE = EditorAttributes->sizeBox();
+    ColorBtn = EditorAttributes->colourButton();
+    TBXColorPalette = EditorAttributes->palette();
+    connect(EditorAttributes, &TextAttributeControls::sizeChosen, this, &TMainFrm::FontSizeSEValueChanged);
+    connect(EditorAttributes, &TextAttributeControls::colourChosen, this, &TMainFrm::TBXColorPaletteChange);
+    connect(EditorAttributes, &TextAttributeControls::mouseHeldChanged, this,
+            [this](bool held) { held ? EditorMouseDown() : EditorMouseUp(); });
 
     struct FormatItem {
         const char *name;
@@ -535,27 +527,12 @@ void TMainFrm::ParColorOtherClick()
 
 void TMainFrm::TBXColorPaletteChange(const QColor &colour)
 {
-    TextColour = colour;
-    EditorTools->setTextColour(colour);
-    ColorBtnDrawItem();
+    EditorAttributes->applyColour(colour);
 }
 
 void TMainFrm::ColorBtnDrawItem()
 {
-    // A letter with a bar of 20 x 4 pixels in the colour, 6 right of and 22 below the
-    // button's top-left corner.
-    QPixmap icon(32, 28);
-    icon.fill(Qt::transparent);
-    QPainter p(&icon);
-    QFont f = font();
-    f.setBold(true);
-    f.setPixelSize(16);
-    p.setFont(f);
-    p.setPen(palette().color(QPalette::ButtonText));
-    p.drawText(QRect(6, 2, 20, 18), Qt::AlignCenter, QStringLiteral("A"));
-    p.fillRect(QRect(6, 22, 20, 4), TextColour);
-    p.end();
-    ColorBtn->setIcon(QIcon(icon));
+    EditorAttributes->drawColourButton();
 }
 
 void TMainFrm::TBXFontCBClick()
@@ -565,28 +542,20 @@ void TMainFrm::TBXFontCBClick()
 
 void TMainFrm::FontSizeSEValueChanged()
 {
-    if (EditorMouseHeld)
-        return;
-    EditorTools->setFontPointSize(FontSizeSE->value());
+    if (!EditorMouseHeld)
+        EditorAttributes->applySize(FontSizeSE->value());
 }
 
 void TMainFrm::EditorParagraphAttrChange()
 {
-    // Runs at every cursor move: each control changes only when its value does.
+    // Runs at every cursor move: each control changes only when its value does, and
+    // showing a value never applies it.
+    EditorAttributes->followCursor();
     const QTextCharFormat f = Editor->currentCharFormat();
-    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().color() != TextColour) {
-        TextColour = f.foreground().color();
-        ColorBtnDrawItem();
-    }
     const QString family = Rtf::fontFamily(f, Editor->document()->defaultFont());
     if (family != TBXFontCB->currentFont().family() && TBXFontCB->findText(family) >= 0) {
         const QSignalBlocker block(TBXFontCB);
         TBXFontCB->setCurrentFont(QFont(family));
-    }
-    const double size = f.fontPointSize() > 0 ? f.fontPointSize() : Editor->document()->defaultFont().pointSizeF();
-    if (FontSizeSE->value() != qRound(size)) {
-        const QSignalBlocker block(FontSizeSE);
-        FontSizeSE->setValue(qRound(size));
     }
     // The formatting buttons show the attributes; the table actions need a table.
     for (QAction *a : std::as_const(FormatActions)) {
