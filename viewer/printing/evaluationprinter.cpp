@@ -1,6 +1,6 @@
 #include "evaluationprinter.h"
 
-#include "exception.h"
+#include "printjob.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -95,40 +95,14 @@ void EvaluationPrinter::print(QPrinter &printer, int first, int last) const
     first = std::clamp(first, 1, pages);
     last = std::clamp(last, first, pages);
     const QPageLayout before = printer.pageLayout();
-    const bool wasFullPage = printer.fullPage();
-    auto putBack = [&] {
-        printer.setFullPage(wasFullPage);
-        printer.setPageLayout(before);
-    };
     printer.setPageLayout(m_extras.page.pageLayout());
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        putBack();
-        const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                    : printer.outputFileName();
-        throw Exception(QStringLiteral("Unable to print to \"%1\".").arg(target));
+    try {
+        const double dpi = printer.resolution();
+        RunPrintJob(printer, first, last,
+                    [&](QPainter &painter, int page) { paintPage(painter, page - 1, dpi); });
+    } catch (...) {
+        printer.setPageLayout(before);
+        throw;
     }
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    const double dpi = printer.resolution();
-    bool firstPage = true;
-    bool failed = false;
-    for (int copy = 0; copy < copies && !failed; ++copy) {
-        for (int p = first; p <= last; ++p) {
-            if (!firstPage && !printer.newPage()) {
-                failed = true;
-                break;
-            }
-            firstPage = false;
-            paintPage(painter, p - 1, dpi);
-        }
-    }
-    if (failed) {
-        printer.abort();
-        painter.end();
-        putBack();
-        throw Exception(QStringLiteral("The print job failed and was cancelled."));
-    }
-    painter.end();
-    putBack();
+    printer.setPageLayout(before);
 }

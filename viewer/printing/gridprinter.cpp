@@ -1,6 +1,6 @@
 #include "gridprinter.h"
 
-#include "exception.h"
+#include "printjob.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -233,38 +233,9 @@ void GridPrinter::print(QPrinter &printer) const
 {
     const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size() * 10;
     const Layout l = layout(paper);
-    const bool wasFullPage = printer.fullPage();
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        printer.setFullPage(wasFullPage);
-        const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                    : printer.outputFileName();
-        throw Exception(QStringLiteral("Unable to print to \"%1\".").arg(target));
-    }
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     const double toDevice = printer.resolution() / UnitsPerInch;
-    bool first = true;
-    bool failed = false;
-    for (int copy = 0; copy < copies && !failed; ++copy) {
-        for (int page = 0; page < l.pages.size(); ++page) {
-            if (!first && !printer.newPage()) {
-                failed = true;
-                break;
-            }
-            first = false;
-            painter.save();
-            painter.scale(toDevice, toDevice);
-            paintPage(painter, l, page, paper);
-            painter.restore();
-        }
-    }
-    if (failed) {
-        printer.abort();
-        painter.end();
-        printer.setFullPage(wasFullPage);
-        throw Exception(QStringLiteral("The print job failed and was cancelled."));
-    }
-    painter.end();
-    printer.setFullPage(wasFullPage);
+    RunPrintJob(printer, 1, int(l.pages.size()), [&](QPainter &painter, int page) {
+        painter.scale(toDevice, toDevice);
+        paintPage(painter, l, page - 1, paper);
+    });
 }

@@ -1,5 +1,7 @@
 #include "gridprintpreview.h"
 
+#include "previewpage.h"
+
 #include "gridprinter.h"
 
 #include <QButtonGroup>
@@ -72,32 +74,11 @@ TGridPPFrm::TGridPPFrm(QWidget *owner, GridPrinter *grid, QSizeF paperMillimetre
     FPChk->setObjectName(QStringLiteral("FPChk"));
     bar->addWidget(FPChk);
 
-    SB = new QScrollArea(this);
-    SB->setObjectName(QStringLiteral("SB"));
-    SB->setBackgroundRole(QPalette::Dark);
-    SB->setWidgetResizable(false);
-    auto *canvas = new QWidget;
-    canvas->setBackgroundRole(QPalette::Dark);
-    PagePnl = new QFrame(canvas);
-    PagePnl->setObjectName(QStringLiteral("PagePnl"));
-    PagePnl->setFrameShape(QFrame::Box);
-    PagePnl->setLineWidth(1);
-    PagePnl->setAutoFillBackground(true);
-    QPalette white = PagePnl->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    PagePnl->setPalette(white);
-    Pic = new QWidget(PagePnl);
-    Pic->setObjectName(QStringLiteral("Pic"));
-    Pic->setAccessibleName(QStringLiteral("First page of the cutting list"));
-    Pic->installEventFilter(this);
-    SB->setWidget(canvas);
-    SB->viewport()->installEventFilter(this);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(SB, 1);
+    const PreviewPage page = BuildPreviewPage(this, bar, "SB", "PagePnl", "Pic",
+                                              QStringLiteral("First page of the cutting list"));
+    SB = page.scrollBox;
+    PagePnl = page.panel;
+    Pic = page.paintBox;
 
     connect(CloseBtn, &QToolButton::clicked, this, &TGridPPFrm::CloseBtnClick);
     connect(PrintBtn, &QToolButton::clicked, this, &TGridPPFrm::PrintBtnClick);
@@ -169,7 +150,7 @@ bool TGridPPFrm::eventFilter(QObject *watched, QEvent *event)
         PicPaint();
         return true;
     }
-    if (watched == SB->viewport() && event->type() == QEvent::Resize)
+    if (SB && watched == SB->viewport() && event->type() == QEvent::Resize)
         SBResize();
     return QDialog::eventFilter(watched, event);
 }

@@ -28,9 +28,9 @@ public:
     // paperMillimetres: the printer's paper, in portrait.
     TGridPPFrm(QWidget *owner, GridPrinter *grid, QSizeF paperMillimetres);
 
-    QScrollArea *SB;
-    QFrame *PagePnl;
-    QWidget *Pic;
+    QScrollArea *SB = nullptr;
+    QFrame *PagePnl = nullptr;
+    QWidget *Pic = nullptr;
     QToolButton *CloseBtn, *PrintBtn;
     QRadioButton *PortraitBtn, *LandscapeBtn;
     QCheckBox *FPChk;

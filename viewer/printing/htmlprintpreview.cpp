@@ -2,6 +2,7 @@
 
 #include "errorguard.h"
 #include "htmlviewer.h"
+#include "previewpage.h"
 #include "printerchooser.h"
 #include "prompter.h"
 
@@ -67,31 +68,12 @@ THTMLPrntPrevFrm::THTMLPrntPrevFrm(QWidget *owner, HtmlViewer *viewer, QPrinter 
     CurPageLabel->setObjectName(QStringLiteral("CurPageLabel"));
     bar->addWidget(CurPageLabel);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    const PreviewPage page = BuildPreviewPage(this, bar, "ScrollBox1", "PagePanel", "PB",
+                                              QStringLiteral("Page"));
+    ScrollBox1 = page.scrollBox;
     ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setBackgroundRole(QPalette::Dark);
-    ScrollBox1->setWidgetResizable(false);
-    auto *canvas = new QWidget;
-    canvas->setBackgroundRole(QPalette::Dark);
-    PagePanel = new QWidget(canvas);
-    PagePanel->setObjectName(QStringLiteral("PagePanel"));
-    PagePanel->setAutoFillBackground(true);
-    QPalette white = PagePanel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    PagePanel->setPalette(white);
-    PB = new QWidget(PagePanel);
-    PB->setObjectName(QStringLiteral("PB"));
-    PB->setAccessibleName(QStringLiteral("Page"));
-    PB->installEventFilter(this);
-    ScrollBox1->setWidget(canvas);
-    ScrollBox1->viewport()->installEventFilter(this);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(ScrollBox1, 1);
+    PagePanel = page.panel;
+    PB = page.paintBox;
 
     connect(CloseBtn, &QToolButton::clicked, this, &THTMLPrntPrevFrm::CloseBtnClick);
     connect(PrintBtn, &QToolButton::clicked, this, &THTMLPrntPrevFrm::PrintBtnClick);
@@ -145,7 +127,8 @@ void THTMLPrntPrevFrm::ScrollBox1Resize()
     const QRect panel = HtmlPreviewPanelRect(ScrollBox1->viewport()->size(), Zoomed != 0,
                                              Preview->pagePixels(), Preview->dpiX(), Preview->dpiY());
     PagePanel->setGeometry(panel);
-    PB->setGeometry(0, 0, panel.width(), panel.height());
+    const int border = PagePanel->frameWidth();
+    PB->setGeometry(PagePanel->rect().adjusted(border, border, -border, -border));
     ScrollBox1->widget()->resize(panel.right() + 26, panel.bottom() + 26);
     PB->update();
 }
@@ -223,7 +206,7 @@ bool THTMLPrntPrevFrm::eventFilter(QObject *watched, QEvent *event)
         PBPaint();
         return true;
     }
-    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
+    if (ScrollBox1 && watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
         ScrollBox1Resize();
     return QDialog::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class HtmlViewer;
+class QFrame;
 class QLabel;
 class QPrinter;
 class QScrollArea;
@@ -34,9 +35,9 @@ public:
                      PreviewPrinter::FooterFunction footer);
     ~THTMLPrntPrevFrm() override;
 
-    QScrollArea *ScrollBox1;
-    QWidget *PagePanel;
-    QWidget *PB;
+    QScrollArea *ScrollBox1 = nullptr;
+    QFrame *PagePanel = nullptr;
+    QWidget *PB = nullptr;
     QToolButton *CloseBtn, *PrintBtn, *PrevBtn, *NextBtn, *ZoomBtn;
     QLabel *CurPageLabel;
 

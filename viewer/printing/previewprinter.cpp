@@ -1,6 +1,6 @@
 #include "previewprinter.h"
 
-#include "exception.h"
+#include "printjob.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -99,38 +99,9 @@ void PreviewPrinter::print(QPrinter &printer, int first, int last) const
 {
     first = std::clamp(first, 1, pageCount());
     last = std::clamp(last, first, pageCount());
-    const bool wasFullPage = printer.fullPage();
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        printer.setFullPage(wasFullPage);
-        const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                    : printer.outputFileName();
-        throw Exception(QStringLiteral("Unable to print to \"%1\".").arg(target));
-    }
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    const double sx = printer.resolution() / UnitsPerInch;
-    bool firstPage = true;
-    bool failed = false;
-    for (int copy = 0; copy < copies && !failed; ++copy) {
-        for (int p = first; p <= last; ++p) {
-            if (!firstPage && !printer.newPage()) {
-                failed = true;
-                break;
-            }
-            firstPage = false;
-            painter.save();
-            painter.scale(sx, sx);
-            paintPage(painter, p - 1);
-            painter.restore();
-        }
-    }
-    if (failed) {
-        printer.abort();
-        painter.end();
-        printer.setFullPage(wasFullPage);
-        throw Exception(QStringLiteral("The print job failed and was cancelled."));
-    }
-    painter.end();
-    printer.setFullPage(wasFullPage);
+    const double toDevice = printer.resolution() / UnitsPerInch;
+    RunPrintJob(printer, first, last, [&](QPainter &painter, int page) {
+        painter.scale(toDevice, toDevice);
+        paintPage(painter, page - 1);
+    });
 }
