@@ -6,7 +6,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFrame>
 #include <QPainter>
 #include <QRadioButton>
@@ -35,20 +34,6 @@ QRect GridPreviewPanelRect(QSize clientSize, bool landscape)
     return QRect(0, 0, width, h).adjusted(20, 20, -20, -20);
 }
 
-namespace {
-
-QToolButton *toolButton(QToolBar *bar, const char *name, const QString &caption)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
-} // namespace
-
 TGridPPFrm::TGridPPFrm(QWidget *owner, GridPrinter *grid, QSizeF paperMillimetres)
     : QDialog(owner), Grid(grid), m_paper(paperMillimetres)
 {
@@ -57,8 +42,8 @@ TGridPPFrm::TGridPPFrm(QWidget *owner, GridPrinter *grid, QSizeF paperMillimetre
     setWindowTitle(QStringLiteral("Cutting list print preview"));
 
     auto *bar = new QToolBar(this);
-    CloseBtn = toolButton(bar, "CloseBtn", QStringLiteral("Close print preview"));
-    PrintBtn = toolButton(bar, "PrintBtn", QStringLiteral("Print"));
+    CloseBtn = PreviewToolButton(bar, "CloseBtn", QStringLiteral("Close print preview"));
+    PrintBtn = PreviewToolButton(bar, "PrintBtn", QStringLiteral("Print"));
     bar->addSeparator();
     PortraitBtn = new QRadioButton(QStringLiteral("Portrait"), bar);
     PortraitBtn->setObjectName(QStringLiteral("PortraitBtn"));
@@ -75,7 +60,8 @@ TGridPPFrm::TGridPPFrm(QWidget *owner, GridPrinter *grid, QSizeF paperMillimetre
     bar->addWidget(FPChk);
 
     const PreviewPage page = BuildPreviewPage(this, bar, "SB", "PagePnl", "Pic",
-                                              QStringLiteral("First page of the cutting list"));
+                                              QStringLiteral("First page of the cutting list"),
+                                              [this] { PicPaint(); }, [this] { SBResize(); });
     SB = page.scrollBox;
     PagePnl = page.panel;
     Pic = page.paintBox;
@@ -94,6 +80,8 @@ TGridPPFrm::TGridPPFrm(QWidget *owner, GridPrinter *grid, QSizeF paperMillimetre
 
 void TGridPPFrm::SBResize()
 {
+    if (!PagePnl) // still being built
+        return;
     const QRect panel = GridPreviewPanelRect(SB->viewport()->size(), Landscape != 0);
     PagePnl->setGeometry(panel.normalized());
     const int border = PagePnl->frameWidth();
@@ -142,17 +130,6 @@ void TGridPPFrm::PicPaint()
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     Grid->paintPreview(painter, QRectF(Pic->rect()), Grid->paperFor(m_paper));
-}
-
-bool TGridPPFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Pic && event->type() == QEvent::Paint) {
-        PicPaint();
-        return true;
-    }
-    if (SB && watched == SB->viewport() && event->type() == QEvent::Resize)
-        SBResize();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TGridPPFrm::showEvent(QShowEvent *event)

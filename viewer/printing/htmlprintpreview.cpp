@@ -7,7 +7,6 @@
 #include "prompter.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -33,20 +32,6 @@ QRect HtmlPreviewPanelRect(QSize clientSize, bool zoomed, QSizeF pagePixels, int
     return QRect(25, 25, std::max(0, width), std::max(0, height));
 }
 
-namespace {
-
-QToolButton *toolButton(QToolBar *bar, const char *name, const QString &caption)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
-} // namespace
-
 THTMLPrntPrevFrm::THTMLPrntPrevFrm(QWidget *owner, HtmlViewer *viewer, QPrinter *printer,
                                    PreviewPrinter::FooterFunction footer)
     : QDialog(owner), Viewer(viewer), m_printer(printer)
@@ -58,18 +43,19 @@ THTMLPrntPrevFrm::THTMLPrntPrevFrm(QWidget *owner, HtmlViewer *viewer, QPrinter 
     setFont(small);
 
     auto *bar = new QToolBar(this);
-    CloseBtn = toolButton(bar, "CloseBtn", QStringLiteral("Close"));
-    PrintBtn = toolButton(bar, "PrintBtn", QStringLiteral("Print"));
-    PrevBtn = toolButton(bar, "PrevBtn", QStringLiteral("Previous page"));
-    NextBtn = toolButton(bar, "NextBtn", QStringLiteral("Next page"));
-    ZoomBtn = toolButton(bar, "ZoomBtn", QStringLiteral("Zoom"));
+    CloseBtn = PreviewToolButton(bar, "CloseBtn", QStringLiteral("Close"));
+    PrintBtn = PreviewToolButton(bar, "PrintBtn", QStringLiteral("Print"));
+    PrevBtn = PreviewToolButton(bar, "PrevBtn", QStringLiteral("Previous page"));
+    NextBtn = PreviewToolButton(bar, "NextBtn", QStringLiteral("Next page"));
+    ZoomBtn = PreviewToolButton(bar, "ZoomBtn", QStringLiteral("Zoom"));
     ZoomBtn->setCheckable(true);
     CurPageLabel = new QLabel(bar);
     CurPageLabel->setObjectName(QStringLiteral("CurPageLabel"));
     bar->addWidget(CurPageLabel);
 
     const PreviewPage page = BuildPreviewPage(this, bar, "ScrollBox1", "PagePanel", "PB",
-                                              QStringLiteral("Page"));
+                                              QStringLiteral("Page"), [this] { PBPaint(); },
+                                              [this] { ScrollBox1Resize(); });
     ScrollBox1 = page.scrollBox;
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     PagePanel = page.panel;
@@ -122,7 +108,7 @@ void THTMLPrntPrevFrm::UpdateButtons()
 
 void THTMLPrntPrevFrm::ScrollBox1Resize()
 {
-    if (!Preview)
+    if (!Preview || !PagePanel)
         return;
     const QRect panel = HtmlPreviewPanelRect(ScrollBox1->viewport()->size(), Zoomed != 0,
                                              Preview->pagePixels(), Preview->dpiX(), Preview->dpiY());
@@ -198,17 +184,6 @@ void THTMLPrntPrevFrm::PrintBtnClick()
 void THTMLPrntPrevFrm::CloseBtnClick()
 {
     close();
-}
-
-bool THTMLPrntPrevFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == PB && event->type() == QEvent::Paint) {
-        PBPaint();
-        return true;
-    }
-    if (ScrollBox1 && watched == ScrollBox1->viewport() && event->type() == QEvent::Resize)
-        ScrollBox1Resize();
-    return QDialog::eventFilter(watched, event);
 }
 
 void THTMLPrntPrevFrm::showEvent(QShowEvent *event)

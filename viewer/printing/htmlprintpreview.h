@@ -59,7 +59,6 @@ public slots:
     void CloseBtnClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -1,14 +1,51 @@
 #include "previewpage.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Hands the paint box's paint events and the scroll box's resizes to the preview.
+class PreviewPageEvents : public QObject
+{
+public:
+    PreviewPageEvents(QObject *parent, QWidget *paintBox, QWidget *viewport,
+                      std::function<void()> paint, std::function<void()> resized)
+        : QObject(parent), m_paintBox(paintBox), m_viewport(viewport), m_paint(std::move(paint)),
+          m_resized(std::move(resized))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_paintBox && event->type() == QEvent::Paint) {
+            m_paint();
+            return true;
+        }
+        if (watched == m_viewport && event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    QWidget *m_paintBox;
+    QWidget *m_viewport;
+    std::function<void()> m_paint;
+    std::function<void()> m_resized;
+};
+
+} // namespace
 
 PreviewPage BuildPreviewPage(QDialog *dialog, QToolBar *toolBar, const char *scrollName,
                              const char *panelName, const char *paintName,
-                             const QString &paintAccessibleName)
+                             const QString &paintAccessibleName, std::function<void()> paint,
+                             std::function<void()> resized)
 {
     PreviewPage page;
     page.scrollBox = new QScrollArea(dialog);
@@ -28,9 +65,11 @@ PreviewPage BuildPreviewPage(QDialog *dialog, QToolBar *toolBar, const char *scr
     page.paintBox = new QWidget(page.panel);
     page.paintBox->setObjectName(QLatin1String(paintName));
     page.paintBox->setAccessibleName(paintAccessibleName);
-    page.paintBox->installEventFilter(dialog);
     page.scrollBox->setWidget(canvas);
-    page.scrollBox->viewport()->installEventFilter(dialog);
+    auto *events = new PreviewPageEvents(dialog, page.paintBox, page.scrollBox->viewport(),
+                                         std::move(paint), std::move(resized));
+    page.paintBox->installEventFilter(events);
+    page.scrollBox->viewport()->installEventFilter(events);
 
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,4 +77,14 @@ PreviewPage BuildPreviewPage(QDialog *dialog, QToolBar *toolBar, const char *scr
     layout->addWidget(toolBar);
     layout->addWidget(page.scrollBox, 1);
     return page;
+}
+
+QToolButton *PreviewToolButton(QToolBar *bar, const char *name, const QString &caption)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(button);
+    return button;
 }
