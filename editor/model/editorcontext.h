@@ -31,9 +31,4 @@ public:
     QString ImagesDir;
     // The units of every money text.
     CurrencyUnits Currency;
-
-    // Reads the database file at path and, only when all of it was read, puts it in place
-    // of the loaded one. On any error Exception is raised and the context is exactly as
-    // it was.
-    void LoadDatabase(const QString &path);
 };
