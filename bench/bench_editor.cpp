@@ -14,7 +14,7 @@
 #include "configuration.h"
 #include "databasefile.h"
 #include "generatedmaterials.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "grpdeletefrm.h"
 #include "material.h"
 #include "materiallist.h"
@@ -45,7 +45,7 @@ constexpr int GroupCount = 5; // 2,000 materials each
 struct Fixture
 {
     QTemporaryDir dir;
-    std::unique_ptr<TEditFrm> window;
+    std::unique_ptr<TestEditor> window;
 };
 
 Fixture &fixture()
@@ -89,7 +89,7 @@ Fixture &fixture()
         aliases.SaveToFile(program + QStringLiteral("data/DB.dfg"));
 
         Paths::setProgramFolder(program);
-        fx->window = std::make_unique<TEditFrm>();
+        fx->window = std::make_unique<TestEditor>();
         fx->window->resize(1200, 800);
         fx->window->show();
         fx->window->MainPC->setCurrentWidget(fx->window->InfoTab);
@@ -99,19 +99,19 @@ Fixture &fixture()
     return *f;
 }
 
-TEditFrm &window()
+TestEditor &window()
 {
     return *fixture().window;
 }
 
-void chooseGroup(TEditFrm &w, int row)
+void chooseGroup(TestEditor &w, int row)
 {
     w.MatGroupListbox->setCurrentRow(row);
 }
 
 void BM_ListAllMaterials(benchmark::State &state)
 {
-    TEditFrm &w = window();
+    TestEditor &w = window();
     for (auto _ : state) {
         state.PauseTiming();
         chooseGroup(w, 1);
@@ -124,7 +124,7 @@ BENCHMARK(BM_ListAllMaterials)->Unit(benchmark::kMillisecond);
 
 void BM_ChooseGroup(benchmark::State &state)
 {
-    TEditFrm &w = window();
+    TestEditor &w = window();
     int row = 1;
     for (auto _ : state) {
         chooseGroup(w, row);
@@ -136,7 +136,7 @@ BENCHMARK(BM_ChooseGroup)->Unit(benchmark::kMillisecond);
 
 void BM_ShowMaterial(benchmark::State &state)
 {
-    TEditFrm &w = window();
+    TestEditor &w = window();
     chooseGroup(w, 0);
     int row = 0;
     for (auto _ : state) {
@@ -150,7 +150,7 @@ BENCHMARK(BM_ShowMaterial)->Unit(benchmark::kMillisecond);
 
 void BM_EditThenUpdate(benchmark::State &state)
 {
-    TEditFrm &w = window();
+    TestEditor &w = window();
     chooseGroup(w, 0);
     w.MatListbox->setCurrentRow(17);
     for (auto _ : state) {
@@ -162,17 +162,17 @@ void BM_EditThenUpdate(benchmark::State &state)
 BENCHMARK(BM_EditThenUpdate)->Unit(benchmark::kMillisecond);
 
 // A window of its own on the same database, for commands that change it.
-std::unique_ptr<TEditFrm> freshWindow()
+std::unique_ptr<TestEditor> freshWindow()
 {
     fixture();
-    auto w = std::make_unique<TEditFrm>();
+    auto w = std::make_unique<TestEditor>();
     w->resize(1200, 800);
     return w;
 }
 
 void BM_SortMaterials(benchmark::State &state)
 {
-    TEditFrm &w = window();
+    TestEditor &w = window();
     chooseGroup(w, 0);
     for (auto _ : state) {
         state.PauseTiming();
@@ -194,7 +194,7 @@ void BM_DeleteGroup(benchmark::State &state)
         TGrpDeleteFrm dialog(*w->Ctx.Config);
         dialog.GroupListbox->setCurrentRow(2);
         state.ResumeTiming();
-        w->DeleteGroup(dialog);
+        w->groups->DeleteGroup(dialog);
         benchmark::DoNotOptimize(w->MatListbox->count());
         state.PauseTiming();
         w.reset();
@@ -209,9 +209,9 @@ void BM_MoveTickedMaterials(benchmark::State &state)
         state.PauseTiming();
         auto w = freshWindow();
         chooseGroup(*w, 1);
-        w->CheckAll();
+        w->records->CheckAll();
         state.ResumeTiming();
-        w->MoveSelected(TMoveFrm::DropExtras, 1, 2);
+        w->materials->MoveSelected(TMoveFrm::DropExtras, 1, 2);
         benchmark::DoNotOptimize(w->MatListbox->count());
         state.PauseTiming();
         w.reset();
@@ -222,12 +222,12 @@ BENCHMARK(BM_MoveTickedMaterials)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ConvertCosts(benchmark::State &state)
 {
-    TEditFrm &w = window();
+    TestEditor &w = window();
     chooseGroup(w, 0);
     w.MatListbox->setCurrentRow(17);
     for (auto _ : state) {
-        w.ConvertCosts(1.0f);
-        w.RefreshSizes();
+        w.money->ConvertCosts(1.0f);
+        w.money->RefreshSizes();
         benchmark::DoNotOptimize(w.Ctx.Materials.Objects(0)->Sizes[0].Cost);
     }
 }
@@ -235,7 +235,7 @@ BENCHMARK(BM_ConvertCosts)->Unit(benchmark::kMillisecond);
 
 void BM_PageKeystroke(benchmark::State &state)
 {
-    TEditFrm &w = window();
+    TestEditor &w = window();
     chooseGroup(w, 0);
     w.MatListbox->setCurrentRow(23);
     w.EditBtn->trigger();
@@ -310,7 +310,7 @@ void BM_OpenLargeDatabase(benchmark::State &state)
     const QString path = largeDatabase(int(state.range(0)));
     auto w = freshWindow();
     for (auto _ : state) {
-        w->LoadDatabase(path);
+        w->files->LoadDatabase(path);
         benchmark::DoNotOptimize(w->MatListbox->count());
     }
     state.counters["rows"] = w->MatListbox->count();

@@ -13,6 +13,6 @@ TEditorDataMod::TEditorDataMod(TEditFrm *Owner)
     QStyle *style = QApplication::style();
     PngImageList1 = {style->standardIcon(QStyle::SP_DialogOpenButton),
                      style->standardIcon(QStyle::SP_DialogSaveButton)};
-    Owner->OpenFileBtn->setIcon(PngImageList1.at(0));
-    Owner->SaveFileBtn->setIcon(PngImageList1.at(1));
+    Owner->findChild<QAction *>(QStringLiteral("OpenFileBtn"))->setIcon(PngImageList1.at(0));
+    Owner->findChild<QAction *>(QStringLiteral("SaveFileBtn"))->setIcon(PngImageList1.at(1));
 }

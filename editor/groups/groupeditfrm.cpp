@@ -141,6 +141,17 @@ TGroupEditFrm::TGroupEditFrm(const TConfiguration &Config, QWidget *Owner)
     PageControl->setCurrentWidget(ChooserPage);
 }
 
+void TGroupEditFrm::SetListCaptions(const QString &Available, const QString &Actual)
+{
+    AvailableLabel->setText(Available);
+    ActualLabel->setText(Actual);
+}
+
+QString TGroupEditFrm::GroupName() const
+{
+    return NameEdit->text();
+}
+
 void TGroupEditFrm::SetMode(int Mode)
 {
     m_mode = Mode;

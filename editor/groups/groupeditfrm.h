@@ -49,6 +49,10 @@ public:
     QPushButton *CancelBtn = nullptr;
     QPushButton *HelpBtn = nullptr;
 
+    // The captions of the two lists of the group's page.
+    void SetListCaptions(const QString &Available, const QString &Actual);
+    // The name in the name box.
+    QString GroupName() const;
     // 1: the group's property IDs; 2: its size IDs.
     void SetMode(int Mode);
     int Mode() const { return m_mode; }

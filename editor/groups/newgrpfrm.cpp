@@ -77,3 +77,13 @@ void TNewGrpFrm::SpeedButton2Click()
 {
     reject();
 }
+
+void TNewGrpFrm::SetGroupID(qint32 GroupID)
+{
+    GroupIDLabel->setText(QStringLiteral("Group ID: ") + QString::number(GroupID));
+}
+
+QString TNewGrpFrm::GroupName() const
+{
+    return NameEdit->text();
+}

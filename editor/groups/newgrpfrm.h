@@ -18,6 +18,11 @@ public:
     QPushButton *ApplyBtn = nullptr; // "Create group"
     QPushButton *CancelBtn = nullptr;
 
+    // Shows the ID the new group will have.
+    void SetGroupID(qint32 GroupID);
+    // The name typed for the new group.
+    QString GroupName() const;
+
 public slots:
     void NameEditChange();
     void NameEditKeyPress();

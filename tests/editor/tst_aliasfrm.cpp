@@ -1,6 +1,6 @@
 #include "alias.h"
 #include "aliasfrm.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "editorfixture.h"
 #include "listrows.h"
 #include "newdb.h"
@@ -49,7 +49,7 @@ private slots:
     void opensWithAliases()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         TAliasFrm dialog(w.Ctx, &w);
         QCOMPARE(dialog.DataDirLabel->text(), QStringLiteral("Data directory: ") + s.sandbox.dataFolder().chopped(1));
         QCOMPARE(listRows(dialog.Filelist), (QStringList{QStringLiteral("a.mdx"), QStringLiteral("b.mdx")}));
@@ -63,7 +63,7 @@ private slots:
     void deleteAsksWithAliasInCapitals()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         TAliasFrm dialog(w.Ctx, &w);
         dialog.Filelist->setCurrentRow(1);
         s.prompter.answer(Prompter::ResultCancel);
@@ -89,7 +89,7 @@ private slots:
     void cancelLeavesEverything()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         const QByteArray before = EditorSandbox::readFile(s.dfg());
         onNextModal("TAliasFrm", [](QDialog *d) {
             auto *dialog = static_cast<TAliasFrm *>(d);
@@ -111,7 +111,7 @@ private slots:
     {
         Setup s;
         s.sandbox.writeFile(s.sandbox.dataPath(QStringLiteral("C.MDX")), sampleDatabaseBytes(1, 1));
-        TEditFrm w;
+        TestEditor w;
         onNextModal("TAliasFrm", [](QDialog *d) {
             auto *dialog = static_cast<TAliasFrm *>(d);
             onNextModal("TNewDBFrm", [](QDialog *n) {
@@ -169,9 +169,9 @@ private slots:
     void applyKeepsCurrentAliasOnLoadedFile()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         w.LoadNewDatabase(w.Databases1->actions().at(1)); // b.mdx
-        QCOMPARE(w.CurrentAlias, 1);
+        QCOMPARE(w.currentAlias(), 1);
         onNextModal("TAliasFrm", [](QDialog *d) {
             auto *dialog = static_cast<TAliasFrm *>(d);
             dialog->Filelist->setCurrentRow(0);
@@ -180,7 +180,7 @@ private slots:
         });
         s.prompter.answer(Prompter::ResultYes);
         w.Databasealiases1Click();
-        QCOMPARE(w.CurrentAlias, 0);
+        QCOMPARE(w.currentAlias(), 0);
         w.File1->aboutToShow();
         QCOMPARE(menuTexts(w.Databases1), QStringList{QStringLiteral("Beta")});
         QVERIFY(w.Databases1->actions().at(0)->isChecked());
@@ -193,7 +193,7 @@ private slots:
         EditorSandbox sandbox;
         sandbox.writeFile(sandbox.dataPath(QStringLiteral("a.mdx")), sampleDatabaseBytes(1, 1));
         RecordingPrompter prompter;
-        TEditFrm w;
+        TestEditor w;
         prompter.clear(); // the missing alias file at start-up
         TAliasFrm dialog(w.Ctx, &w);
         QCOMPARE(dialog.Filelist->count(), 0);
@@ -248,7 +248,7 @@ private slots:
     void unevenListsAreRefused()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         TAliasFrm dialog(w.Ctx, &w);
         dialog.AliasList->addItem(QStringLiteral("Extra"));
         dialog.SaveBtnClick();

@@ -1,7 +1,7 @@
 #include "alias.h"
 #include "configuration.h"
 #include "databasefile.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "editorfixture.h"
 #include "material.h"
 #include "mdxfilename.h"
@@ -35,7 +35,7 @@ class TestDatabaseFiles : public QObject
         }
     };
 
-    static void tick(TEditFrm &w, const QStringList &names)
+    static void tick(TestEditor &w, const QStringList &names)
     {
         for (int i = 0; i < w.MatListbox->count(); ++i) {
             if (names.contains(w.MatListbox->item(i)->text()))
@@ -70,7 +70,7 @@ private slots:
         EditorSandbox sandbox;
         sandbox.writeAliases({{QStringLiteral("A"), QStringLiteral("a.mdx")}});
         RecordingPrompter prompter;
-        TEditFrm w;
+        TestEditor w;
         w.File1->aboutToShow();
         QVERIFY(w.Open1->isEnabled());
         QVERIFY(!w.Save1->isEnabled());
@@ -114,9 +114,9 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(bool, asks);
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         const QString path = s.sandbox.dataPath(fileName);
-        w.CurrentFile = path;
+        w.setCurrentFile(path);
         w.Modified = true;
         if (asks)
             s.prompter.answer(Prompter::ResultCancel);
@@ -146,14 +146,14 @@ private slots:
         w.SaveAs1Click();
         QCOMPARE(s.prompter.count(), 1);
         QVERIFY(s.prompter.last().text.endsWith(QStringLiteral(" already exists.\rDo you want to replace it?")));
-        QCOMPARE(w.CurrentFile, s.master);
+        QCOMPARE(w.currentFile(), s.master);
     }
 
     // Save As applies the ".mdx" rule first and then asks about the name it will write.
     void saveAsAsksAboutFinalName()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         const QString copy = s.sandbox.dataPath(QStringLiteral("copy.mdx"));
         s.sandbox.writeFile(copy, "old");
         w.Modified = true;
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(s.prompter.count(), 1);
         QVERIFY(s.prompter.last().text.startsWith(copy + QStringLiteral(" already exists.")));
         QCOMPARE(EditorSandbox::readFile(copy), QByteArray("old"));
-        QCOMPARE(w.CurrentFile, s.master);
+        QCOMPARE(w.currentFile(), s.master);
         QVERIFY(w.Modified);
         QVERIFY(!QFileInfo::exists(s.sandbox.dataPath(QStringLiteral("copy.txt"))));
 
@@ -177,7 +177,7 @@ private slots:
         s.prompter.answer(Prompter::ResultYes);
         w.SaveAs1Click();
         QCOMPARE(EditorSandbox::readFile(copy), EditorSandbox::readFile(s.master));
-        QCOMPARE(w.CurrentFile, copy);
+        QCOMPARE(w.currentFile(), copy);
         QVERIFY(!w.Modified);
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [copy.mdx]"));
     }
@@ -185,15 +185,15 @@ private slots:
     void saveCopyLeavesStateAlone()
     {
         Setup s({{QStringLiteral("Master"), QStringLiteral("masterDB.mdx")}});
-        TEditFrm w;
+        TestEditor w;
         w.Modified = true;
         s.chooser.answer(s.sandbox.dataPath(QStringLiteral("backup")));
         w.Savecopyas1Click();
         QCOMPARE(s.chooser.last().caption, QStringLiteral("Save backup copy as"));
         QCOMPARE(EditorSandbox::readFile(s.sandbox.dataPath(QStringLiteral("backup.mdx"))),
                  EditorSandbox::readFile(s.master));
-        QCOMPARE(w.CurrentFile, s.master);
-        QCOMPARE(w.CurrentAlias, 0);
+        QCOMPARE(w.currentFile(), s.master);
+        QCOMPARE(w.currentAlias(), 0);
         QVERIFY(w.Modified);
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [masterDB.mdx]"));
     }
@@ -206,7 +206,7 @@ private slots:
         if (files.isEmpty())
             QSKIP("the sample data folder is not built");
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         for (const QString &file : files) {
             s.chooser.answer(data.filePath(file));
             w.Open1Click();
@@ -221,15 +221,15 @@ private slots:
     void failedSaveKeepsOldFile()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         QDir(s.sandbox.dataFolder()).mkdir(QStringLiteral("blocked.mdx"));
-        w.CurrentFile = s.sandbox.dataPath(QStringLiteral("blocked.mdx"));
+        w.setCurrentFile(s.sandbox.dataPath(QStringLiteral("blocked.mdx")));
         w.Modified = true;
         w.Save1Click();
         QCOMPARE(s.prompter.count(), 1);
         QCOMPARE(s.prompter.last().kind, Prompter::Kind::Error);
         QVERIFY(w.Modified);
-        QVERIFY(QFileInfo(w.CurrentFile).isDir());
+        QVERIFY(QFileInfo(w.currentFile()).isDir());
     }
 
     // A write that fails (here: a name that code page 1252 cannot hold) leaves the file
@@ -247,7 +247,7 @@ private slots:
     {
         QFETCH(QString, command);
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         const QString target = s.sandbox.dataPath(QStringLiteral("target.mdx"));
         const QByteArray old = sampleDatabaseBytes(1, 1);
         s.sandbox.writeFile(target, old);
@@ -255,7 +255,7 @@ private slots:
         w.Ctx.Materials.Objects(0)->Name = QStringLiteral("M1 \u03A9"); // omega: not in cp1252
         w.Modified = true;
         if (command == QLatin1String("Save")) {
-            w.CurrentFile = target;
+            w.setCurrentFile(target);
             w.Save1Click();
         } else {
             s.chooser.answer(target);
@@ -272,7 +272,7 @@ private slots:
         QVERIFY2(s.prompter.last().text.contains(u'\u03A9'), qPrintable(s.prompter.last().text));
         QCOMPARE(EditorSandbox::readFile(target), old);
         QVERIFY(w.Modified);
-        QCOMPARE(w.CurrentFile, command == QLatin1String("Save") ? target : s.master);
+        QCOMPARE(w.currentFile(), command == QLatin1String("Save") ? target : s.master);
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [masterDB.mdx]"));
         // No temporary file is left beside it.
         QCOMPARE(QDir(s.sandbox.dataFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -282,7 +282,7 @@ private slots:
     void exportSelected()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         // Materials Mi sit in group (i % 5) + 1: M2 and M7 in group 3, M4 in group 5.
         tick(w, {QStringLiteral("M7"), QStringLiteral("M4"), QStringLiteral("M2")});
         w.Modified = true;
@@ -302,7 +302,7 @@ private slots:
         for (const auto &entry : *out.Materials)
             names << entry.Text;
         QCOMPARE(names, (QStringList{QStringLiteral("M2"), QStringLiteral("M4"), QStringLiteral("M7")}));
-        QCOMPARE(w.CurrentFile, s.master);
+        QCOMPARE(w.currentFile(), s.master);
         QVERIFY(w.Modified);
         QCOMPARE(w.Ctx.Config->GroupCount(), 5);
 
@@ -329,7 +329,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         w.Modified = true;
         const TConfiguration *config = w.Ctx.Config.get();
         const QString bad = s.sandbox.dataPath(QStringLiteral("bad.mdx"));
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(w.Ctx.Materials.Count(), 10);
         QCOMPARE(w.MatListbox->count(), 10);
         QCOMPARE(w.MatGroupListbox->count(), 6);
-        QCOMPARE(w.CurrentFile, s.master);
+        QCOMPARE(w.currentFile(), s.master);
         QVERIFY(w.Modified);
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [masterDB.mdx]"));
     }
@@ -355,7 +355,7 @@ private slots:
     void openEmptyDatabase()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         const QString empty = s.sandbox.dataPath(QStringLiteral("empty.mdx"));
         s.sandbox.writeFile(empty, sampleDatabaseBytes(2, 0));
         s.chooser.answer(empty);
@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(w.MatGroupListbox->count(), 3);
         QVERIFY(w.InfoLabel->text().isEmpty()); // no material of the old file is named
         QVERIFY(!w.Modified);
-        QCOMPARE(w.CurrentFile, empty);
+        QCOMPARE(w.currentFile(), empty);
         w.File1->aboutToShow();
         QVERIFY(!w.Save1->isEnabled()); // nothing to save
         QVERIFY(w.Savecopyas1->isEnabled());
@@ -380,7 +380,7 @@ private slots:
         sandbox.writeAliases({});
         RecordingPrompter prompter;
         RecordingFileChooser chooser;
-        TEditFrm w;
+        TestEditor w;
         QVERIFY(w.OpenFileBtn->isEnabled());
         QVERIFY(!w.SaveFileBtn->isEnabled());
         const QString full = sandbox.dataPath(QStringLiteral("full.mdx"));
@@ -404,22 +404,22 @@ private slots:
                  {QStringLiteral("Missing"), QStringLiteral("missing.mdx")}});
         const QString other = s.sandbox.dataPath(QStringLiteral("other.mdx"));
         s.sandbox.writeFile(other, sampleDatabaseBytes(1, 2));
-        TEditFrm w;
-        QCOMPARE(w.CurrentAlias, 1);
+        TestEditor w;
+        QCOMPARE(w.currentAlias(), 1);
         // Every alias is listed at start, even one whose file is missing.
         QCOMPARE(w.Databases1->actions().size(), 3);
 
         s.chooser.answer(other);
         w.Open1Click();
-        QCOMPARE(w.CurrentAlias, 0);
+        QCOMPARE(w.currentAlias(), 0);
         s.chooser.answer(s.sandbox.dataPath(QStringLiteral("loose.mdx")));
         w.SaveAs1Click();
-        QCOMPARE(w.CurrentAlias, -1);
+        QCOMPARE(w.currentAlias(), -1);
 
         // The Databases item of the current file only says so.
         w.LoadNewDatabase(w.Databases1->actions().at(1));
-        QCOMPARE(w.CurrentAlias, 1);
-        QCOMPARE(w.CurrentFile, s.master);
+        QCOMPARE(w.currentAlias(), 1);
+        QCOMPARE(w.currentFile(), s.master);
         QVERIFY(s.prompter.isEmpty());
         w.Modified = true;
         w.LoadNewDatabase(w.Databases1->actions().at(1));
@@ -432,8 +432,8 @@ private slots:
         w.LoadNewDatabase(w.Databases1->actions().at(2));
         QCOMPARE(s.prompter.count(), 2);
         QVERIFY(s.prompter.last().text.startsWith(QStringLiteral("Cannot open file")));
-        QCOMPARE(w.CurrentAlias, 1);
-        QCOMPARE(w.CurrentFile, s.master);
+        QCOMPARE(w.currentAlias(), 1);
+        QCOMPARE(w.currentFile(), s.master);
         QVERIFY(w.Modified);
     }
 
@@ -442,7 +442,7 @@ private slots:
     void openAsksAboutUnsavedChanges()
     {
         Setup s;
-        TEditFrm w;
+        TestEditor w;
         const QByteArray before = EditorSandbox::readFile(s.master);
         w.Ctx.Materials.Objects(0)->Name = QStringLiteral("Renamed");
         w.Modified = true;
@@ -463,7 +463,7 @@ private slots:
         s.prompter.answer(Prompter::ResultYes);
         s.chooser.answer(other);
         w.Open1Click();
-        QCOMPARE(w.CurrentFile, other);
+        QCOMPARE(w.currentFile(), other);
         QVERIFY(!w.Modified);
         QVERIFY(EditorSandbox::readFile(s.master) != before); // the changes were saved
         QVERIFY(EditorSandbox::readFile(s.master).contains("Renamed"));

@@ -1,5 +1,5 @@
 #include "alias.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "editorhelp.h"
 #include "editorfixture.h"
 #include "helprouter.h"
@@ -34,17 +34,17 @@ private slots:
     {
         EditorSandbox sandbox;
         RecordingPrompter prompter;
-        TEditFrm w;
+        TestEditor w;
         // Without "Tarvo.ini" the units keep their defaults.
         QCOMPARE(w.Ctx.Currency.CurrencySymbol, QStringLiteral("\u00A3"));
         QCOMPARE(w.Ctx.Currency.SubUnitSymbol, QStringLiteral("p"));
         QCOMPARE(w.Ctx.DataDir, sandbox.dataFolder());
         QCOMPARE(w.Ctx.ImagesDir, sandbox.dataFolder() + QStringLiteral("images/"));
         QCOMPARE(w.LastPictureDir, sandbox.dataFolder() + QStringLiteral("images"));
-        QVERIFY(w.CurrentFile.isEmpty());
+        QVERIFY(w.currentFile().isEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor []"));
         QVERIFY(w.Unlocked);
-        QVERIFY(!w.PasswordRequired);
+        QVERIFY(!w.passwordRequired());
         QVERIFY(!w.Modified);
         QVERIFY(w.Ctx.Config == nullptr);
         // The missing alias file is reported; the window opens all the same.
@@ -81,14 +81,14 @@ private slots:
         QDir(sandbox.programFolder()).mkpath(QStringLiteral("help/editor"));
         sandbox.writeFile(sandbox.programFolder() + QStringLiteral("help/editor/index.html"), "<html></html>");
         RecordingPrompter prompter;
-        TEditFrm w;
+        TestEditor w;
         QVERIFY2(prompter.isEmpty(), qPrintable(prompter.texts().join(u'|')));
         QCOMPARE(w.Ctx.Currency.CurrencySymbol, QStringLiteral("EUR"));
         QCOMPARE(w.Ctx.Currency.SubUnitSymbol, QStringLiteral("c"));
         // CurrentFile is the file actually loaded.
-        QCOMPARE(w.CurrentFile, sandbox.dataPath(QStringLiteral("MasterDB.mdx")));
+        QCOMPARE(w.currentFile(), sandbox.dataPath(QStringLiteral("MasterDB.mdx")));
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor [MasterDB.mdx]"));
-        QCOMPARE(w.CurrentAlias, 1);
+        QCOMPARE(w.currentAlias(), 1);
         QCOMPARE(w.Databases1->actions().size(), 2);
         QCOMPARE(w.MatListbox->count(), 5);
         QCOMPARE(w.MatGroupListbox->count(), 4);
@@ -102,13 +102,13 @@ private slots:
         QVERIFY(w.SearchforHelpOn1->isEnabled());
 
         // Saving writes the file that was loaded, byte for byte, and creates no other.
-        const QByteArray before = EditorSandbox::readFile(w.CurrentFile);
+        const QByteArray before = EditorSandbox::readFile(w.currentFile());
         w.Modified = true;
         prompter.answer(Prompter::ResultYes); // the master-file warning
         w.Save1Click();
         QCOMPARE(prompter.count(), 1);
         QVERIFY(!w.Modified);
-        QCOMPARE(EditorSandbox::readFile(w.CurrentFile), before);
+        QCOMPARE(EditorSandbox::readFile(w.currentFile()), before);
         QCOMPARE(QDir(sandbox.dataFolder()).entryList({QStringLiteral("*.mdx")}, QDir::Files, QDir::IgnoreCase),
                  QStringList{QStringLiteral("MasterDB.mdx")});
     }
@@ -149,7 +149,7 @@ private slots:
         for (const QString &file : QDir(source).entryList(QDir::Files))
             QFile::copy(source + u'/' + file, sandbox.programFolder() + QStringLiteral("help/editor/") + file);
         RecordingPrompter prompter;
-        TEditFrm w;
+        TestEditor w;
         auto *action = w.findChild<QAction *>(item);
         QVERIFY(action);
         QVERIFY(action->isEnabled());
@@ -167,9 +167,9 @@ private slots:
         sandbox.writeAliases({});
         sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")), QByteArray("\x04\0\0\0cdt2", 8));
         RecordingPrompter prompter;
-        TEditFrm w;
+        TestEditor w;
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("This is not a valid *.mdx data file")});
-        QVERIFY(w.CurrentFile.isEmpty());
+        QVERIFY(w.currentFile().isEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Quarrix - database editor []"));
         QVERIFY(w.Ctx.Config == nullptr);
     }
@@ -179,16 +179,16 @@ private slots:
         EditorSandbox sandbox;
         sandbox.writeAliases({});
         RecordingPrompter prompter;
-        TEditFrm w;
+        TestEditor w;
         w.Password1->aboutToShow();
         w.Usepassword1->trigger();
-        QVERIFY(w.PasswordRequired);
+        QVERIFY(w.passwordRequired());
         QVERIFY(w.Usepassword1->isChecked());
         QVERIFY(w.Unlocked); // takes effect at the next start only
         QVERIFY(sandbox.readIni().contains("UPW=1"));
         w.Password1->aboutToShow();
         w.Usepassword1->trigger();
-        QVERIFY(!w.PasswordRequired);
+        QVERIFY(!w.passwordRequired());
         QVERIFY(!w.Usepassword1->isChecked());
         QVERIFY(sandbox.readIni().contains("UPW=0"));
         QVERIFY(prompter.isEmpty());
@@ -211,8 +211,8 @@ private slots:
         sandbox.writeIni("[use password]\nUPW=1\n");
         SharedSettings::writePassword(PasswordHash::hashPassword(QStringLiteral("secret")));
         RecordingPrompter prompter;
-        TEditFrm w;
-        QVERIFY(w.PasswordRequired);
+        TestEditor w;
+        QVERIFY(w.passwordRequired());
         QVERIFY(!w.Unlocked);
         w.show();
         onNextModal("TPWFrm", [typed](QDialog *dialog) {
@@ -272,7 +272,7 @@ private slots:
         const QString master = sandbox.dataPath(QStringLiteral("masterDB.mdx"));
         sandbox.writeFile(master, sampleDatabaseBytes(2, 3));
         RecordingPrompter prompter;
-        TEditFrm w;
+        TestEditor w;
         w.Unlocked = unlocked;
         w.Editing = editing;
         w.Modified = modified;
@@ -291,9 +291,9 @@ private slots:
         sandbox.writeAliases({});
         sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")), sampleDatabaseBytes(2, 3));
         RecordingPrompter prompter;
-        TEditFrm w;
+        TestEditor w;
         QDir(sandbox.dataFolder()).mkdir(QStringLiteral("folder.mdx"));
-        w.CurrentFile = sandbox.dataPath(QStringLiteral("folder.mdx")); // cannot be written
+        w.setCurrentFile(sandbox.dataPath(QStringLiteral("folder.mdx"))); // cannot be written
         w.Modified = true;
         prompter.answer(Prompter::ResultYes);
         QVERIFY(!w.FormCloseQuery());

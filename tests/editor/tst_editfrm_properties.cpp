@@ -5,7 +5,7 @@
 #include "dbfixture.h"
 #include "databasefile.h"
 #include "delpropsizefrm.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "editorfixture.h"
 #include "editpropfrm.h"
 #include "editsizefrm.h"
@@ -51,12 +51,12 @@ struct Loaded
 {
     EditorSandbox sandbox;
     RecordingPrompter prompter;
-    std::unique_ptr<TEditFrm> w;
+    std::unique_ptr<TestEditor> w;
     explicit Loaded(const QByteArray &bytes)
     {
         sandbox.writeAliases({{QStringLiteral("Master"), QStringLiteral("masterDB.mdx")}});
         sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")), bytes);
-        w = std::make_unique<TEditFrm>();
+        w = std::make_unique<TestEditor>();
     }
     void chooseMaterial(const QString &name)
     {

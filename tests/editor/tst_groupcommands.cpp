@@ -1,7 +1,7 @@
 #include "bytestream.h"
 #include "configuration.h"
 #include "dbfixture.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "editorfixture.h"
 #include "groupeditfrm.h"
 #include "grpdeletefrm.h"
@@ -109,7 +109,7 @@ private slots:
     void menuEnabling()
     {
         Editor e;
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         w.Edit1Click();
         QVERIFY(w.EditGrpProps->isEnabled());
         QVERIFY(w.Deletematerial1->isEnabled()); // the first material is selected
@@ -144,7 +144,7 @@ private slots:
             EditorSandbox sandbox;
             RecordingPrompter prompter;
             sandbox.writeAliases({});
-            TEditFrm w;
+            TestEditor w;
             w.New2Click();
             QVERIFY(!w.NewGroup->isEnabled());
             QVERIFY(!w.NewMat1->isEnabled());

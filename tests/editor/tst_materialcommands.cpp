@@ -1,7 +1,7 @@
 #include "bytestream.h"
 #include "configuration.h"
 #include "databasefile.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "editorfixture.h"
 #include "listrows.h"
 #include "material.h"
@@ -366,7 +366,7 @@ private slots:
         EditorSandbox sandbox;
         RecordingPrompter prompter;
         sandbox.writeAliases({});
-        TEditFrm w;
+        TestEditor w;
         prompter.clear();
         w.groups2Click();
         w.materials1Click();

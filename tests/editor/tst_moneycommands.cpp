@@ -1,7 +1,7 @@
 #include "autocostfrm.h"
 #include "configuration.h"
 #include "dbfixture.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "editorfixture.h"
 #include "material.h"
 #include "mcfrm.h"
@@ -300,7 +300,7 @@ private slots:
         EditorSandbox sandbox;
         RecordingPrompter prompter;
         sandbox.writeAliases({});
-        TEditFrm w;
+        TestEditor w;
         prompter.clear();
         bool opened = false;
         onNextModal("TMCFrm", [&opened](QDialog *) { opened = true; });

@@ -1,5 +1,5 @@
 #include "databasefile.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "editorfixture.h"
 #include "material.h"
 #include "pageviews.h"
@@ -45,7 +45,7 @@ struct PageEdit
     EditorSandbox sandbox;
     RecordingPrompter prompter;
     RecordingFileChooser chooser;
-    std::unique_ptr<TEditFrm> w;
+    std::unique_ptr<TestEditor> w;
 
     explicit PageEdit(const QString &page = QStringLiteral("<html><body><p>Oak</p></body></html>"),
                       const std::function<void(EditorSandbox &)> &prepare = {})
@@ -58,7 +58,7 @@ struct PageEdit
             prepare(sandbox);
         sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")),
                           DatabaseFile::serialize(*db.config, db.materials));
-        w = std::make_unique<TEditFrm>();
+        w = std::make_unique<TestEditor>();
         prompter.clear();
         w->MatListbox->setCurrentRow(0);
         w->MainPC->setCurrentWidget(w->InfoTab);
@@ -149,7 +149,7 @@ private slots:
     void toolbar()
     {
         PageEdit e;
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         QStringList names;
         for (QAction *a : w.EditorTB->actions())
             if (!a->isSeparator())
@@ -186,7 +186,7 @@ private slots:
     {
         QFETCH(QString, situation);
         PageEdit e;
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         const QString startDir = w.LastPictureDir;
         QCOMPARE(startDir + QLatin1Char('/'), e.images());
         const QByteArray oak = pictureBytes(20, 10, Qt::darkGreen);
@@ -270,7 +270,7 @@ private slots:
     {
         PageEdit e(QStringLiteral("<html><body><p><img src=\"OAK.PNG\">Oak</p></body></html>"),
                    [](EditorSandbox &s) { s.writeFile(s.dataPath(QStringLiteral("images/OAK.PNG")), pictureBytes(4, 4, Qt::red)); });
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         const auto colour = [](QTextEdit *view) {
             view->document()->documentLayout()->documentSize();
             const QImage image = view->document()->resource(QTextDocument::ImageResource, QUrl("OAK.PNG")).value<QImage>();
@@ -291,7 +291,7 @@ private slots:
     void cancelKeepsTheCopy()
     {
         PageEdit e;
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         const QString chosen = e.sandbox.programFolder() + QStringLiteral("oak.png");
         e.sandbox.writeFile(chosen, pictureBytes(4, 4, Qt::blue));
         e.chooser.answer(chosen);
@@ -305,7 +305,7 @@ private slots:
     void awkwardName()
     {
         PageEdit e;
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         const QString chosen = e.sandbox.programFolder() + QStringLiteral("my oak #1&co.png");
         e.sandbox.writeFile(chosen, pictureBytes(4, 4, Qt::blue));
         e.chooser.answer(chosen);
@@ -365,7 +365,7 @@ private slots:
         PageEdit e(inserted ? QStringLiteral("<html><body><p>Oak</p></body></html>")
                             : QStringLiteral("<html><body><p><img src=\"WIDE.PNG\">Oak</p></body></html>"),
                    [&](EditorSandbox &s) { s.writeFile(s.dataPath(QStringLiteral("images/WIDE.PNG")), wide); });
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         if (inserted) {
             const QString chosen = e.sandbox.programFolder() + QStringLiteral("wide.png");
             e.sandbox.writeFile(chosen, wide);
@@ -402,7 +402,7 @@ private slots:
         // "plain " 0-5, "small" 6-10 at 10 pt, " " 11, "large" 12-16 at 18 pt.
         PageEdit e(QStringLiteral("<html><body><p>plain <span style=\"font-size:10pt\">small</span> "
                                   "<span style=\"font-size:18pt; color:#ff0000\">large</span></p></body></html>"));
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         e.show();
         e.select(2);
         QCOMPARE(w.FontSizeSE->value(), 12);
@@ -435,7 +435,7 @@ private slots:
     void sizeAndColour()
     {
         PageEdit e(QStringLiteral("<html><body><p>plain <span style=\"font-size:10pt\">small</span></p></body></html>"));
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         // With a selection: the selected text.
         e.select(11, 6);
         w.FontSizeSE->setValue(14);
@@ -474,7 +474,7 @@ private slots:
     void stylesAndLists()
     {
         PageEdit e(QStringLiteral("<html><body><p>one</p><p>two</p></body></html>"));
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         e.select(2, 0);
         w.SpTBXItem8->trigger();
         QVERIFY(w.SpTBXItem8->isChecked());
@@ -498,7 +498,7 @@ private slots:
     void liveSpelling()
     {
         PageEdit e(QStringLiteral("<html><body><p>A mispeled word.</p></body></html>"));
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         if (!w.WPAddSpell->hasDictionary())
             QSKIP("the en_GB hunspell dictionary is not installed");
         QVERIFY(!w.LiveSpelling->misspeltWordAt(4).isNull());
@@ -518,7 +518,7 @@ private slots:
     {
         QFETCH(bool, update);
         PageEdit e(QStringLiteral("<html><body><p>A mispeled word.</p></body></html>"));
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         if (!w.WPAddSpell->hasDictionary())
             QSKIP("the en_GB hunspell dictionary is not installed");
         bool checked = false;
@@ -531,7 +531,7 @@ private slots:
         });
         w.SpTBXItem10->trigger();
         QVERIFY(checked);
-        QVERIFY(!w.SpellCheck);
+        QVERIFY(!w.spellCheck());
         QCOMPARE(w.RTEditor->toPlainText(), QStringLiteral("A misspelled word."));
         (update ? w.PostBtn : w.CancelBtn)->trigger();
         QCOMPARE(e.material()->InfoPage.contains(QStringLiteral("misspelled")), update);
@@ -542,18 +542,18 @@ private slots:
     void closingDuringACheck()
     {
         PageEdit e(QStringLiteral("<html><body><p>A mispeled word.</p></body></html>"));
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         if (!w.WPAddSpell->hasDictionary())
             QSKIP("the en_GB hunspell dictionary is not installed");
         bool mayClose = true;
         bool closedFirst = false;
-        e.prompter.onShow = [&](const RecordingPrompter::Box &) { closedFirst = !w.SpellCheck || !w.SpellCheck->isVisible(); };
+        e.prompter.onShow = [&](const RecordingPrompter::Box &) { closedFirst = !w.spellCheck() || !w.spellCheck()->isVisible(); };
         onNextModal("SpellCheckDialog", [&](QDialog *) { mayClose = w.FormCloseQuery(); });
         w.SpTBXItem10->trigger();
         QVERIFY(!mayClose);
         QVERIFY(closedFirst);
         QCOMPARE(e.prompter.texts(), QStringList{EditingText});
-        QVERIFY(!w.SpellCheck);
+        QVERIFY(!w.spellCheck());
         QVERIFY(w.Editing);
     }
 };

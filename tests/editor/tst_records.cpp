@@ -1,7 +1,7 @@
 #include "configuration.h"
 #include "dbfixture.h"
 #include "databasefile.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "editorfixture.h"
 #include "material.h"
 #include "pageviews.h"
@@ -109,7 +109,7 @@ private slots:
     void panes()
     {
         Editor e(4, 40);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         QCOMPARE(w.PropGrid->columnCount(), 3);
         QCOMPARE(w.PropGrid->columnWidth(1), 216);
         QCOMPARE(w.SizeGrid->columnCount(), 6);
@@ -240,7 +240,7 @@ private slots:
     void updateAndCancel()
     {
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         TXMaterial *m = e.material(QStringLiteral("M1"));
         // Update without a change still marks the database changed.
         QVERIFY(!w.Modified);
@@ -291,7 +291,7 @@ private slots:
     void renameSurvivesGroupChange()
     {
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         e.chooseMaterial(QStringLiteral("M3"));
         w.MatListbox->currentItem()->setCheckState(Qt::Checked);
         e.edit();
@@ -338,7 +338,7 @@ private slots:
             p->IntermediateValue = intermediate;
             db.materials.Objects(0)->Props = {TPropValue{propID, 1, 0}};
         });
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         TXMaterial *m = e.material(QStringLiteral("M1"));
         // Browse mode: a right click changes nothing.
         w.PropGridMouseDown(Qt::RightButton, 2, 2);
@@ -358,7 +358,7 @@ private slots:
             db.materials.Objects(0)->Field1Name = QStringLiteral("Note");
             db.materials.Objects(0)->Field1Value = QStringLiteral("n");
         });
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         e.edit();
         const QList<QStringList> before{e.row(w.PropGrid, 1), e.row(w.PropGrid, 2)};
         // A real right click on the name row and the field row.
@@ -393,7 +393,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(bool, opens);
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         if (editing)
@@ -414,7 +414,7 @@ private slots:
     void addingAndRemoving()
     {
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         TXMaterial *m = e.material(QStringLiteral("M1"));
         e.edit();
         w.CyclePropValue(3); // Finish: Medium -> Low
@@ -493,7 +493,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(qint32, cost);
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         TXMaterial *m = e.material(QStringLiteral("M1"));
         e.edit();
         w.MainPC->setCurrentWidget(w.SizeTab);
@@ -527,7 +527,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         TXMaterial *m = e.material(QStringLiteral("M1"));
         QCOMPARE(e.cell(w.SizeGrid, 1, 2), QStringLiteral("1,00"));
         QCOMPARE(e.cell(w.SizeGrid, 1, 4), QStringLiteral("2,40"));
@@ -561,7 +561,7 @@ private slots:
     {
         QFETCH(QString, text);
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         TXMaterial *m = e.material(QStringLiteral("M1"));
         e.edit();
         e.type(w.SizeGrid, 1, 2, text);
@@ -583,7 +583,7 @@ private slots:
     void nameOutsideCodePageRefused()
     {
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         e.edit();
         e.type(w.PropGrid, 1, 2, QStringLiteral("Oak \u2192 Ash"));
         e.update();
@@ -623,7 +623,7 @@ private slots:
     void buttons()
     {
         Editor e(3, 6);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         QCOMPARE(w.InfoLabel->text(), QStringLiteral("1 of 6"));
         QVERIFY(w.EditBtn->isEnabled() && !w.PostBtn->isEnabled() && !w.CancelBtn->isEnabled());
         QVERIFY(!w.AvailableChk->isEnabled());
@@ -685,7 +685,7 @@ private slots:
     void emptyGroup()
     {
         Editor e(3, 2); // group 1 has no material
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         e.chooseGroup(1);
         QCOMPARE(w.MatListbox->count(), 0);
         QCOMPARE(w.PropGrid->rowCount(), 2);
@@ -716,7 +716,7 @@ private slots:
             db.materials.Objects(0)->InfoPage = QStringLiteral(
                 "<html><body><p>Oak</p><img src=\"oak.png\"><img src=\"../x.png\"></body></html>");
         });
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(w.Ctx.ImagesDir + QStringLiteral("oak.png")));
@@ -752,7 +752,7 @@ private slots:
     void savedEditsOnly()
     {
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         const QString path = e.sandbox.dataPath(QStringLiteral("masterDB.mdx"));
         const TLoadedDatabase before = DatabaseFile::load(path);
         e.chooseMaterial(QStringLiteral("M2"));
@@ -797,7 +797,7 @@ private slots:
         RecordingPrompter prompter;
         sandbox.writeAliases({});
         sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")), EditorSandbox::readFile(master));
-        TEditFrm w;
+        TestEditor w;
         const auto found = w.MatListbox->findItems(QStringLiteral("Oak"), Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
         w.MatListbox->setCurrentItem(found.first());
@@ -826,7 +826,7 @@ private slots:
     void tabs()
     {
         Editor e(2, 4);
-        TEditFrm &w = *e.w;
+        TestEditor &w = *e.w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.MainPC->setCurrentWidget(w.SizeTab);

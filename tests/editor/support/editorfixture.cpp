@@ -123,7 +123,7 @@ EditorOnDatabase::EditorOnDatabase(const SampleDatabase &db, const QByteArray &i
     if (!ini.isEmpty())
         sandbox.writeIni(ini);
     writeMasterDatabase(sandbox, db);
-    w = std::make_unique<TEditFrm>();
+    w = std::make_unique<TestEditor>();
     prompter.clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "configuration.h"
-#include "editfrm.h"
+#include "testeditor.h"
 #include "materiallist.h"
 #include "recordingprompter.h"
 
@@ -52,7 +52,7 @@ SampleDatabase makeSampleDatabase(int groupCount, int materialCount);
 QByteArray sampleDatabaseBytes(int groupCount, int materialCount);
 
 // Makes db the master database of the sandbox ("masterDB.mdx" with an empty alias list and
-// an images folder), which a TEditFrm made afterwards opens at start-up.
+// an images folder), which a TestEditor made afterwards opens at start-up.
 void writeMasterDatabase(const EditorSandbox &sandbox, const SampleDatabase &db);
 
 // The sample database of makeSampleDatabase(groupCount, materialCount), changed by adjust
@@ -66,7 +66,7 @@ struct EditorOnDatabase
 {
     EditorSandbox sandbox;
     RecordingPrompter prompter;
-    std::unique_ptr<TEditFrm> w;
+    std::unique_ptr<TestEditor> w;
 
     explicit EditorOnDatabase(const SampleDatabase &db, const QByteArray &ini = {});
     TConfiguration &config() const { return *w->Ctx.Config; }

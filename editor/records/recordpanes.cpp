@@ -2,9 +2,12 @@
 // size grids, the information page, edit mode, and the in-grid editing of names, optional
 // fields, property values and size costs.
 
-#include "editfrm.h"
+#include "recordpanes.h"
 
+#include "editorcontext.h"
+#include "editorshell.h"
 #include "bytestream.h"
+#include "commandaction.h"
 #include "configuration.h"
 #include "costtexts.h"
 #include "editorhelp.h"
@@ -123,66 +126,56 @@ QTableWidget *makeGrid(QWidget *parent, const QString &name, const QList<int> &w
 // ---------------------------------------------------------------------------------------
 // Components
 
-QPushButton *TEditFrm::addPanelButton(QDockWidget *dock, const QString &text, const QString &name,
-                                      const QString &hint)
+RecordPanes::RecordPanes(EditorContext &context, EditorShell &shell, QWidget *owner)
+    : QObject(owner), Ctx(context), m_shell(shell), m_owner(owner)
 {
-    // The panel holds its list above a row of buttons.
-    QWidget *panel = dock->widget();
-    if (qobject_cast<QListWidget *>(panel)) {
-        auto *list = static_cast<QListWidget *>(panel);
-        panel = new QWidget(dock);
-        panel->setObjectName(dock->objectName() + QStringLiteral("Panel"));
-        auto *layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(list);
-        auto *buttons = new QHBoxLayout;
-        buttons->setObjectName(QStringLiteral("buttons"));
-        layout->addLayout(buttons);
-        dock->setWidget(panel);
-    }
-    auto *button = new QPushButton(text, panel);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setStatusTip(hint);
-    button->setAutoDefault(false);
-    auto *layout = static_cast<QVBoxLayout *>(panel->layout());
-    static_cast<QHBoxLayout *>(layout->itemAt(1)->layout())->addWidget(button);
-    return button;
+    setObjectName(QStringLiteral("RecordPanes"));
+    Backup = std::make_unique<TXMaterial>();
+    createLists();
+    createGrids();
+    createPageViews();
 }
 
-void TEditFrm::createRecordPanes()
+RecordPanes::~RecordPanes() = default;
+
+bool RecordPanes::editing() const
 {
-    GpUpBtn = addPanelButton(GroupDP, QStringLiteral("Up"), QStringLiteral("GpUpBtn"),
-                             QStringLiteral("Move selected item up"));
-    GpDnBtn = addPanelButton(GroupDP, QStringLiteral("Down"), QStringLiteral("GpDnBtn"),
-                             QStringLiteral("Move seleted item down"));
-    MatUpBtn = addPanelButton(MaterialDP, QStringLiteral("Up"), QStringLiteral("MatUpBtn"),
-                              QStringLiteral("Move selected item up"));
-    MatDnBtn = addPanelButton(MaterialDP, QStringLiteral("Down"), QStringLiteral("MatDnBtn"),
-                              QStringLiteral("Move selected item down"));
-    AddPropBtn = addPanelButton(PropsDP, QStringLiteral("Add"), QStringLiteral("AddPropBtn"),
-                                QStringLiteral("Add selected property to the material"));
-    RemovePropBtn = addPanelButton(PropsDP, QStringLiteral("Remove"), QStringLiteral("RemovePropBtn"),
-                                   QStringLiteral("Remove selected property from the material"));
-    AddSizeBtn = addPanelButton(SizeDP, QStringLiteral("Add"), QStringLiteral("AddSizeBtn"),
-                                QStringLiteral("Add selected size to the material"));
-    RemoveSizeBtn = addPanelButton(SizeDP, QStringLiteral("Remove"), QStringLiteral("RemoveSizeBtn"),
-                                   QStringLiteral("Remove selected size from the material"));
-    AutoCostBtn = addPanelButton(SizeDP, QStringLiteral("Cost"), QStringLiteral("AutoCostBtn"),
-                                 QStringLiteral("Calculate costs"));
-    connect(AddPropBtn, &QPushButton::clicked, this, &TEditFrm::AddPropBtnClick);
-    connect(RemovePropBtn, &QPushButton::clicked, this, &TEditFrm::RemovePropBtnClick);
-    connect(AddSizeBtn, &QPushButton::clicked, this, &TEditFrm::AddSizeBtnClick);
-    connect(RemoveSizeBtn, &QPushButton::clicked, this, &TEditFrm::RemoveSizeBtnClick);
+    return m_shell.isEditing();
+}
+
+void RecordPanes::createLists()
+{
+    const auto list = [this](const QString &name) {
+        auto *list = new QListWidget(m_owner);
+        list->setObjectName(name);
+        return list;
+    };
+    MatGroupListbox = list(QStringLiteral("MatGroupListbox"));
+    MatListbox = list(QStringLiteral("MatListbox"));
+    PropsListbox = list(QStringLiteral("PropsListbox"));
+    SizeListbox = list(QStringLiteral("SizeListbox"));
+    AddPropBtn = makePanelButton(QStringLiteral("Add"), QStringLiteral("AddPropBtn"),
+                                 QStringLiteral("Add selected property to the material"), m_owner);
+    RemovePropBtn = makePanelButton(QStringLiteral("Remove"), QStringLiteral("RemovePropBtn"),
+                                    QStringLiteral("Remove selected property from the material"), m_owner);
+    AddSizeBtn = makePanelButton(QStringLiteral("Add"), QStringLiteral("AddSizeBtn"),
+                                 QStringLiteral("Add selected size to the material"), m_owner);
+    RemoveSizeBtn = makePanelButton(QStringLiteral("Remove"), QStringLiteral("RemoveSizeBtn"),
+                                    QStringLiteral("Remove selected size from the material"), m_owner);
+    connect(AddPropBtn, &QPushButton::clicked, this, &RecordPanes::AddPropBtnClick);
+    connect(RemovePropBtn, &QPushButton::clicked, this, &RecordPanes::RemovePropBtnClick);
+    connect(AddSizeBtn, &QPushButton::clicked, this, &RecordPanes::AddSizeBtnClick);
+    connect(RemoveSizeBtn, &QPushButton::clicked, this, &RecordPanes::RemoveSizeBtnClick);
 
     MatListbox->setUniformItemSizes(true);
+    connect(MatListbox, &QListWidget::itemChanged, this, &RecordPanes::MatListboxClickCheck);
     connect(MatGroupListbox, &QListWidget::currentRowChanged, this, [this] { MatGroupListboxClick(); });
     connect(MatListbox, &QListWidget::currentRowChanged, this, [this] {
         if (!m_selectingMaterial)
             MatListboxClick();
     });
-    connect(PropsListbox, &QListWidget::currentRowChanged, this, &TEditFrm::PropsListboxClick);
-    connect(SizeListbox, &QListWidget::currentRowChanged, this, &TEditFrm::SizeListboxClick);
+    connect(PropsListbox, &QListWidget::currentRowChanged, this, &RecordPanes::PropsListboxClick);
+    connect(SizeListbox, &QListWidget::currentRowChanged, this, &RecordPanes::SizeListboxClick);
     PropsListbox->setItemDelegate(new SideListDelegate(
         [this](qint32 id) {
             const TXMaterial *m = SelectedMaterial();
@@ -195,11 +188,39 @@ void TEditFrm::createRecordPanes()
             return m && m->HasSize(id);
         },
         SizeListbox));
+    // The Delete key of the material list.
+    MatListbox->installEventFilter(this);
 
+    const auto addEditButton = [this](const QString &text, const QString &name, const QString &hint) {
+        QAction *button = makeCommand(this, text, name, hint);
+        button->setToolTip(hint);
+        connect(button, &QAction::triggered, this, [this, button] { DoEditButtonState(button); });
+        return button;
+    };
+    EditBtn = addEditButton(QStringLiteral("Edit"), QStringLiteral("EditBtn"), QStringLiteral("Switch to edit mode"));
+    PostBtn = addEditButton(QStringLiteral("Update"), QStringLiteral("PostBtn"), QStringLiteral("Save changes"));
+    CancelBtn = addEditButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), QStringLiteral("Cancel changes"));
+    Checkall1 = makeCommand(this, QStringLiteral("Check all"), QStringLiteral("Checkall1"));
+    Uncheckall1 = makeCommand(this, QStringLiteral("Uncheck all"), QStringLiteral("Uncheckall1"));
+    connect(Checkall1, &QAction::triggered, this, &RecordPanes::CheckAll);
+    connect(Uncheckall1, &QAction::triggered, this, &RecordPanes::UncheckAll);
+
+    const auto label = [this](const QString &name) {
+        auto *label = new QLabel(m_owner);
+        label->setObjectName(name);
+        return label;
+    };
+    StatusLabel = label(QStringLiteral("StatusLabel"));
+    InfoLabel = label(QStringLiteral("InfoLabel"));
+    MatLabel = label(QStringLiteral("MatLabel"));
+}
+
+void RecordPanes::createGrids()
+{
     // "Properties": the check box above the property grid.
-    AvailableChk = new QCheckBox(QStringLiteral("Available in workshop"), PropsTab);
+    AvailableChk = new QCheckBox(QStringLiteral("Available in workshop"), m_owner);
     AvailableChk->setObjectName(QStringLiteral("AvailableChk"));
-    PropGrid = makeGrid(PropsTab, QStringLiteral("PropGrid"), {50, 216, 123},
+    PropGrid = makeGrid(m_owner, QStringLiteral("PropGrid"), {50, 216, 123},
                         QStringLiteral("When in edit mode, right click to change values shown in red."),
                         EditorHelp::PropertyGrid);
     PropGrid->verticalHeader()->setMinimumSectionSize(1);
@@ -207,31 +228,31 @@ void TEditFrm::createRecordPanes()
     PropGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_propDelegate = new RecordGridDelegate(RecordGridDelegate::Kind::Properties, PropGrid);
     PropGrid->setItemDelegate(m_propDelegate);
-    PropsTab->layout()->addWidget(AvailableChk);
-    PropsTab->layout()->addWidget(PropGrid);
 
     // "Sizes and costs".
-    SizeGrid = makeGrid(SizeTab, QStringLiteral("SizeGrid"), {40, 101, 63, 72, 73, 75},
+    SizeGrid = makeGrid(m_owner, QStringLiteral("SizeGrid"), {40, 101, 63, 72, 73, 75},
                         QStringLiteral("When in edit mode, you can change the values shown in red."),
                         EditorHelp::SizeGrid);
     SizeGrid->verticalHeader()->setDefaultSectionSize(24);
     SizeGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_sizeDelegate = new RecordGridDelegate(RecordGridDelegate::Kind::Sizes, SizeGrid);
     SizeGrid->setItemDelegate(m_sizeDelegate);
-    SizeTab->layout()->addWidget(SizeGrid);
 
     for (QTableWidget *grid : {PropGrid, SizeGrid}) {
         grid->installEventFilter(this);
         grid->viewport()->installEventFilter(this);
+        QFont font = grid->font();
+        font.setPointSize(10);
+        grid->setFont(font);
     }
     connect(PropGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         // The keyboard's way to a cell opens it for typing as a click does.
-        if (Editing)
+        if (editing())
             setPropGridEditing(column == 2 && row > 0 && idCellEmpty(PropGrid, row));
     });
     connect(SizeGrid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { SizeGridSelectCell(column, row); });
-    connect(m_propDelegate, &RecordGridDelegate::cellTextEdited, this, &TEditFrm::PropGridKeyPress);
+    connect(m_propDelegate, &RecordGridDelegate::cellTextEdited, this, &RecordPanes::PropGridKeyPress);
     connect(m_sizeDelegate, &RecordGridDelegate::cellTextEdited, this,
             [this](int, int, const QString &text) { StoreCurrentCost(&text); });
     // A cell edit given up (Escape) leaves the cell's old text, which the material takes back.
@@ -241,11 +262,12 @@ void TEditFrm::createRecordPanes()
                     PropGridKeyPress(PropGrid->currentRow(), PropGrid->currentColumn(),
                                      cellText(PropGrid, PropGrid->currentRow(), PropGrid->currentColumn()));
             });
+}
 
-    // "Pictures and information": the page editor's toolbar above the two page views.
-    EditorTB = new QToolBar(QStringLiteral("Page editor"), InfoTab);
-    EditorTB->setObjectName(QStringLiteral("EditorTB"));
-    viewer = new PageViewer(InfoTab);
+void RecordPanes::createPageViews()
+{
+    // "Pictures and information": the page while browsing and while editing.
+    viewer = new PageViewer(m_owner);
     viewer->setObjectName(QStringLiteral("viewer"));
     viewer->setAccessibleName(QStringLiteral("Information page"));
     QFont arial(QStringLiteral("Arial"));
@@ -256,7 +278,7 @@ void TEditFrm::createRecordPanes()
     viewer->setPalette(white);
     viewer->setImageRequest([this](const QString &source) { return viewerImageRequest(viewer, source); });
     HelpRouter::setHelpContext(viewer, EditorHelp::InformationPage);
-    RTEditor = new PageEditor(InfoTab);
+    RTEditor = new PageEditor(m_owner);
     RTEditor->setObjectName(QStringLiteral("RTEditor"));
     RTEditor->setAccessibleName(QStringLiteral("Information page editor"));
     RTEditor->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -266,34 +288,92 @@ void TEditFrm::createRecordPanes()
     editorFont.setPointSize(12);
     RTEditor->document()->setDefaultFont(editorFont);
     HelpRouter::setHelpContext(RTEditor, EditorHelp::PageEditor);
-    InfoTab->layout()->addWidget(EditorTB);
-    InfoTab->layout()->addWidget(viewer);
-    InfoTab->layout()->addWidget(RTEditor);
-    connect(MainPC, &QTabWidget::currentChanged, this, &TEditFrm::MainPCActiveTabChange);
-    createPageTools();
+}
 
-    // Room for every column of the size grid; the panels take what is left.
-    int gridWidth = 2 * SizeGrid->frameWidth() + SizeGrid->verticalScrollBar()->sizeHint().width();
+QListWidget *RecordPanes::panelList(Panel panel) const
+{
+    switch (panel) {
+    case Panel::Groups:
+        return MatGroupListbox;
+    case Panel::Materials:
+        return MatListbox;
+    case Panel::Properties:
+        return PropsListbox;
+    case Panel::Sizes:
+        return SizeListbox;
+    }
+    return nullptr;
+}
+
+QList<QPushButton *> RecordPanes::panelButtons(Panel panel) const
+{
+    if (panel == Panel::Properties)
+        return {AddPropBtn, RemovePropBtn};
+    if (panel == Panel::Sizes)
+        return {AddSizeBtn, RemoveSizeBtn};
+    return {};
+}
+
+QList<QAction *> RecordPanes::editCommands() const
+{
+    return {EditBtn, PostBtn, CancelBtn};
+}
+
+QList<QAction *> RecordPanes::tickCommands() const
+{
+    return {Checkall1, Uncheckall1};
+}
+
+QList<QLabel *> RecordPanes::recordLabels() const
+{
+    return {InfoLabel, MatLabel};
+}
+
+int RecordPanes::gridWidth() const
+{
+    // Room for every column of the size grid.
+    int width = 2 * SizeGrid->frameWidth() + SizeGrid->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < SizeGrid->columnCount(); ++c)
-        gridWidth += SizeGrid->columnWidth(c);
-    MainPC->setMinimumWidth(gridWidth + 40);
-    resizeDocks({GroupDP, PropsDP, SizeDP}, {200, 200, 200}, Qt::Horizontal);
+        width += SizeGrid->columnWidth(c);
+    return width;
+}
+
+void RecordPanes::prepare()
+{
+    RTEditor->setImagesDir(Ctx.ImagesDir);
+    UpdatePropButtons();
+    UpdateSizeButtons();
+    SetPropGridHeaders();
+    SetSizeGridHeaders();
+    StatusLabel->clear();
+    RTEditor->hide();
+}
+
+void RecordPanes::clear()
+{
+    clearMaterialRows();
+    Ctx.Materials.Clear();
+    ClearGroupList();
+    ClearPropsList();
+    ClearSizeList();
+    Backup.reset();
+    ImageStream.reset();
 }
 
 // ---------------------------------------------------------------------------------------
 // Rows and materials
 
-TXMaterial *TEditFrm::MaterialOfRow(int Row) const
+TXMaterial *RecordPanes::MaterialOfRow(int Row) const
 {
     return Row >= 0 && Row < MatListbox->count() ? materialOf(MatListbox->item(Row)) : nullptr;
 }
 
-TXMaterial *TEditFrm::SelectedMaterial() const
+TXMaterial *RecordPanes::SelectedMaterial() const
 {
     return MaterialOfRow(MatListbox->currentRow());
 }
 
-void TEditFrm::SelectMaterialRow(int Row)
+void RecordPanes::SelectMaterialRow(int Row)
 {
     const bool was = m_selectingMaterial;
     m_selectingMaterial = true;
@@ -301,16 +381,257 @@ void TEditFrm::SelectMaterialRow(int Row)
     m_selectingMaterial = was;
 }
 
+int RecordPanes::currentMaterialRow() const
+{
+    return MatListbox->currentRow();
+}
+
+int RecordPanes::materialRowCount() const
+{
+    return MatListbox->count();
+}
+
+void RecordPanes::appendMaterialRow(TXMaterial *Material)
+{
+    const QSignalBlocker blocker(MatListbox);
+    auto *row = new QListWidgetItem(Material->Name);
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(Material)));
+    row->setCheckState(Qt::Unchecked);
+    MatListbox->addItem(row);
+}
+
+void RecordPanes::renameMaterialRow(const TXMaterial *Material)
+{
+    for (int i = 0; i < MatListbox->count(); ++i) {
+        if (MaterialOfRow(i) == Material) {
+            const QSignalBlocker blocker(MatListbox);
+            MatListbox->item(i)->setText(Material->Name);
+            return;
+        }
+    }
+}
+
+void RecordPanes::removeMaterialRow(int Row)
+{
+    const QSignalBlocker blocker(MatListbox);
+    delete MatListbox->takeItem(Row);
+}
+
+void RecordPanes::moveMaterialRow(int From, int To)
+{
+    const QSignalBlocker blocker(MatListbox);
+    QListWidgetItem *row = MatListbox->takeItem(From);
+    MatListbox->insertItem(To, row);
+}
+
+void RecordPanes::clearMaterialRows()
+{
+    const QSignalBlocker blocker(MatListbox);
+    MatListbox->clear();
+}
+
+QList<TXMaterial *> RecordPanes::checkedMaterials() const
+{
+    QList<TXMaterial *> checked;
+    for (int i = 0; i < MatListbox->count(); ++i)
+        if (MatListbox->item(i)->checkState() == Qt::Checked)
+            if (TXMaterial *material = MaterialOfRow(i))
+                checked.append(material);
+    return checked;
+}
+
 // ---------------------------------------------------------------------------------------
 // Groups and the material list
 
-void TEditFrm::MatGroupListboxClick()
+void RecordPanes::MatGroupListboxClick()
 {
     GroupChanged();
-    UpdateButtons();
+    m_shell.UpdateButtons();
 }
 
-void TEditFrm::GroupChanged()
+int RecordPanes::SelectedGroupID() const
+{
+    const QListWidgetItem *row = MatGroupListbox->currentItem();
+    return row ? row->data(Qt::UserRole).toInt() : -1;
+}
+
+QString RecordPanes::selectedGroupName() const
+{
+    const QListWidgetItem *row = MatGroupListbox->currentItem();
+    return row ? row->text() : QString();
+}
+
+int RecordPanes::currentGroupRow() const
+{
+    return MatGroupListbox->currentRow();
+}
+
+int RecordPanes::groupRowCount() const
+{
+    return MatGroupListbox->count();
+}
+
+bool RecordPanes::GroupCommandsAllowed() const
+{
+    return MatGroupListbox->count() > 0 && MatGroupListbox->currentRow() >= 0 && !editing();
+}
+
+void RecordPanes::selectGroupRow(int Row)
+{
+    const QSignalBlocker blocker(MatGroupListbox);
+    MatGroupListbox->setCurrentRow(Row);
+}
+
+void RecordPanes::appendGroupRow(int GroupID, const QString &Name)
+{
+    auto *row = new QListWidgetItem(Name);
+    row->setData(Qt::UserRole, GroupID);
+    const QSignalBlocker blocker(MatGroupListbox);
+    MatGroupListbox->addItem(row);
+}
+
+void RecordPanes::RenameGroupItem(int GroupID, const QString &Name)
+{
+    for (int i = 0; i < MatGroupListbox->count(); ++i) {
+        QListWidgetItem *row = MatGroupListbox->item(i);
+        if (row->data(Qt::UserRole).toInt() == GroupID) {
+            row->setText(Name);
+            return;
+        }
+    }
+}
+
+void RecordPanes::moveGroupRow(int From, int To)
+{
+    const QSignalBlocker blocker(MatGroupListbox);
+    QListWidgetItem *row = MatGroupListbox->takeItem(From);
+    MatGroupListbox->insertItem(To, row);
+    MatGroupListbox->setCurrentRow(To);
+}
+
+void RecordPanes::refillGroupList()
+{
+    const QSignalBlocker blocker(MatGroupListbox);
+    ClearGroupList();
+    FillGroupList();
+}
+
+void RecordPanes::showGroup(int GroupID)
+{
+    // The group's row, found by its ID (names can repeat).
+    for (int i = 0; i < MatGroupListbox->count(); ++i) {
+        if (MatGroupListbox->item(i)->data(Qt::UserRole).toInt() == GroupID) {
+            selectGroupRow(i);
+            break;
+        }
+    }
+    ShownGroup = -1;
+    FilterGroup = -1;
+    MatGroupListboxClick();
+}
+
+void RecordPanes::relistMaterials()
+{
+    FilterGroup = -1;
+    MatGroupListboxClick();
+}
+
+void RecordPanes::FillGroupList()
+{
+    // "All materials" (ID 0), then every group.
+    const int groups = Ctx.Config ? Ctx.Config->GroupCount() : 0;
+    ListFill::append(MatGroupListbox, 1 + groups, [this](int i) {
+        if (i == 0) {
+            auto *all = new QListWidgetItem(QStringLiteral("All materials"));
+            all->setData(Qt::UserRole, 0);
+            return all;
+        }
+        auto *item = new QListWidgetItem(Ctx.Config->GroupName(i - 1));
+        item->setData(Qt::UserRole, Ctx.Config->GroupID(i - 1));
+        return item;
+    });
+}
+
+void RecordPanes::showLoadedDatabase()
+{
+    clearMaterialRows();
+    ClearGroupList();
+    ClearPropsList();
+    ClearSizeList();
+    ShownGroup = -1;
+    FilterGroup = -1;
+    // The labels named a material of the previous database.
+    InfoLabel->clear();
+    MatLabel->clear();
+
+    {
+        const QSignalBlocker blocker(MatListbox);
+        ListFill::append(MatListbox, Ctx.Materials.Count(), [this](int i) {
+            auto *item = new QListWidgetItem(Ctx.Materials.Strings(i));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(Ctx.Materials.Objects(i))));
+            return item;
+        });
+        FillGroupList();
+    }
+
+    if (!Ctx.Materials.IsEmpty()) {
+        SelectMaterialRow(0);
+        ShowRecord(0);
+        ShowSizes(0);
+        if (PropsListbox->count() > 0)
+            PropsListbox->setCurrentRow(0);
+        if (SizeListbox->count() > 0)
+            SizeListbox->setCurrentRow(0);
+        UpdatePropButtons();
+        UpdateSizeButtons();
+        {
+            // Marks "All materials" without listing anew what is listed already.
+            const QSignalBlocker blocker(MatGroupListbox);
+            MatGroupListbox->setCurrentRow(0);
+        }
+        StatusLabel->setText(QStringLiteral("Browsing records"));
+    }
+}
+
+void RecordPanes::showDefinitionsAnew()
+{
+    const int shown = ShownGroup;
+    ShownGroup = -1; // the side lists are refilled when a material is next shown
+    MatListboxClick();
+    // With no material shown, the side lists of the group shown drop the definition now.
+    if (!SelectedMaterial() && shown >= 0) {
+        FillPropsList(shown);
+        FillSizeList(shown);
+        ShownGroup = shown;
+    }
+}
+
+int RecordPanes::selectedSizeID() const
+{
+    const QListWidgetItem *row = SizeListbox->currentItem();
+    return row ? row->data(Qt::UserRole).toInt() : -1;
+}
+
+int RecordPanes::sizeGridRow(int SizeID) const
+{
+    const TXMaterial *material = SelectedMaterial();
+    const int index = material ? material->IndexOfSize(SizeID) : -1;
+    const int row = index + 1;
+    if (index < 0 || row >= SizeGrid->rowCount() || !SizeGrid->item(row, 0)
+        || SizeGrid->item(row, 0)->text() != QString::number(SizeID))
+        return -1;
+    return row;
+}
+
+void RecordPanes::setCostCellText(int Row, const QString &Text)
+{
+    setCell(SizeGrid, Row, 2, Text, true);
+}
+
+void RecordPanes::GroupChanged()
 {
     const QListWidgetItem *row = MatGroupListbox->currentItem();
     if (!row)
@@ -344,7 +665,7 @@ void TEditFrm::GroupChanged()
     FilterGroup = group;
 }
 
-void TEditFrm::FilterMaterials(int GroupID)
+void RecordPanes::FilterMaterials(int GroupID)
 {
     const QSignalBlocker blocker(MatListbox);
     MatListbox->setUpdatesEnabled(false);
@@ -362,7 +683,7 @@ void TEditFrm::FilterMaterials(int GroupID)
     MatListbox->setUpdatesEnabled(true);
 }
 
-void TEditFrm::ShowCheckMarks()
+void RecordPanes::ShowCheckMarks()
 {
     const QSignalBlocker blocker(MatListbox);
     for (int i = 0; i < MatListbox->count(); ++i) {
@@ -374,7 +695,7 @@ void TEditFrm::ShowCheckMarks()
     }
 }
 
-void TEditFrm::MatListboxClick()
+void RecordPanes::MatListboxClick()
 {
     const int row = MatListbox->currentRow();
     TXMaterial *material = MaterialOfRow(row);
@@ -384,27 +705,27 @@ void TEditFrm::MatListboxClick()
         ShowSizes(row);
     }
     UpdatePropButtons();
-    if (material && Editing)
+    if (material && editing())
         StatusLabel->setText(QStringLiteral("Editing: ") + material->Name);
-    UpdateButtons();
+    m_shell.UpdateButtons();
 }
 
-void TEditFrm::MatListboxClickCheck(QListWidgetItem *Item)
+void RecordPanes::MatListboxClickCheck(QListWidgetItem *Item)
 {
     if (TXMaterial *material = materialOf(Item))
         material->Selected = Item->checkState() == Qt::Checked;
-    UpdateButtons();
+    m_shell.UpdateButtons();
 }
 
 // ---------------------------------------------------------------------------------------
 // The record display
 
-void TEditFrm::ShowRecord(int Index)
+void RecordPanes::ShowRecord(int Index)
 {
     showRecord(Index, false);
 }
 
-void TEditFrm::showRecord(int Index, bool keepScreen)
+void RecordPanes::showRecord(int Index, bool keepScreen)
 {
     if (Index < 0 || Ctx.Materials.IsEmpty() || MatListbox->count() == 0)
         return;
@@ -462,7 +783,7 @@ void TEditFrm::showRecord(int Index, bool keepScreen)
         ShowInfoPage(material->InfoPage);
 }
 
-void TEditFrm::ShowSizes(int Index)
+void RecordPanes::ShowSizes(int Index)
 {
     if (Index < 0 || Ctx.Materials.IsEmpty() || MatListbox->count() == 0)
         return;
@@ -498,7 +819,7 @@ void TEditFrm::ShowSizes(int Index)
     }
 }
 
-void TEditFrm::ShowEmptyRecord(int GroupID)
+void RecordPanes::ShowEmptyRecord(int GroupID)
 {
     FillPropsList(GroupID);
     FillSizeList(GroupID);
@@ -514,18 +835,18 @@ void TEditFrm::ShowEmptyRecord(int GroupID)
     ShowInfoPage(QString());
 }
 
-void TEditFrm::ShowInfoPage(const QString &Page)
+void RecordPanes::ShowInfoPage(const QString &Page)
 {
     viewer->setHtml(Page);
     // The page editor is filled when an edit begins; while editing it shows the page too.
-    if (Editing) {
+    if (editing()) {
         RTEditor->setHtml(Page);
         RTEditor->document()->setModified(false);
         m_pageAtEdit = RTEditor->toHtml();
     }
 }
 
-const QByteArray *TEditFrm::viewerImageRequest(QObject *Sender, const QString &Src)
+const QByteArray *RecordPanes::viewerImageRequest(QObject *Sender, const QString &Src)
 {
     Q_UNUSED(Sender);
     if (!ImageStream)
@@ -533,7 +854,7 @@ const QByteArray *TEditFrm::viewerImageRequest(QObject *Sender, const QString &S
     return ViewerImageRequest(Ctx.ImagesDir, Src, *ImageStream) ? ImageStream.get() : nullptr;
 }
 
-void TEditFrm::FillPropsList(int GroupID)
+void RecordPanes::FillPropsList(int GroupID)
 {
     ClearPropsList();
     const int group = Ctx.Config && GroupID != 0 ? Ctx.Config->IndexOfGroup(GroupID) : -1;
@@ -549,7 +870,7 @@ void TEditFrm::FillPropsList(int GroupID)
     PropsListbox->setCurrentRow(-1);
 }
 
-void TEditFrm::FillSizeList(int GroupID)
+void RecordPanes::FillSizeList(int GroupID)
 {
     ClearSizeList();
     const int group = Ctx.Config && GroupID != 0 ? Ctx.Config->IndexOfGroup(GroupID) : -1;
@@ -565,7 +886,7 @@ void TEditFrm::FillSizeList(int GroupID)
     SizeListbox->setCurrentRow(-1);
 }
 
-void TEditFrm::RedrawSideLists()
+void RecordPanes::RedrawSideLists()
 {
     // The rows that the shown material lacks are struck out, and say so to assistive
     // technology.
@@ -585,35 +906,25 @@ void TEditFrm::RedrawSideLists()
     }
 }
 
-void TEditFrm::ClearGroupList()
+void RecordPanes::ClearGroupList()
 {
     const QSignalBlocker blocker(MatGroupListbox);
     MatGroupListbox->clear();
 }
 
-void TEditFrm::ClearPropsList()
+void RecordPanes::ClearPropsList()
 {
     const QSignalBlocker blocker(PropsListbox);
     PropsListbox->clear();
 }
 
-void TEditFrm::ClearSizeList()
+void RecordPanes::ClearSizeList()
 {
     const QSignalBlocker blocker(SizeListbox);
     SizeListbox->clear();
 }
 
-void TEditFrm::ClearMaterials()
-{
-    // The rows point at the materials: they go first.
-    {
-        const QSignalBlocker blocker(MatListbox);
-        MatListbox->clear();
-    }
-    Ctx.Materials.Clear();
-}
-
-void TEditFrm::ClearPropGrid()
+void RecordPanes::ClearPropGrid()
 {
     CommitCellEdits();
     PropGrid->setRowCount(2);
@@ -621,7 +932,7 @@ void TEditFrm::ClearPropGrid()
         setCell(PropGrid, 1, c, QString());
 }
 
-void TEditFrm::ClearSizeGrid()
+void RecordPanes::ClearSizeGrid()
 {
     CommitCellEdits();
     SizeGrid->setRowCount(2);
@@ -629,7 +940,7 @@ void TEditFrm::ClearSizeGrid()
         setCell(SizeGrid, 1, c, QString());
 }
 
-void TEditFrm::SetPropGridHeaders()
+void RecordPanes::SetPropGridHeaders()
 {
     if (PropGrid->rowCount() < 2)
         PropGrid->setRowCount(2);
@@ -638,7 +949,7 @@ void TEditFrm::SetPropGridHeaders()
     setCell(PropGrid, 0, 2, QStringLiteral("value"));
 }
 
-void TEditFrm::SetSizeGridHeaders()
+void RecordPanes::SetSizeGridHeaders()
 {
     if (SizeGrid->rowCount() < 2)
         SizeGrid->setRowCount(2);
@@ -655,30 +966,20 @@ void TEditFrm::SetSizeGridHeaders()
 // ---------------------------------------------------------------------------------------
 // Buttons, ticks and tabs
 
-void TEditFrm::UpdateButtons()
+void RecordPanes::updateButtons()
 {
-    const bool e = Editing;
-    const int n = MatListbox->count();
-    const int m = MatListbox->currentRow();
-    const int ng = MatGroupListbox->count();
-    const int g = MatGroupListbox->currentRow();
-    EditBtn->setEnabled(!e && n > 0);
+    const bool e = editing();
+    EditBtn->setEnabled(!e && MatListbox->count() > 0);
     PostBtn->setEnabled(e);
     CancelBtn->setEnabled(e);
     MatListbox->setEnabled(!e);
     MatGroupListbox->setEnabled(!e);
     AvailableChk->setEnabled(e);
-    OpenFileBtn->setEnabled(!e);
-    SaveFileBtn->setEnabled(!e && n > 0);
-    GpUpBtn->setEnabled(!e && g > 1);
-    GpDnBtn->setEnabled(!e && g > 0 && g < ng - 1);
-    MatUpBtn->setEnabled(!e && m > 0);
-    MatDnBtn->setEnabled(!e && m >= 0 && m < n - 1);
 }
 
-void TEditFrm::UpdatePropButtons()
+void RecordPanes::UpdatePropButtons()
 {
-    if (Ctx.Materials.IsEmpty() || MatListbox->count() == 0 || !Editing) {
+    if (Ctx.Materials.IsEmpty() || MatListbox->count() == 0 || !editing()) {
         AddPropBtn->setEnabled(false);
         RemovePropBtn->setEnabled(false);
         return;
@@ -692,28 +993,20 @@ void TEditFrm::UpdatePropButtons()
     AddPropBtn->setEnabled(!has);
 }
 
-void TEditFrm::UpdateSizeButtons()
+void RecordPanes::UpdateSizeButtons()
 {
-    if (Ctx.Materials.IsEmpty() || MatListbox->count() == 0 || !Editing) {
+    if (Ctx.Materials.IsEmpty() || MatListbox->count() == 0 || !editing()) {
         AddSizeBtn->setEnabled(false);
         RemoveSizeBtn->setEnabled(false);
-        AutoCostBtn->setEnabled(false);
-        return;
+    } else if (const TXMaterial *material = SelectedMaterial(); material && SizeListbox->currentItem()) {
+        const bool has = material->HasSize(SizeListbox->currentItem()->data(Qt::UserRole).toInt());
+        RemoveSizeBtn->setEnabled(has);
+        AddSizeBtn->setEnabled(!has);
     }
-    const TXMaterial *material = SelectedMaterial();
-    const QListWidgetItem *row = SizeListbox->currentItem();
-    if (!material || !row)
-        return;
-    const qint32 id = row->data(Qt::UserRole).toInt();
-    const bool has = material->HasSize(id);
-    RemoveSizeBtn->setEnabled(has);
-    AddSizeBtn->setEnabled(!has);
-    const int k = Ctx.Config ? Ctx.Config->IndexOfSize(id) : -1;
-    AutoCostBtn->setEnabled(k >= 0 && Ctx.Config->SizeCostType(k) == CostPerMetre && has
-                            && Ctx.Config->GroupHasVolumeSize(material->GroupID));
+    emit sizeButtonsUpdated();
 }
 
-bool TEditFrm::AnyChecked() const
+bool RecordPanes::AnyChecked() const
 {
     for (int i = 0; i < MatListbox->count(); ++i) {
         if (MatListbox->item(i)->checkState() == Qt::Checked)
@@ -722,7 +1015,7 @@ bool TEditFrm::AnyChecked() const
     return false;
 }
 
-void TEditFrm::CheckAll()
+void RecordPanes::CheckAll()
 {
     const QSignalBlocker blocker(MatListbox);
     for (int i = 0; i < MatListbox->count(); ++i) {
@@ -731,10 +1024,10 @@ void TEditFrm::CheckAll()
         if (TXMaterial *material = materialOf(item))
             material->Selected = true;
     }
-    UpdateButtons();
+    m_shell.UpdateButtons();
 }
 
-void TEditFrm::UncheckAll()
+void RecordPanes::UncheckAll()
 {
     const QSignalBlocker blocker(MatListbox);
     for (int i = 0; i < MatListbox->count(); ++i) {
@@ -743,12 +1036,12 @@ void TEditFrm::UncheckAll()
         if (TXMaterial *material = materialOf(item))
             material->Selected = false;
     }
-    UpdateButtons();
+    m_shell.UpdateButtons();
 }
 
-void TEditFrm::Data1Click()
+void RecordPanes::Data1Click()
 {
-    if (MatListbox->count() > 0 && !Editing) {
+    if (MatListbox->count() > 0 && !editing()) {
         const bool any = AnyChecked();
         Uncheckall1->setEnabled(any);
         Checkall1->setEnabled(!any);
@@ -758,37 +1051,17 @@ void TEditFrm::Data1Click()
     }
 }
 
-void TEditFrm::MainPCActiveTabChange()
-{
-    setUpdatesEnabled(false);
-    QWidget *tab = MainPC->currentWidget();
-    if (tab == PropsTab) {
-        PropsDP->show();
-        SizeDP->hide();
-        EditorTB->hide();
-    } else if (tab == SizeTab) {
-        PropsDP->hide();
-        SizeDP->show();
-        EditorTB->hide();
-    } else if (tab == InfoTab) {
-        PropsDP->hide();
-        SizeDP->hide();
-        EditorTB->setVisible(Editing);
-    }
-    setUpdatesEnabled(true);
-}
-
 // ---------------------------------------------------------------------------------------
 // Edit mode
 
-void TEditFrm::DoEditButtonState(QObject *Sender)
+void RecordPanes::DoEditButtonState(QObject *Sender)
 {
     const int row = MatListbox->currentRow();
     TXMaterial *material = MaterialOfRow(row);
     if (Sender == EditBtn) {
         if (material) {
             EditIndex = row;
-            Editing = true;
+            m_shell.setEditing(true);
             StatusLabel->setText(QStringLiteral("Editing: ") + material->Name);
             Backup->Assign(*material);
             RTEditor->setHtml(material->InfoPage);
@@ -796,10 +1069,8 @@ void TEditFrm::DoEditButtonState(QObject *Sender)
             m_pageAtEdit = RTEditor->toHtml();
             viewer->hide();
             RTEditor->show();
-            if (MainPC->currentWidget() == InfoTab) {
+            if (m_shell.currentPane() == EditorPane::Page)
                 RTEditor->setFocus();
-                EditorTB->show();
-            }
             // The current cells open for typing as a click on them would.
             setPropGridEditing(PropGrid->currentColumn() == 2 && PropGrid->currentRow() > 0
                                && idCellEmpty(PropGrid, PropGrid->currentRow()));
@@ -812,20 +1083,18 @@ void TEditFrm::DoEditButtonState(QObject *Sender)
                 return; // the edit stays open with what was typed
         }
         StatusLabel->setText(QStringLiteral("Browsing records"));
-        Editing = false;
+        m_shell.setEditing(false);
         RTEditor->hide();
         viewer->show();
         ShowRecord(row);
         ShowSizes(row);
-        Modified = true;
+        m_shell.setModified(true);
         SelectMaterialRow(EditIndex);
-        EditorTB->hide();
     } else if (Sender == CancelBtn) {
-        Editing = false;
+        m_shell.setEditing(false);
         StatusLabel->setText(QStringLiteral("Browsing records"));
         RTEditor->hide();
         viewer->show();
-        EditorTB->hide();
         if (material) {
             material->Assign(*Backup);
             CommitCellEdits();
@@ -835,14 +1104,14 @@ void TEditFrm::DoEditButtonState(QObject *Sender)
             SelectMaterialRow(EditIndex);
         }
     }
-    if (!Editing)
+    if (!editing())
         CommitCellEdits();
     UpdatePropButtons();
     UpdateSizeButtons();
-    UpdateButtons();
+    m_shell.UpdateButtons();
 }
 
-void TEditFrm::CommitCellEdits()
+void RecordPanes::CommitCellEdits()
 {
     m_propDelegate->commitOpenEditor();
     m_sizeDelegate->commitOpenEditor();
@@ -850,7 +1119,7 @@ void TEditFrm::CommitCellEdits()
     setSizeGridEditing(false);
 }
 
-QString *TEditFrm::infoRowText(TXMaterial &Material, int Row) const
+QString *RecordPanes::infoRowText(TXMaterial &Material, int Row) const
 {
     if (Row <= 0 || Row >= PropGrid->rowCount() || !idCellEmpty(PropGrid, Row))
         return nullptr;
@@ -867,18 +1136,18 @@ QString *TEditFrm::infoRowText(TXMaterial &Material, int Row) const
     }
 }
 
-bool TEditFrm::refuseUnencodable(const QString &Text, int Row)
+bool RecordPanes::refuseUnencodable(const QString &Text, int Row)
 {
     const QString message = ByteWriter::unencodableMessage(Text);
     if (message.isEmpty())
         return false;
-    MainPC->setCurrentWidget(PropsTab);
+    m_shell.showPane(EditorPane::Properties);
     PropGrid->setCurrentCell(Row, 2);
-    Prompter::information(this, message);
+    Prompter::information(m_owner, message);
     return true;
 }
 
-bool TEditFrm::PostRecord(int R)
+bool RecordPanes::PostRecord(int R)
 {
     TXMaterial *material = MaterialOfRow(R);
     if (!material)
@@ -900,9 +1169,9 @@ bool TEditFrm::PostRecord(int R)
             QString name = cellText(SizeGrid, row, 1);
             if (name.isEmpty())
                 name = id;
-            MainPC->setCurrentWidget(SizeTab);
+            m_shell.showPane(EditorPane::Sizes);
             SizeGrid->setCurrentCell(row, 2);
-            Prompter::information(this, QStringLiteral("The cost \"%1\" of the size \"%2\" is not an amount from 0 to %3.")
+            Prompter::information(m_owner, QStringLiteral("The cost \"%1\" of the size \"%2\" is not an amount from 0 to %3.")
                                             .arg(text, name, CostTexts::hundredthsText(std::numeric_limits<qint32>::max())));
             return false;
         }
@@ -926,7 +1195,7 @@ bool TEditFrm::PostRecord(int R)
     return true;
 }
 
-void TEditFrm::StoreInfoPage(TXMaterial &Material)
+void RecordPanes::StoreInfoPage(TXMaterial &Material)
 {
     // A page that this edit did not change keeps its text exactly.
     const QString html = RTEditor->toHtml();
@@ -936,7 +1205,7 @@ void TEditFrm::StoreInfoPage(TXMaterial &Material)
     m_pageAtEdit = html;
 }
 
-void TEditFrm::StoreSizeCosts(TXMaterial &Material)
+void RecordPanes::StoreSizeCosts(TXMaterial &Material)
 {
     for (int row = 1; row < SizeGrid->rowCount(); ++row) {
         const QString id = cellText(SizeGrid, row, 0);
@@ -952,7 +1221,7 @@ void TEditFrm::StoreSizeCosts(TXMaterial &Material)
 // ---------------------------------------------------------------------------------------
 // Typing and clicking in the grids
 
-void TEditFrm::setPropGridEditing(bool on)
+void RecordPanes::setPropGridEditing(bool on)
 {
     m_propGridEditing = on;
     PropGrid->setEditTriggers(on ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
@@ -960,7 +1229,7 @@ void TEditFrm::setPropGridEditing(bool on)
                                  : QAbstractItemView::NoEditTriggers);
 }
 
-void TEditFrm::setSizeGridEditing(bool on)
+void RecordPanes::setSizeGridEditing(bool on)
 {
     m_sizeGridEditing = on;
     SizeGrid->setEditTriggers(on ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
@@ -968,14 +1237,14 @@ void TEditFrm::setSizeGridEditing(bool on)
                                  : QAbstractItemView::NoEditTriggers);
 }
 
-void TEditFrm::browseModeMessage()
+void RecordPanes::browseModeMessage()
 {
-    Prompter::information(this, BrowseModeText);
+    Prompter::information(m_owner, BrowseModeText);
 }
 
-void TEditFrm::PropGridMouseDown(Qt::MouseButton Button, int Row, int Column)
+void RecordPanes::PropGridMouseDown(Qt::MouseButton Button, int Row, int Column)
 {
-    if (!Editing)
+    if (!editing())
         return;
     if (Button == Qt::LeftButton)
         setPropGridEditing(Column == 2 && Row > 0 && idCellEmpty(PropGrid, Row));
@@ -983,7 +1252,7 @@ void TEditFrm::PropGridMouseDown(Qt::MouseButton Button, int Row, int Column)
         CyclePropValue(Row);
 }
 
-void TEditFrm::CyclePropValue(int Row)
+void RecordPanes::CyclePropValue(int Row)
 {
     TXMaterial *material = SelectedMaterial();
     if (!material || Row <= 0 || Row >= PropGrid->rowCount() || idCellEmpty(PropGrid, Row))
@@ -1014,18 +1283,18 @@ void TEditFrm::CyclePropValue(int Row)
     setCell(PropGrid, Row, 2, text);
 }
 
-void TEditFrm::PropGridMouseMove(int Row, int Column)
+void RecordPanes::PropGridMouseMove(int Row, int Column)
 {
-    const bool value = Editing && Column == 2 && Row > 0 && !idCellEmpty(PropGrid, Row);
+    const bool value = editing() && Column == 2 && Row > 0 && !idCellEmpty(PropGrid, Row);
     if (value)
         PropGrid->viewport()->setCursor(Qt::PointingHandCursor);
     else
         PropGrid->viewport()->unsetCursor();
 }
 
-void TEditFrm::PropGridKeyPress(int Row, int Column, const QString &Text)
+void RecordPanes::PropGridKeyPress(int Row, int Column, const QString &Text)
 {
-    if (!Editing) {
+    if (!editing()) {
         browseModeMessage();
         return;
     }
@@ -1036,21 +1305,21 @@ void TEditFrm::PropGridKeyPress(int Row, int Column, const QString &Text)
         *text = Text;
 }
 
-void TEditFrm::SizeGridSelectCell(int Col, int Row)
+void RecordPanes::SizeGridSelectCell(int Col, int Row)
 {
-    setSizeGridEditing(Editing && Col == 2 && Row > 0 && !idCellEmpty(SizeGrid, Row));
+    setSizeGridEditing(editing() && Col == 2 && Row > 0 && !idCellEmpty(SizeGrid, Row));
 }
 
-bool TEditFrm::SizeGridKeyPress(const QString &Key)
+bool RecordPanes::SizeGridKeyPress(const QString &Key)
 {
-    if (!Editing) {
+    if (!editing()) {
         browseModeMessage();
         return false;
     }
     return RecordGridDelegate::isCostKey(Key);
 }
 
-void TEditFrm::StoreCurrentCost(const QString *Text)
+void RecordPanes::StoreCurrentCost(const QString *Text)
 {
     TXMaterial *material = SelectedMaterial();
     const int row = SizeGrid->currentRow();
@@ -1065,11 +1334,11 @@ void TEditFrm::StoreCurrentCost(const QString *Text)
         material->SetSizeCost(index, *cost);
 }
 
-void TEditFrm::AddPropBtnClick()
+void RecordPanes::AddPropBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
     const int position = PropsListbox->currentRow();
-    if (!Editing || !material || position < 0)
+    if (!editing() || !material || position < 0)
         return;
     const qint32 id = PropsListbox->item(position)->data(Qt::UserRole).toInt();
     if (material->HasProp(id))
@@ -1083,11 +1352,11 @@ void TEditFrm::AddPropBtnClick()
     RedrawSideLists();
 }
 
-void TEditFrm::RemovePropBtnClick()
+void RecordPanes::RemovePropBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
     const int position = PropsListbox->currentRow();
-    if (!Editing || !material || position < 0)
+    if (!editing() || !material || position < 0)
         return;
     CommitCellEdits();
     material->RemoveProp(PropsListbox->item(position)->data(Qt::UserRole).toInt());
@@ -1096,11 +1365,11 @@ void TEditFrm::RemovePropBtnClick()
     RedrawSideLists();
 }
 
-void TEditFrm::AddSizeBtnClick()
+void RecordPanes::AddSizeBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
     const int position = SizeListbox->currentRow();
-    if (!Editing || !material || position < 0)
+    if (!editing() || !material || position < 0)
         return;
     const qint32 id = SizeListbox->item(position)->data(Qt::UserRole).toInt();
     if (material->HasSize(id))
@@ -1114,11 +1383,11 @@ void TEditFrm::AddSizeBtnClick()
     RedrawSideLists();
 }
 
-void TEditFrm::RemoveSizeBtnClick()
+void RecordPanes::RemoveSizeBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
     const int position = SizeListbox->currentRow();
-    if (!Editing || !material || position < 0)
+    if (!editing() || !material || position < 0)
         return;
     CommitCellEdits();
     material->RemoveSize(SizeListbox->item(position)->data(Qt::UserRole).toInt());
@@ -1127,12 +1396,12 @@ void TEditFrm::RemoveSizeBtnClick()
     RedrawSideLists();
 }
 
-void TEditFrm::PropsListboxClick()
+void RecordPanes::PropsListboxClick()
 {
     UpdatePropButtons();
 }
 
-void TEditFrm::SizeListboxClick()
+void RecordPanes::SizeListboxClick()
 {
     UpdateSizeButtons();
 }
@@ -1140,12 +1409,19 @@ void TEditFrm::SizeListboxClick()
 // ---------------------------------------------------------------------------------------
 // Events of the grids
 
-bool TEditFrm::eventFilter(QObject *watched, QEvent *event)
+bool RecordPanes::eventFilter(QObject *watched, QEvent *event)
 {
     const bool propGrid = watched == PropGrid || (PropGrid && watched == PropGrid->viewport());
     const bool sizeGrid = watched == SizeGrid || (SizeGrid && watched == SizeGrid->viewport());
     if (!propGrid && !sizeGrid)
-        return materialListKey(watched, event) || QMainWindow::eventFilter(watched, event);
+    {
+        if (watched == MatListbox && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+            emit materialDeleteKey();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     QTableWidget *grid = propGrid ? PropGrid : SizeGrid;
 
     switch (event->type()) {
@@ -1153,7 +1429,7 @@ bool TEditFrm::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (!isCharacterKey(key))
             break;
-        if (!Editing) {
+        if (!editing()) {
             browseModeMessage();
             return true; // no search, no editing
         }
@@ -1182,7 +1458,7 @@ bool TEditFrm::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton)
             return true;
-        if (mouse->button() != Qt::LeftButton || !Editing)
+        if (mouse->button() != Qt::LeftButton || !editing())
             break;
         // A click on a cell open for typing starts typing at once.
         const QModelIndex index = grid->indexAt(mouse->position().toPoint());
@@ -1212,11 +1488,11 @@ bool TEditFrm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ContextMenu:
         // The menu key steps the property value of the current row.
         if (static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard && propGrid
-            && Editing)
+            && editing())
             CyclePropValue(PropGrid->currentRow());
         return true;
     default:
         break;
     }
-    return QMainWindow::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }

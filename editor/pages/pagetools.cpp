@@ -2,13 +2,15 @@
 // clipboard), inserting linked pictures that are copied into the images folder, and
 // spelling (live marking and correction, the spell check dialog).
 
-#include "editfrm.h"
+#include "pagetools.h"
 
+#include "editorcontext.h"
+#include "editorshell.h"
 #include "autocorrect.h"
 #include "exception.h"
 #include "filechooser.h"
 #include "imagerequest.h"
-#include "pageviews.h"
+#include "mdxfilename.h"
 #include "paths.h"
 #include "prompter.h"
 #include "richtexttools.h"
@@ -61,8 +63,12 @@ bool sameFile(const QString &a, const QString &b)
 
 } // namespace
 
-void TEditFrm::createPageTools()
+PageTools::PageTools(EditorContext &context, EditorShell &shell, QTextEdit *editor, QWidget *owner)
+    : QObject(owner), Ctx(context), m_shell(shell), RTEditor(editor), m_owner(owner)
 {
+    setObjectName(QStringLiteral("PageTools"));
+    EditorTB = new QToolBar(QStringLiteral("Page editor"), owner);
+    EditorTB->setObjectName(QStringLiteral("EditorTB"));
     RTEditorTools = new RichTextTools(RTEditor);
     RTEditorTools->setObjectName(QStringLiteral("RTEditorTools"));
     RTEditorAttributes = new TextAttributeControls(RTEditorTools, EditorTB, "FontSizeSE", "ColorBtn",
@@ -70,14 +76,14 @@ void TEditFrm::createPageTools()
     FontSizeSE = RTEditorAttributes->sizeBox();
     ColorBtn = RTEditorAttributes->colourButton();
     TBXColorPalette = RTEditorAttributes->palette();
-    connect(RTEditorAttributes, &TextAttributeControls::sizeChosen, this, &TEditFrm::FontSizeSEValueChanged);
-    connect(RTEditorAttributes, &TextAttributeControls::colourChosen, this, &TEditFrm::TBXColorPaletteChange);
+    connect(RTEditorAttributes, &TextAttributeControls::sizeChosen, this, &PageTools::FontSizeSEValueChanged);
+    connect(RTEditorAttributes, &TextAttributeControls::colourChosen, this, &PageTools::TBXColorPaletteChange);
     connect(RTEditorAttributes, &TextAttributeControls::mouseHeldChanged, this,
             [this](bool held) { held ? RTEditorMouseDown() : RTEditorMouseUp(); });
-    connect(RTEditor, &QTextEdit::currentCharFormatChanged, this, &TEditFrm::RTEditorParagraphAttrChange);
+    connect(RTEditor, &QTextEdit::currentCharFormatChanged, this, &PageTools::RTEditorParagraphAttrChange);
 
     SpTBXItem9 = addTool(EditorTB, "SpTBXItem9", QStringLiteral("Picture"), QStringLiteral("Add a picture"));
-    connect(SpTBXItem9, &QAction::triggered, this, &TEditFrm::AddPicBtnClick);
+    connect(SpTBXItem9, &QAction::triggered, this, &PageTools::AddPicBtnClick);
 
     EditorTB->addSeparator();
     SpTBXItem8 = addTool(EditorTB, "SpTBXItem8", QStringLiteral("Bold"), {});
@@ -120,13 +126,19 @@ void TEditFrm::createPageTools()
 
     EditorTB->addSeparator();
     SpTBXItem10 = addTool(EditorTB, "SpTBXItem10", QStringLiteral("Spell"), QStringLiteral("Spell check"));
-    connect(SpTBXItem10, &QAction::triggered, this, &TEditFrm::SpellBtnClick);
+    connect(SpTBXItem10, &QAction::triggered, this, &PageTools::SpellBtnClick);
 
     RTEditorParagraphAttrChange();
 }
 
-void TEditFrm::setupPageSpelling()
+void PageTools::prepare()
 {
+    LastPictureDir = WithoutTrailingSeparator(Ctx.ImagesDir);
+}
+
+void PageTools::setupSpelling(SpellChecker *checker)
+{
+    WPAddSpell = checker;
     if (!WPAddSpell || LiveSpelling)
         return;
     LiveSpelling = new SpellHighlighter(RTEditor->document(), WPAddSpell);
@@ -141,9 +153,9 @@ void TEditFrm::setupPageSpelling()
 // ---------------------------------------------------------------------------------------
 // Pictures
 
-void TEditFrm::AddPicBtnClick()
+void PageTools::AddPicBtnClick()
 {
-    const QString chosen = FileChooser::openPicture(this, QStringLiteral("Insert a picture"), LastPictureDir,
+    const QString chosen = FileChooser::openPicture(m_owner, QStringLiteral("Insert a picture"), LastPictureDir,
                                                     PictureFilter);
     if (chosen.isEmpty())
         return;
@@ -172,7 +184,7 @@ void TEditFrm::AddPicBtnClick()
         }
         if (readable && theirs == ours) {
             copy = false;
-        } else if (!Prompter::confirm(this, name + QStringLiteral(" is already in the images folder.\r"
+        } else if (!Prompter::confirm(m_owner, name + QStringLiteral(" is already in the images folder.\r"
                                                                   "Do you want to replace it?"))) {
             return;
         }
@@ -181,7 +193,7 @@ void TEditFrm::AddPicBtnClick()
         try {
             FileIO::writeAtomically(existing, FileIO::readAll(chosen));
         } catch (const Exception &) {
-            Prompter::information(this, QStringLiteral("Unable to copy file to images directory"));
+            Prompter::information(m_owner, QStringLiteral("Unable to copy file to images directory"));
         }
     }
 
@@ -207,17 +219,17 @@ void TEditFrm::AddPicBtnClick()
 // ---------------------------------------------------------------------------------------
 // Text attributes
 
-void TEditFrm::RTEditorMouseDown()
+void PageTools::RTEditorMouseDown()
 {
     EditorMouseDown = true;
 }
 
-void TEditFrm::RTEditorMouseUp()
+void PageTools::RTEditorMouseUp()
 {
     EditorMouseDown = false;
 }
 
-void TEditFrm::RTEditorParagraphAttrChange()
+void PageTools::RTEditorParagraphAttrChange()
 {
     RTEditorAttributes->followCursor();
     const QTextCharFormat format = RTEditor->currentCharFormat();
@@ -226,24 +238,24 @@ void TEditFrm::RTEditorParagraphAttrChange()
     SpTBXItem6->setChecked(format.fontItalic());
 }
 
-void TEditFrm::FontSizeSEValueChanged()
+void PageTools::FontSizeSEValueChanged()
 {
     if (!EditorMouseDown && RTEditorAttributes)
         RTEditorAttributes->applySize(FontSizeSE->value());
 }
 
-void TEditFrm::TBXColorPaletteChange(const QColor &Color)
+void PageTools::TBXColorPaletteChange(const QColor &Color)
 {
     if (RTEditorAttributes)
         RTEditorAttributes->applyColour(Color);
 }
 
-void TEditFrm::ColorBtnDrawItem()
+void PageTools::ColorBtnDrawItem()
 {
     RTEditorAttributes->drawColourButton();
 }
 
-void TEditFrm::toggleList(QTextListFormat::Style Style)
+void PageTools::toggleList(QTextListFormat::Style Style)
 {
     QTextCursor cursor = RTEditor->textCursor();
     QTextDocument *doc = RTEditor->document();
@@ -275,17 +287,22 @@ void TEditFrm::toggleList(QTextListFormat::Style Style)
 // ---------------------------------------------------------------------------------------
 // Spelling
 
-void TEditFrm::SpellBtnClick()
+void PageTools::SpellBtnClick()
 {
-    if (!WPAddSpell || SpellCheck || !Editing)
+    if (!WPAddSpell || SpellCheck || !m_shell.isEditing())
         return;
-    SpellCheckDialog dialog(RTEditor, WPAddSpell, this);
+    SpellCheckDialog dialog(RTEditor, WPAddSpell, m_owner);
     SpellCheck = &dialog;
     dialog.exec();
     RTEditor->setFocus();
 }
 
-void TEditFrm::CloseSpellCheck()
+SpellCheckDialog *PageTools::runningSpellCheck() const
+{
+    return SpellCheck;
+}
+
+void PageTools::CloseSpellCheck()
 {
     if (SpellCheck)
         SpellCheck->reject();
