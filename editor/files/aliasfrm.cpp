@@ -111,7 +111,7 @@ void TAliasFrm::NewFileBtnClick()
     centreOverThis(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    AliasList->addItem(dialog.AliasEdit->text());
+    AliasList->addItem(dialog.aliasName());
     Filelist->addItem(dialog.selectedFileName());
     selectRow(Filelist->count() - 1);
     SaveBtn->setEnabled(true);
@@ -127,13 +127,11 @@ void TAliasFrm::NewAliasBtnClick()
     TNewDBFrm dialog;
     dialog.setWindowTitle(QStringLiteral("New alias for ") + fileName);
     dialog.setDirectory(m_ctx.DataDir);
-    dialog.selectFile(fileName);
-    dialog.DBFilesBox->setEnabled(false);
-    dialog.AliasEdit->setText(AliasList->item(row)->text());
+    dialog.editAlias(fileName, AliasList->item(row)->text());
     centreOverThis(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    AliasList->item(row)->setText(dialog.AliasEdit->text());
+    AliasList->item(row)->setText(dialog.aliasName());
     SaveBtn->setEnabled(true);
 }
 

@@ -111,3 +111,15 @@ void TNewDBFrm::HelpBtnClick()
     if (HelpRouter *router = HelpRouter::installed())
         router->showContext(EditorHelp::DatabaseAliases, this);
 }
+
+void TNewDBFrm::editAlias(const QString &fileName, const QString &alias)
+{
+    selectFile(fileName);
+    DBFilesBox->setEnabled(false);
+    AliasEdit->setText(alias);
+}
+
+QString TNewDBFrm::aliasName() const
+{
+    return AliasEdit->text();
+}

@@ -28,6 +28,10 @@ public:
     bool selectFile(const QString &fileName);
     // The name of the selected file, without its folder; empty when none is selected.
     QString selectedFileName() const;
+    // Edits the alias of fileName, whose row is selected and cannot be changed.
+    void editAlias(const QString &fileName, const QString &alias);
+    // The alias as typed.
+    QString aliasName() const;
 
 public slots:
     void DBFilesBoxClick();
