@@ -121,6 +121,7 @@ private slots:
     void typedQuantity_data();
     void typedQuantity();
     void spinButtons();
+    void refillKeepsEditOutOfAnotherList();
     void description();
     void moves();
     void rowCommandsIgnoreTotalRow();
@@ -397,6 +398,28 @@ void TestCutGrid::typedQuantity()
     QCOMPARE(cell(frm, 0, 9), rowCost);
     QCOMPARE(cell(frm, 2, 9), frm.Ctx.CuttingList->TotalCostText(CurrencyUnits()));
     QCOMPARE(frm.DocState, quint8(1));
+}
+
+// A list that takes the place of the shown one (a project loaded) never receives what was
+// typed into a cell of the list before it.
+void TestCutGrid::refillKeepsEditOutOfAnotherList()
+{
+    TMainFrm frm;
+    frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
+    frm.FillCuttingGrid();
+    frm.Grid->editItem(frm.Grid->item(0, 3));
+    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("9"));
+    const QPointer<QuantityEditor> open(editor);
+    frm.Ctx.CuttingList = std::make_unique<TCuttingList>();
+    frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
+    frm.FillCuttingGrid();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(open.isNull());
+    QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 1);
+    QCOMPARE(cell(frm, 0, 3), QStringLiteral("1"));
+    QCOMPARE(frm.DocState, quint8(0));
 }
 
 void TestCutGrid::spinButtons()
