@@ -87,6 +87,13 @@ CutGridDelegate *delegateOf(const TMainFrm &frm)
     return qobject_cast<CutGridDelegate *>(frm.Grid->itemDelegate());
 }
 
+// Opens the "no. off" cell of row for typing, as a click on it does.
+QuantityEditor *openQuantityEditor(TMainFrm &frm, int row)
+{
+    frm.Grid->editItem(frm.Grid->item(row, 3));
+    return qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+}
+
 // Runs action once the next modal dialog of type D is open.
 template <typename D>
 void whenOpen(std::function<void(D *)> action)
@@ -387,8 +394,7 @@ void TestCutGrid::typedQuantity()
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
     frm.FillCuttingGrid();
-    frm.Grid->editItem(frm.Grid->item(0, 3));
-    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("1"));
     editor->setText(typed);
@@ -407,8 +413,7 @@ void TestCutGrid::refillKeepsEditOutOfAnotherList()
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.FillCuttingGrid();
-    frm.Grid->editItem(frm.Grid->item(0, 3));
-    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     editor->setText(QStringLiteral("9"));
     const QPointer<QuantityEditor> open(editor);
@@ -427,8 +432,7 @@ void TestCutGrid::spinButtons()
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.FillCuttingGrid();
-    frm.Grid->editItem(frm.Grid->item(0, 3));
-    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     editor->downButton()->click();
     QCOMPARE(editor->text(), QStringLiteral("1"));
