@@ -1071,10 +1071,7 @@ void RecordPanes::DoEditButtonState(QObject *Sender)
             RTEditor->show();
             if (m_shell.currentPane() == EditorPane::Page)
                 RTEditor->setFocus();
-            // The current cells open for typing as a click on them would.
-            setPropGridEditing(PropGrid->currentColumn() == 2 && PropGrid->currentRow() > 0
-                               && idCellEmpty(PropGrid, PropGrid->currentRow()));
-            SizeGridSelectCell(SizeGrid->currentColumn(), SizeGrid->currentRow());
+            resumeCellEditing();
         }
     } else if (Sender == PostBtn) {
         if (material) {
@@ -1237,6 +1234,13 @@ void RecordPanes::setSizeGridEditing(bool on)
                                  : QAbstractItemView::NoEditTriggers);
 }
 
+void RecordPanes::resumeCellEditing()
+{
+    setPropGridEditing(editing() && PropGrid->currentColumn() == 2 && PropGrid->currentRow() > 0
+                       && idCellEmpty(PropGrid, PropGrid->currentRow()));
+    SizeGridSelectCell(SizeGrid->currentColumn(), SizeGrid->currentRow());
+}
+
 void RecordPanes::browseModeMessage()
 {
     Prompter::information(m_owner, BrowseModeText);
@@ -1348,6 +1352,7 @@ void RecordPanes::AddPropBtnClick()
     CommitCellEdits();
     material->AddProp(id, position, level);
     showRecord(MatListbox->currentRow(), true);
+    resumeCellEditing();
     UpdatePropButtons();
     RedrawSideLists();
 }
@@ -1361,6 +1366,7 @@ void RecordPanes::RemovePropBtnClick()
     CommitCellEdits();
     material->RemoveProp(PropsListbox->item(position)->data(Qt::UserRole).toInt());
     showRecord(MatListbox->currentRow(), true);
+    resumeCellEditing();
     UpdatePropButtons();
     RedrawSideLists();
 }
@@ -1377,8 +1383,12 @@ void RecordPanes::AddSizeBtnClick()
     const int before = Backup->IndexOfSize(id);
     const qint32 cost = before >= 0 ? Backup->SizeCost(before) : 0;
     CommitCellEdits();
+    // The grid is filled again from the material: the costs it shows (typed or
+    // calculated) go there first. Cancel still gives the material back as it was.
+    StoreSizeCosts(*material);
     material->AddSize(id, position, cost);
     ShowSizes(MatListbox->currentRow());
+    resumeCellEditing();
     UpdateSizeButtons();
     RedrawSideLists();
 }
@@ -1390,8 +1400,10 @@ void RecordPanes::RemoveSizeBtnClick()
     if (!editing() || !material || position < 0)
         return;
     CommitCellEdits();
+    StoreSizeCosts(*material);
     material->RemoveSize(SizeListbox->item(position)->data(Qt::UserRole).toInt());
     ShowSizes(MatListbox->currentRow());
+    resumeCellEditing();
     UpdateSizeButtons();
     RedrawSideLists();
 }
