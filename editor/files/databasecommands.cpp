@@ -31,9 +31,8 @@ const QString NewDatabaseFilter = QStringLiteral("New database files (*.mdx)");
 
 DatabaseCommands::DatabaseCommands(EditorContext &context, EditorShell &shell, RecordBrowser &browser,
                                    QWidget *owner)
-    : QObject(owner), Ctx(context), m_shell(shell), m_browser(browser), m_owner(owner)
+    : EditorFeature(QStringLiteral("DatabaseCommands"), context, shell, browser, owner)
 {
-    setObjectName(QStringLiteral("DatabaseCommands"));
     Open1 = makeCommand(this, QStringLiteral("&Open..."), QStringLiteral("Open1"),
                         QStringLiteral("Open a database file"));
     Save1 = makeCommand(this, QStringLiteral("&Save"), QStringLiteral("Save1"),

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "editorfeature.h"
+
 #include <QList>
-#include <QObject>
 #include <QString>
 
-class EditorContext;
-class EditorShell;
 class QAction;
 class QMenu;
 class QWidget;
-class RecordBrowser;
 
 // The database files and their aliases: File > "Open...", "Save", "Save As...", "Save
 // copy as..", "Export selected" and the "Databases" list of aliases, the toolbar's Open and
 // Save, and Alias > "Database aliases". It keeps the name of the file being edited.
-class DatabaseCommands : public QObject
+class DatabaseCommands : public EditorFeature
 {
     Q_OBJECT
 public:
@@ -73,10 +71,6 @@ private:
     // file is not in the data folder.
     void fillDatabasesMenu(bool existingOnly);
 
-    EditorContext &Ctx;
-    EditorShell &m_shell;
-    RecordBrowser &m_browser;
-    QWidget *m_owner;
     QString CurrentFile; // full path of the database being edited
     int CurrentAlias = -1; // index in AliasManager of the loaded file's alias, or -1
     QString m_saveFilter;

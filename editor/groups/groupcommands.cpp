@@ -4,23 +4,22 @@
 #include "groupcommands.h"
 
 #include "commandaction.h"
+#include "configuration.h"
 #include "editorcontext.h"
 #include "editorshell.h"
-#include "recordbrowser.h"
-#include "configuration.h"
 #include "errorguard.h"
 #include "groupeditfrm.h"
 #include "groupmaterials.h"
 #include "grpdeletefrm.h"
 #include "newgrpfrm.h"
+#include "recordbrowser.h"
 
 #include <QAction>
 #include <QPushButton>
 
 GroupCommands::GroupCommands(EditorContext &context, EditorShell &shell, RecordBrowser &browser, QWidget *owner)
-    : QObject(owner), Ctx(context), m_shell(shell), m_browser(browser), m_owner(owner)
+    : EditorFeature(QStringLiteral("GroupCommands"), context, shell, browser, owner)
 {
-    setObjectName(QStringLiteral("GroupCommands"));
     EditGrpProps = makeCommand(this, QStringLiteral("Group properties.."), QStringLiteral("EditGrpProps"),
                                QStringLiteral("Add or remove properties within a group"));
     EditGrpSizes = makeCommand(this, QStringLiteral("Group sizes.."), QStringLiteral("EditGrpSizes"),

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "editorfeature.h"
 #include "records.h"
 
 #include <QList>
-#include <QObject>
 
-class EditorContext;
-class EditorShell;
 class QAction;
 class QPushButton;
 class QWidget;
-class RecordBrowser;
 class TGrpDeleteFrm;
 
 // The group commands: Edit > "Group properties..", "Group sizes.." and "Delete group",
 // New > "Group", and the Up and Down buttons of the "Groups" panel.
-class GroupCommands : public QObject
+class GroupCommands : public EditorFeature
 {
     Q_OBJECT
 public:
@@ -52,10 +49,6 @@ private:
     // Runs the group dialog in Mode 1 (properties) or 2 (sizes).
     void editGroup(int Mode);
 
-    EditorContext &Ctx;
-    EditorShell &m_shell;
-    RecordBrowser &m_browser;
-    QWidget *m_owner;
     QAction *EditGrpProps = nullptr; // "Group properties.."
     QAction *EditGrpSizes = nullptr; // "Group sizes.."
     QAction *Groups1 = nullptr;      // "Delete group"

@@ -5,16 +5,16 @@
 #include "materialcommands.h"
 
 #include "commandaction.h"
+#include "configuration.h"
 #include "editorcontext.h"
 #include "editorshell.h"
-#include "recordbrowser.h"
-#include "configuration.h"
 #include "errorguard.h"
 #include "material.h"
 #include "movefrm.h"
 #include "nameorder.h"
 #include "newmatfrm.h"
 #include "prompter.h"
+#include "recordbrowser.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -36,9 +36,8 @@ int positionOf(const TMaterialList &materials, const TXMaterial *material)
 
 MaterialCommands::MaterialCommands(EditorContext &context, EditorShell &shell, RecordBrowser &browser,
                                    QWidget *owner)
-    : QObject(owner), Ctx(context), m_shell(shell), m_browser(browser), m_owner(owner)
+    : EditorFeature(QStringLiteral("MaterialCommands"), context, shell, browser, owner)
 {
-    setObjectName(QStringLiteral("MaterialCommands"));
     NewMat1 = makeCommand(this, QStringLiteral("Material"), QStringLiteral("NewMat1"),
                           QStringLiteral("Create a new material."));
     Material1 = makeCommand(this, QStringLiteral("Material.. "), QStringLiteral("Material1"),

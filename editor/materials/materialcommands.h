@@ -1,21 +1,19 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
+#include "editorfeature.h"
 
-class EditorContext;
-class EditorShell;
+#include <QList>
+
 class QAction;
 class QPushButton;
 class QWidget;
-class RecordBrowser;
 class TNewMatFrm;
 class TXMaterial;
 
 // The material commands: New > "Material", Edit > "Material.. ", "Delete material" (and
 // the Delete key of the material list) and "Move selected materials..", Data > "Sort  A-Z"
 // for groups and materials, and the Up and Down buttons of the "Materials" panel.
-class MaterialCommands : public QObject
+class MaterialCommands : public EditorFeature
 {
     Q_OBJECT
 public:
@@ -65,10 +63,6 @@ public slots:
     void MatUpBtnClick();
 
 private:
-    EditorContext &Ctx;
-    EditorShell &m_shell;
-    RecordBrowser &m_browser;
-    QWidget *m_owner;
     QAction *NewMat1 = nullptr;         // "Material"
     QAction *Material1 = nullptr;       // "Material.. "
     QAction *Deletematerial1 = nullptr; // "Delete material"

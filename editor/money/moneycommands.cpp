@@ -3,18 +3,18 @@
 
 #include "moneycommands.h"
 
-#include "commandaction.h"
-#include "editorcontext.h"
-#include "editorshell.h"
-#include "recordbrowser.h"
 #include "autocostfrm.h"
+#include "commandaction.h"
 #include "configuration.h"
 #include "costtexts.h"
+#include "editorcontext.h"
+#include "editorshell.h"
 #include "errorguard.h"
 #include "material.h"
 #include "mcfrm.h"
 #include "moneyfrm.h"
 #include "prompter.h"
+#include "recordbrowser.h"
 #include "sharedsettings.h"
 #include "sizecosts.h"
 
@@ -22,9 +22,8 @@
 #include <QPushButton>
 
 MoneyCommands::MoneyCommands(EditorContext &context, EditorShell &shell, RecordBrowser &browser, QWidget *owner)
-    : QObject(owner), Ctx(context), m_shell(shell), m_browser(browser), m_owner(owner)
+    : EditorFeature(QStringLiteral("MoneyCommands"), context, shell, browser, owner)
 {
-    setObjectName(QStringLiteral("MoneyCommands"));
     Setcurrencyunits1 = makeCommand(this, QStringLiteral("Set currency units"), QStringLiteral("Setcurrencyunits1"));
     Convertcosts1 = makeCommand(this, QStringLiteral("Convert costs"), QStringLiteral("Convertcosts1"));
     connect(Setcurrencyunits1, &QAction::triggered, this, &MoneyCommands::Setcurrencyunits1Click);

@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
+#include "editorfeature.h"
 
-class EditorContext;
-class EditorShell;
+#include <QList>
+
 class QAction;
 class QPushButton;
 class QWidget;
-class RecordBrowser;
 
 // The money commands: the "Cost" button of the "Sizes" panel (the cost per metre of a
 // size from the cost per cubic metre), and Currency > "Set currency units" and "Convert
 // costs".
-class MoneyCommands : public QObject
+class MoneyCommands : public EditorFeature
 {
     Q_OBJECT
 public:
@@ -42,10 +40,6 @@ public slots:
     void Convertcosts1Click();
 
 private:
-    EditorContext &Ctx;
-    EditorShell &m_shell;
-    RecordBrowser &m_browser;
-    QWidget *m_owner;
     QAction *Setcurrencyunits1 = nullptr;
     QAction *Convertcosts1 = nullptr;
     QPushButton *AutoCostBtn = nullptr; // "Cost"

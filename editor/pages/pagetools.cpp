@@ -4,9 +4,9 @@
 
 #include "pagetools.h"
 
+#include "autocorrect.h"
 #include "editorcontext.h"
 #include "editorshell.h"
-#include "autocorrect.h"
 #include "exception.h"
 #include "filechooser.h"
 #include "imagerequest.h"

@@ -1,5 +1,6 @@
 #include "passwordcommands.h"
 
+#include "commandaction.h"
 #include "errorguard.h"
 #include "password.h"
 #include "sharedsettings.h"
@@ -11,10 +12,8 @@ PasswordCommands::PasswordCommands(QWidget *owner)
     : QObject(owner), m_owner(owner)
 {
     setObjectName(QStringLiteral("PasswordCommands"));
-    Changepassword1 = new QAction(QStringLiteral("Change password"), this);
-    Changepassword1->setObjectName(QStringLiteral("Changepassword1"));
-    Usepassword1 = new QAction(QStringLiteral("Use password"), this);
-    Usepassword1->setObjectName(QStringLiteral("Usepassword1"));
+    Changepassword1 = makeCommand(this, QStringLiteral("Change password"), QStringLiteral("Changepassword1"));
+    Usepassword1 = makeCommand(this, QStringLiteral("Use password"), QStringLiteral("Usepassword1"));
     Usepassword1->setCheckable(true);
     connect(Changepassword1, &QAction::triggered, this, &PasswordCommands::Changepassword1Click);
     connect(Usepassword1, &QAction::triggered, this, &PasswordCommands::Usepassword1Click);

@@ -5,25 +5,24 @@
 #include "propertycommands.h"
 
 #include "commandaction.h"
-#include "editorcontext.h"
-#include "editorshell.h"
-#include "recordbrowser.h"
 #include "configuration.h"
 #include "definitionedits.h"
 #include "delpropsizefrm.h"
+#include "editorcontext.h"
+#include "editorshell.h"
 #include "editpropfrm.h"
 #include "editsizefrm.h"
 #include "errorguard.h"
 #include "newpropfrm.h"
 #include "newsizefrm.h"
+#include "recordbrowser.h"
 
 #include <QAction>
 
 PropertyCommands::PropertyCommands(EditorContext &context, EditorShell &shell, RecordBrowser &browser,
                                    QWidget *owner)
-    : QObject(owner), Ctx(context), m_shell(shell), m_browser(browser), m_owner(owner)
+    : EditorFeature(QStringLiteral("PropertyCommands"), context, shell, browser, owner)
 {
-    setObjectName(QStringLiteral("PropertyCommands"));
     NewProp1 = makeCommand(this, QStringLiteral("Property"), QStringLiteral("NewProp1"),
                            QStringLiteral("Creata new material property."));
     NewSize1 = makeCommand(this, QStringLiteral("Size"), QStringLiteral("NewSize1"),

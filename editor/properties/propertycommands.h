@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
+#include "editorfeature.h"
 
-class EditorContext;
-class EditorShell;
+#include <QList>
+
 class QAction;
 class QWidget;
-class RecordBrowser;
 class TNewPropFrm;
 class TNewSizeFrm;
 
 // The commands on property and size definitions: New > "Property" and "Size" (the two
 // wizards), Edit > "All properties.." and "All sizes.." (the editing dialogs on a working
 // copy) and Edit > "Delete property" and "Delete size".
-class PropertyCommands : public QObject
+class PropertyCommands : public EditorFeature
 {
     Q_OBJECT
 public:
@@ -54,10 +52,6 @@ private:
     // The delete dialog in Mode 1 (property) or 2 (size), then the deletion.
     void deleteDefinition(int Mode);
 
-    EditorContext &Ctx;
-    EditorShell &m_shell;
-    RecordBrowser &m_browser;
-    QWidget *m_owner;
     QAction *NewProp1 = nullptr;        // "Property"
     QAction *NewSize1 = nullptr;        // "Size"
     QAction *Properties1 = nullptr;     // "All properties.."

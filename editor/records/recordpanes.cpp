@@ -4,13 +4,13 @@
 
 #include "recordpanes.h"
 
-#include "editorcontext.h"
-#include "editorshell.h"
 #include "bytestream.h"
 #include "commandaction.h"
 #include "configuration.h"
 #include "costtexts.h"
+#include "editorcontext.h"
 #include "editorhelp.h"
+#include "editorshell.h"
 #include "helprouter.h"
 #include "imagerequest.h"
 #include "listfill.h"
@@ -24,21 +24,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <limits>
