@@ -6,6 +6,7 @@
 #include "cutgrid.h"
 #include "databasefile.h"
 #include "dbfixture.h"
+#include "fontstandins.h"
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -129,6 +131,8 @@ private slots:
     void clearAll();
     void gridFont();
     void titleFont();
+    void fontDialogKeepsFamilyName_data();
+    void fontDialogKeepsFamilyName();
     void title();
     void copy();
     void fontColourDialog();
@@ -645,6 +649,30 @@ void TestCutGrid::fontColourDialog()
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
     QVERIFY(!FontColourDialog::ask(nullptr, font, colour));
+}
+
+void TestCutGrid::fontDialogKeepsFamilyName_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("stand-in") << QStringLiteral("Arial");
+    QTest::newRow("stand-in, start-up font") << QStringLiteral("Tahoma");
+    QTest::newRow("not installed") << QStringLiteral("Quarrix Missing Font");
+}
+
+void TestCutGrid::fontDialogKeepsFamilyName()
+{
+    // The dialog shows the font that draws the family; the name chosen stays.
+    QFETCH(QString, family);
+    FontStandIns::install();
+    const auto uninstall = qScopeGuard([] {
+        for (const FontStandIns::StandIn &standIn : FontStandIns::table())
+            QFont::removeSubstitutions(standIn.windowsFamily);
+    });
+    QFont font(family);
+    font.setPointSize(12);
+    FontColourDialog dialog(nullptr, font, QColor(Qt::black));
+    QCOMPARE(dialog.selectedFont().family(), family);
+    QCOMPARE(dialog.selectedFont().pointSize(), 12);
 }
 
 QTEST_MAIN(TestCutGrid)

@@ -7,6 +7,7 @@
 #include "addextra.h"
 #include "browselists.h"
 #include "codepage.h"
+#include "commandicons.h"
 #include "configuration.h"
 #include "cutdialog.h"
 #include "cutgrid.h"
@@ -52,13 +53,19 @@ const char *const Captions[ColumnCount] = {"part no ",   "description ", "materi
                                            "unit cost ", "total cost "};
 
 QAction *gridButton(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
-                    QStyle::StandardPixmap icon)
+                    const QIcon &icon)
 {
-    QAction *action = bar->addAction(bar->style()->standardIcon(icon), caption);
+    QAction *action = bar->addAction(icon, caption);
     action->setObjectName(QLatin1String(name));
     action->setToolTip(hint);
     action->setStatusTip(hint);
     return action;
+}
+
+QAction *gridButton(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
+                    QStyle::StandardPixmap icon)
+{
+    return gridButton(bar, name, caption, hint, bar->style()->standardIcon(icon));
 }
 
 // The colour of a Windows colour value; none for a system colour ($FFxxxxxx), which
@@ -104,10 +111,10 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
     gridToolbar->setIconSize(QSize(24, 24));
     gridToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     grCopy = gridButton(gridToolbar, "grCopy", QStringLiteral("Copy"), QStringLiteral("Copy grid"),
-                        QStyle::SP_DialogSaveButton);
+                        CommandIcons::copy());
     connect(grCopy, &QAction::triggered, this, &TMainFrm::Copygrid1Click);
     grPrint = gridButton(gridToolbar, "grPrint", QStringLiteral("Print"), QStringLiteral("Print grid"),
-                         QStyle::SP_FileDialogDetailedView);
+                         CommandIcons::print());
     connect(grPrint, &QAction::triggered, this, &TMainFrm::cgPreviewBtnClick);
     grDelete = gridButton(gridToolbar, "grDelete", QStringLiteral("Delete"),
                           QStringLiteral("Delete the current row"), QStyle::SP_TrashIcon);
@@ -316,6 +323,16 @@ void TMainFrm::UpdateGridCosts(int row)
 void TMainFrm::AutoSizeGridColumns()
 {
     SizeGridColumns(true);
+}
+
+void TMainFrm::FitGridToFont()
+{
+    AutoSizeGridColumns();
+    const int lineHeight = std::max(QFontMetrics(Grid->font()).height() + 2 * SizingGap, RowHeight);
+    // Rows added later get the same height.
+    Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
+    for (int row = 0; row < Grid->rowCount(); ++row)
+        Grid->setRowHeight(row, lineHeight);
 }
 
 void TMainFrm::SizeGridColumns(bool fit)
@@ -666,11 +683,7 @@ void TMainFrm::grGridFontClick(bool title)
         } else {
             Grid->setUpdatesEnabled(false);
             SetGridFont(choice->Font, newValue);
-            AutoSizeGridColumns();
-            const int lineHeight = std::max(QFontMetrics(choice->Font).height() + 2 * SizingGap, RowHeight);
-            Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
-            for (int row = 0; row < Grid->rowCount(); ++row)
-                Grid->setRowHeight(row, lineHeight);
+            FitGridToFont();
             Grid->setUpdatesEnabled(true);
         }
         SetModified();
