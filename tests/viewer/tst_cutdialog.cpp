@@ -100,6 +100,7 @@ private slots:
     void prices_data();
     void prices();
     void perItemPage();
+    void sizeWarningHasRoom();
     void perItemFractionalNumberOff_data();
     void perItemFractionalNumberOff();
     void unitSwitch();
@@ -318,6 +319,21 @@ void TestCutDialog::perItemPage()
     pressAdd(dialog, TBadSizeFrm::UseAnyway);
     QCOMPARE(m_list->GetItem(0)->Quantity, 3);
     QCOMPARE(m_list->GetItem(0)->CostType, 4);
+}
+
+void TestCutDialog::sizeWarningHasRoom()
+{
+    // Every text keeps a clear margin from the window's edge.
+    TBadSizeFrm warning(m_parent.get(), QStringLiteral("The size you have specified is larger than\rthe "
+                                                      "maximum available size of 2440mm x 1220."));
+    warning.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&warning));
+    const QRect inside = warning.rect().adjusted(12, 12, -12, -12);
+    for (const QWidget *text : {static_cast<QWidget *>(warning.Label1), static_cast<QWidget *>(warning.Label2),
+                                static_cast<QWidget *>(warning.SpTBXSpeedButton1),
+                                static_cast<QWidget *>(warning.SpTBXSpeedButton2)})
+        QVERIFY2(inside.contains(text->geometry()), qPrintable(text->objectName()));
+    QVERIFY(warning.Label1->width() >= warning.Label1->sizeHint().width());
 }
 
 void TestCutDialog::perItemFractionalNumberOff_data()

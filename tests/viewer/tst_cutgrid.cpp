@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -131,6 +133,7 @@ private slots:
     void clearAll();
     void gridFont();
     void titleFont();
+    void gridFitsBesidePanels();
     void fontDialogKeepsFamilyName_data();
     void fontDialogKeepsFamilyName();
     void title();
@@ -649,6 +652,26 @@ void TestCutGrid::fontColourDialog()
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
     QVERIFY(!FontColourDialog::ask(nullptr, font, colour));
+}
+
+void TestCutGrid::gridFitsBesidePanels()
+{
+    // A 4:3 window on a screen 1000 pixels high: the grid shows all ten columns.
+    TMainFrm frm;
+    frm.resize(1333, 1000);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    frm.Ctx.CuttingList->Add(item("Birch plywood", "Full sheet 2440 x 1220", 2, 19.5, 2500, 1000));
+    frm.Ctx.CuttingList->Add(item("High impact polystyrene", "Offcut pack", 4, 5));
+    frm.FillCuttingGrid();
+    const int sizesWidth = frm.SizeDP->width();
+    frm.SetView(1);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(frm.Grid->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(frm.SizeDP->width() >= frm.StockToolbar->sizeHint().width());
+    // Back in the browse view the panels fit their lists again.
+    frm.SetView(0);
+    QTRY_COMPARE(frm.SizeDP->width(), sizesWidth);
 }
 
 void TestCutGrid::fontDialogKeepsFamilyName_data()

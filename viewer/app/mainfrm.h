@@ -234,6 +234,9 @@ public:
     void AutoSizeGridColumns();
     // Columns sized to their texts and every row as high as the grid font needs.
     void FitGridToFont();
+    // In the cutting-list view, the side panels narrow (not below their minimum) until the
+    // grid's columns fit beside them; back in the browse view they fit their lists again.
+    void MakeRoomForGrid();
     // Fonts and colours of the grid (the header too) and of the title, as a project
     // brings them; neither sizes the columns nor marks the project changed.
     void SetGridFont(const QFont &font, quint32 colour);
@@ -405,6 +408,7 @@ private:
     FontColourChooser m_fontColourChooser;
     bool m_settingTitle = false;
     QString m_lastProjectFolder;
+    bool m_panelsGaveRoom = false;
     QActionGroup *m_backgroundItems = nullptr;
     QActionGroup *m_textSizeItems = nullptr;
 };

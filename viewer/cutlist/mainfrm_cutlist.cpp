@@ -15,6 +15,7 @@
 #include "helprouter.h"
 #include "material.h"
 #include "numberentry.h"
+#include "panelshares.h"
 #include "prompter.h"
 #include "sharedsettings.h"
 #include "stocksizes.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QHash>
 #include <QHeaderView>
 #include <QListWidget>
@@ -310,6 +312,7 @@ void TMainFrm::FillCuttingGrid()
     // Columns grow to show what they hold; none narrows, so a width the user chose stays.
     SizeGridColumns(false);
     Grid->setUpdatesEnabled(true);
+    MakeRoomForGrid();
 }
 
 void TMainFrm::UpdateGridCosts(int row)
@@ -333,6 +336,34 @@ void TMainFrm::FitGridToFont()
     Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
     for (int row = 0; row < Grid->rowCount(); ++row)
         Grid->setRowHeight(row, lineHeight);
+    MakeRoomForGrid();
+}
+
+void TMainFrm::MakeRoomForGrid()
+{
+    if (View != ViewCuttingList || !m_panelShares || !centralWidget())
+        return;
+    int needed = 2 * Grid->frameWidth() + Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    for (int column = 0; column < ColumnCount; ++column)
+        needed += Grid->columnWidth(column);
+    int missing = needed - centralWidget()->width();
+    if (missing <= 0)
+        return;
+    // The stock sizes give up room first, down to their toolbar, then the groups and materials.
+    const auto room = [&missing](QDockWidget *dock, int least) {
+        if (!dock->isVisible())
+            return dock->width();
+        const int given = std::clamp(dock->width() - std::max(least, dock->minimumWidth()), 0, missing);
+        missing -= given;
+        return dock->width() - given;
+    };
+    QDockWidget *leftDock = GroupDP->isVisible() ? GroupDP : MaterialsDP;
+    const int right = room(SizeDP, StockToolbar->sizeHint().width());
+    const int left = room(leftDock, 0);
+    if (right == SizeDP->width() && left == leftDock->width())
+        return;
+    m_panelShares->setSizes({leftDock, SizeDP}, {left, right}, Qt::Horizontal);
+    m_panelsGaveRoom = true;
 }
 
 void TMainFrm::SizeGridColumns(bool fit)
