@@ -1,6 +1,7 @@
 #include "addextra.h"
 #include "alias.h"
 #include "badsize.h"
+#include "commandicons.h"
 #include "configuration.h"
 #include "cutdialog.h"
 #include "cutgrid.h"
@@ -134,6 +135,7 @@ private slots:
     void gridFont();
     void titleFont();
     void gridFitsBesidePanels();
+    void printAndCopyHaveOwnIcons();
     void fontDialogKeepsFamilyName_data();
     void fontDialogKeepsFamilyName();
     void title();
@@ -652,6 +654,29 @@ void TestCutGrid::fontColourDialog()
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
     QVERIFY(!FontColourDialog::ask(nullptr, font, colour));
+}
+
+void TestCutGrid::printAndCopyHaveOwnIcons()
+{
+    // Each command its own icon: print and copy never look like save, nor like each other.
+    TMainFrm frm;
+    const auto image = [](const QIcon &icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
+    const QImage save = image(frm.SaveFileBtn->icon());
+    const QImage print = image(CommandIcons::print());
+    const QImage copy = image(CommandIcons::copy());
+    QVERIFY(!print.isNull() && !copy.isNull());
+    QVERIFY(print != copy);
+    QVERIFY(!CommandIcons::bundled(QStringLiteral("document-print")).isNull());
+    QVERIFY(!CommandIcons::bundled(QStringLiteral("edit-copy")).isNull());
+    for (QAction *action : {frm.grPrint, frm.EvalPrintBtn, frm.Printcuttinglist1, frm.Printevaluation1,
+                            frm.Printinformation1}) {
+        QCOMPARE(image(action->icon()), print);
+        QVERIFY(image(action->icon()) != save);
+    }
+    for (QAction *action : {frm.grCopy, frm.Copy1}) {
+        QCOMPARE(image(action->icon()), copy);
+        QVERIFY(image(action->icon()) != save);
+    }
 }
 
 void TestCutGrid::gridFitsBesidePanels()
