@@ -165,6 +165,20 @@ void TEditFrm::createFrame()
     MainPC->setMinimumWidth(m_records->gridWidth() + 40);
     resizeDocks({GroupDP, PropsDP, SizeDP}, {200, 200, 200}, Qt::Horizontal);
 
+    // The keyboard's order: the four lists, the tabs, the panels' buttons, then the panes.
+    QList<QWidget *> order;
+    for (Panel panel : {Panel::Groups, Panel::Materials, Panel::Properties, Panel::Sizes})
+        order << m_records->panelList(panel);
+    order << MainPC;
+    for (QPushButton *button : m_groups->panelButtons() + m_materials->panelButtons()
+                                   + m_records->panelButtons(Panel::Properties)
+                                   + m_records->panelButtons(Panel::Sizes) + m_money->panelButtons())
+        order << button;
+    order << m_records->availableCheck() << m_records->propertyGrid() << m_records->sizeGrid()
+          << m_records->pageViewer() << m_records->pageEditor();
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
     HintLabel = new QLabel(this);
     HintLabel->setObjectName(QStringLiteral("HintLabel"));
     for (QLabel *label : m_records->recordLabels())
