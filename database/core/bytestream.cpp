@@ -74,11 +74,12 @@ void ByteReader::fill(qint64 count)
     constexpr qint64 kPiece = 256 * 1024;
     const qint64 kept = m_end - m_pos;
     const qint64 wanted = qMin(remaining(), qMax(count, kPiece));
-    if (m_buffer.size() < wanted) {
-        QByteArray larger(wanted, Qt::Uninitialized);
+    // A buffer that slices still share is left to them.
+    if (m_buffer.size() < wanted || !m_buffer.isDetached()) {
+        QByteArray fresh(wanted, Qt::Uninitialized);
         if (kept > 0)
-            std::memcpy(larger.data(), current(), size_t(kept));
-        m_buffer.swap(larger);
+            std::memcpy(fresh.data(), current(), size_t(kept));
+        m_buffer.swap(fresh);
     } else if (kept > 0) {
         std::memmove(m_buffer.data(), current(), size_t(kept));
     }
@@ -104,9 +105,9 @@ void ByteReader::fill(qint64 count)
 qint32 ByteReader::readInt32()
 {
     need(4);
-    const auto *p = reinterpret_cast<const unsigned char *>(current());
+    const qint32 value = int32At(current());
     m_pos += 4;
-    return qint32(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24));
+    return value;
 }
 
 bool ByteReader::readBool()
@@ -143,6 +144,18 @@ QByteArray ByteReader::readStringBytes()
     return bytes;
 }
 
+ByteReader::Slice ByteReader::readStringSlice()
+{
+    const qint32 length = readLength();
+    Slice slice;
+    if (m_device && length > 0)
+        slice = Slice{m_buffer, m_pos - m_base, length};
+    else
+        slice = Slice{QByteArray(current(), length), 0, length};
+    m_pos += length;
+    return slice;
+}
+
 QString ByteReader::readString()
 {
     const qint32 length = readLength();
@@ -170,9 +183,13 @@ QString ByteReader::readSharedString()
 
 QByteArray ByteReader::readBytes(qint64 count)
 {
-    const qint64 start = m_pos;
+    return QByteArray(readView(count), count);
+}
+
+const char *ByteReader::readView(qint64 count)
+{
     skip(count);
-    return QByteArray(current() - (m_pos - start), count);
+    return current() - count;
 }
 
 void ByteReader::skip(qint64 count)
@@ -291,8 +308,7 @@ void ByteWriter::reserve(qint64 extra)
 
 double ByteReader::readDouble()
 {
-    const QByteArray bytes = readBytes(8);
-    const quint64 bits = qFromLittleEndian<quint64>(bytes.constData());
+    const quint64 bits = qFromLittleEndian<quint64>(readView(8));
     return std::bit_cast<double>(bits);
 }
 

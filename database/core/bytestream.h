@@ -35,7 +35,19 @@ public:
     QString readSharedString();
     // The raw bytes of a Stream string (count included in the check, not the result).
     QByteArray readStringBytes();
+    // The bytes of a Stream string where they lie. A reader of a device hands out its own
+    // buffer, shared, and never writes into a buffer that it has handed out: a long text
+    // costs no copy. A reader of memory copies the bytes.
+    struct Slice
+    {
+        QByteArray buffer;
+        qsizetype offset = 0;
+        qsizetype size = 0;
+    };
+    Slice readStringSlice();
     QByteArray readBytes(qint64 count);
+    // The next count bytes where they lie, without copying them: valid until the next read.
+    const char *readView(qint64 count);
     void skip(qint64 count);
 
     // Reads an int32 count of records that take at least minRecordSize bytes each and
@@ -74,6 +86,13 @@ private:
     QString m_shared[4]; // the texts that readSharedString hands out again
     int m_nextShared = 0;
 };
+
+// The int32 stored little-endian at bytes.
+inline qint32 int32At(const char *bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    return qint32(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24));
+}
 
 // Little-endian writer that appends to a byte array.
 class ByteWriter

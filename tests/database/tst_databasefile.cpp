@@ -110,7 +110,7 @@ void TestDatabaseFile::independentImageWrittenBackVerbatim()
     QCOMPARE(db.Materials->Strings(0), QStringLiteral("Oak"));
     QCOMPARE(db.Materials->Strings(1), QStringLiteral("Oak"));
     QCOMPARE(db.Materials->Objects(1)->ListIndex, 1);
-    QCOMPARE(db.Materials->Objects(0)->InfoPage, QStringLiteral("<p/>€"));
+    QCOMPARE(db.Materials->Objects(0)->InfoPage.text(), QStringLiteral("<p/>€"));
     QCOMPARE(db.Materials->Objects(0)->Props[0].Order, 5);
     QCOMPARE(db.Config->Properties.Objects(0)->Picture->toImage().pixel(0, 0), qRgb(255, 0, 0));
     QCOMPARE(image(db), bytes);
@@ -237,6 +237,8 @@ void TestDatabaseFile::largeFileReadInPieces()
     TLoadedDatabase db = DatabaseFile::load(path);
     QCOMPARE(image(db), bytes);
     QCOMPARE(db.Materials->Objects(699)->Field2Name, QStringLiteral("Density –"));
+    for (int i = 0; i < 700; ++i)
+        QCOMPARE(db.Materials->Objects(i)->InfoPage.text(), materials->Objects(i)->InfoPage.text());
 
     for (const qsizetype cut : {qsizetype(9), qsizetype(256 * 1024 + 3), bytes.size() / 2, bytes.size() - 1}) {
         writeFile(path, bytes.left(cut));

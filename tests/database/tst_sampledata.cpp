@@ -73,7 +73,7 @@ void TestSampleData::masterDatabaseCoversTheFormat()
             const TSizeInfo info = c.GetSizeInfo(c.IndexOfSize(s.SizeID));
             withMaxSize += (info.MaxLength > 0) ? 1 : 0;
         }
-        QVERIFY(m.InfoPage.endsWith(QStringLiteral("</body></html>")));
+        QVERIFY(m.InfoPage.text().endsWith(QStringLiteral("</body></html>")));
     }
     QVERIFY(notAvailable > 0);
     QVERIFY(bothFields > 0);
@@ -87,7 +87,7 @@ void TestSampleData::everyPageHasItsPictures()
     for (const QString &file : m_data.entryList({QStringLiteral("*.mdx")})) {
         const TLoadedDatabase db = DatabaseFile::load(m_data.filePath(file));
         for (const auto &e : *db.Materials) {
-            auto it = img.globalMatch(e.Object->InfoPage);
+            auto it = img.globalMatch(e.Object->InfoPage.text());
             QVERIFY2(it.hasNext(), qPrintable(e.Object->Name));
             while (it.hasNext()) {
                 const QString name = it.next().captured(1);
