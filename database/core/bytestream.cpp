@@ -15,6 +15,10 @@
 #include <emmintrin.h>
 #endif
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Texts are narrowed in blocks of this many characters.
@@ -45,6 +49,24 @@ inline bool narrowAscii8(const char16_t *src, char *dst)
 #endif
 }
 
+// Asks the system to back the memory of a large buffer that is about to be filled with
+// large pages: filling it then costs one page fault per 2 MB instead of one per 4 KB,
+// which would take longer than copying the bytes. Only a hint; nothing else changes.
+void preferLargePages(char *data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    // The whole pages that the buffer touches (a large buffer has a mapping of its own).
+    const qintptr page = 4096;
+    const qintptr start = qintptr(data) & ~(page - 1);
+    const qintptr end = (qintptr(data) + qintptr(size) + page - 1) & ~(page - 1);
+    if (size >= 2 * 1024 * 1024)
+        madvise(reinterpret_cast<void *>(start), size_t(end - start), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 QString damaged(const QString &detail)
 {
     return QStringLiteral("The file is damaged or incomplete: %1.").arg(detail);
@@ -70,13 +92,15 @@ void ByteReader::fill(qint64 count)
     if (count < 0 || !m_device)
         return;
     // Keep the bytes at hand that are still unread, then read the next piece behind them:
-    // at least what is needed, in pieces of a size that stays in the processor's cache.
-    constexpr qint64 kPiece = 256 * 1024;
+    // at least what is needed. The pieces are large: the slices of long texts keep them as
+    // their storage.
+    constexpr qint64 kPiece = 32 * 1024 * 1024;
     const qint64 kept = m_end - m_pos;
     const qint64 wanted = qMin(remaining(), qMax(count, kPiece));
     // A buffer that slices still share is left to them.
     if (m_buffer.size() < wanted || !m_buffer.isDetached()) {
         QByteArray fresh(wanted, Qt::Uninitialized);
+        preferLargePages(fresh.data(), wanted);
         if (kept > 0)
             std::memcpy(fresh.data(), current(), size_t(kept));
         m_buffer.swap(fresh);
