@@ -79,8 +79,8 @@ ByteReader::ByteReader(const QByteArray &data)
 {
 }
 
-ByteReader::ByteReader(QIODevice &device, qint64 size)
-    : m_data(nullptr), m_size(qMax<qint64>(0, size)), m_end(0), m_device(&device)
+ByteReader::ByteReader(QIODevice &device, qint64 size, qint64 piece)
+    : m_data(nullptr), m_size(qMax<qint64>(0, size)), m_end(0), m_device(&device), m_piece(qMax<qint64>(1, piece))
 {
 }
 
@@ -94,9 +94,8 @@ void ByteReader::fill(qint64 count)
     // Keep the bytes at hand that are still unread, then read the next piece behind them:
     // at least what is needed. The pieces are large: the slices of long texts keep them as
     // their storage.
-    constexpr qint64 kPiece = 32 * 1024 * 1024;
     const qint64 kept = m_end - m_pos;
-    const qint64 wanted = qMin(remaining(), qMax(count, kPiece));
+    const qint64 wanted = qMin(remaining(), qMax(count, m_piece));
     // A buffer that slices still share is left to them.
     if (m_buffer.size() < wanted || !m_buffer.isDetached()) {
         QByteArray fresh(wanted, Qt::Uninitialized);
