@@ -90,7 +90,7 @@ TLoadedDatabase parseRecords(ByteReader &reader)
 TLoadedDatabase load(const QString &path)
 {
     // The file is read piece by piece as the records are parsed, straight into the
-    // reader's buffers, which the information pages keep as their bytes.
+    // reader's buffer: it is never held whole beside the texts made from it.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
