@@ -54,7 +54,7 @@ struct GrownSample
             auto material = std::make_unique<TXMaterial>();
             material->Assign(source);
             material->Name = source.Name + QStringLiteral(" %1").arg(i);
-            QString page = material->InfoPage.text();
+            QString page = material->InfoPage;
             const qsizetype end = page.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
             const QString padding = QStringLiteral("<p>%1</p>")
                                         .arg(QString(qMax<qsizetype>(0, PageSize - page.size()), QLatin1Char('w')));

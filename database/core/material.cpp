@@ -92,7 +92,7 @@ QString TInfoPage::text() const
     return m_bytes.isNull() ? m_text : Cp1252::toUnicode(m_bytes.constData() + m_offset, m_size);
 }
 
-bool TInfoPage::operator==(const TInfoPage &other) const
+bool TInfoPage::equals(const TInfoPage &other) const
 {
     if (m_bytes.isNull() || other.m_bytes.isNull())
         return text() == other.text();

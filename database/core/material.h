@@ -39,20 +39,25 @@ class TInfoPage
 {
 public:
     TInfoPage() = default;
-    TInfoPage(const QString &text) : m_text(text) {}
+    explicit TInfoPage(const QString &text) : m_text(text) {}
+    TInfoPage &operator=(const QString &text) { return *this = TInfoPage(text); }
 
     // Reads a Stream string as a page.
     static TInfoPage read(ByteReader &stream);
     // Writes the page as a Stream string (EWriteError as ByteWriter::writeString raises).
     void write(ByteWriter &stream) const;
 
+    // The text; where a text is wanted, the page reads as its text.
     QString text() const;
+    operator QString() const { return text(); }
     // Characters, which are the bytes it takes in code page 1252.
     qsizetype size() const { return m_bytes.isNull() ? m_text.size() : m_size; }
     bool isEmpty() const { return size() == 0; }
-    bool operator==(const TInfoPage &other) const;
+    friend bool operator==(const TInfoPage &a, const TInfoPage &b) { return a.equals(b); }
 
 private:
+    bool equals(const TInfoPage &other) const;
+
     QString m_text;     // a page given as text
     QByteArray m_bytes; // or the buffer that holds the bytes of a page read
     qsizetype m_offset = 0;

@@ -459,7 +459,7 @@ void TEditFrm::showRecord(int Index, bool keepScreen)
     PropGrid->setRowCount(rows);
 
     if (!keepScreen)
-        ShowInfoPage(material->InfoPage.text());
+        ShowInfoPage(material->InfoPage);
 }
 
 void TEditFrm::ShowSizes(int Index)
@@ -791,7 +791,7 @@ void TEditFrm::DoEditButtonState(QObject *Sender)
             Editing = true;
             StatusLabel->setText(QStringLiteral("Editing: ") + material->Name);
             Backup->Assign(*material);
-            RTEditor->setHtml(material->InfoPage.text());
+            RTEditor->setHtml(material->InfoPage);
             RTEditor->document()->setModified(false);
             m_pageAtEdit = RTEditor->toHtml();
             viewer->hide();

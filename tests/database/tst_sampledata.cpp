@@ -87,7 +87,7 @@ void TestSampleData::everyPageHasItsPictures()
     for (const QString &file : m_data.entryList({QStringLiteral("*.mdx")})) {
         const TLoadedDatabase db = DatabaseFile::load(m_data.filePath(file));
         for (const auto &e : *db.Materials) {
-            auto it = img.globalMatch(e.Object->InfoPage.text());
+            auto it = img.globalMatch(e.Object->InfoPage);
             QVERIFY2(it.hasNext(), qPrintable(e.Object->Name));
             while (it.hasNext()) {
                 const QString name = it.next().captured(1);

@@ -169,7 +169,7 @@ private slots:
         Editor e;
         e.chooseMaterial(QStringLiteral("M2"));
         e.w->MatListbox->item(1)->setCheckState(Qt::Checked);
-        const QString page = e.material(QStringLiteral("M2"))->InfoPage.text();
+        const QString page = e.material(QStringLiteral("M2"))->InfoPage;
         onNextModal("TNewMatFrm", [&](QDialog *d) {
             auto *dialog = static_cast<TNewMatFrm *>(d);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Edit material - M2"));
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(e.w->MatListbox->item(1)->checkState(), Qt::Checked);
         QCOMPARE(maple->Field1Name, QStringLiteral("Origin"));
         QCOMPARE(maple->Field1Value, QStringLiteral("Canada"));
-        QCOMPARE(maple->InfoPage.text(), page);
+        QCOMPARE(maple->InfoPage, page);
         QCOMPARE(e.w->MatLabel->text(), QStringLiteral("Maple"));
         QVERIFY(e.w->Modified);
     }

@@ -327,7 +327,7 @@ private slots:
         const QString name = QStringLiteral("MY OAK #1&CO.PNG");
         QVERIFY(QFileInfo::exists(e.images() + name));
         w.PostBtn->trigger();
-        const QString page = e.material()->InfoPage.text();
+        const QString page = e.material()->InfoPage;
         QVERIFY2(page.contains(QStringLiteral("src=\"MY OAK #1&amp;CO.PNG\"")), qPrintable(page));
         QVERIFY(shown(w.viewer, name));
         w.EditBtn->trigger();

@@ -248,13 +248,13 @@ private slots:
         QVERIFY(w.Editing);
         QCOMPARE(w.StatusLabel->text(), QStringLiteral("Editing: M1"));
         QVERIFY(!w.RTEditor->isHidden() && w.viewer->isHidden());
-        const QString page = m->InfoPage.text();
+        const QString page = m->InfoPage;
         e.update();
         QVERIFY(!w.Editing);
         QVERIFY(w.Modified);
         QCOMPARE(w.StatusLabel->text(), QStringLiteral("Browsing records"));
         // The page that nobody touched is stored exactly as it was.
-        QCOMPARE(m->InfoPage.text(), page);
+        QCOMPARE(m->InfoPage, page);
 
         // Cancel brings everything back but the tick.
         const TXMaterial before = *m;
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(m->Name, before.Name);
         QCOMPARE(m->Props, before.Props);
         QCOMPARE(m->Sizes, before.Sizes);
-        QCOMPARE(m->InfoPage.text(), before.InfoPage.text());
+        QCOMPARE(m->InfoPage, before.InfoPage);
         QCOMPARE(m->Available, before.Available);
         QVERIFY(m->Selected);
         QCOMPARE(e.cell(w.PropGrid, 1, 2), QStringLiteral("M1"));
@@ -741,7 +741,7 @@ private slots:
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QStringLiteral("\u2192"));
         e.update();
-        const QString page = e.material(QStringLiteral("M1"))->InfoPage.text();
+        const QString page = e.material(QStringLiteral("M1"))->InfoPage;
         QVERIFY(page.contains(QStringLiteral("&#8594;")));
         QVERIFY(!page.contains(QChar(0x2192)));
         QVERIFY(page.endsWith(QStringLiteral("</body></html>")));
@@ -779,7 +779,7 @@ private slots:
             QCOMPARE(now.Name, expected.Name);
             QCOMPARE(now.Props, expected.Props);
             QCOMPARE(now.Sizes, expected.Sizes);
-            QCOMPARE(now.InfoPage.text(), expected.InfoPage.text());
+            QCOMPARE(now.InfoPage, expected.InfoPage);
             QCOMPARE(now.Available, expected.Available);
             QCOMPARE(now.Field1Value, expected.Field1Value);
             QCOMPARE(now.Field2Value, expected.Field2Value);

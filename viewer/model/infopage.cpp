@@ -61,5 +61,5 @@ QString SplicePropertiesTable(const QString &page, const QString &table)
 
 QString BuildInfoPage(const TXMaterial &material, const TConfiguration &config)
 {
-    return SplicePropertiesTable(material.InfoPage.text(), BuildPropertiesTable(material, config));
+    return SplicePropertiesTable(material.InfoPage, BuildPropertiesTable(material, config));
 }
