@@ -135,14 +135,6 @@ qint32 ByteReader::readLength()
     return length;
 }
 
-QByteArray ByteReader::readStringBytes()
-{
-    const qint32 length = readLength();
-    QByteArray bytes(current(), length);
-    m_pos += length;
-    return bytes;
-}
-
 QString ByteReader::readString()
 {
     const qint32 length = readLength();

@@ -33,8 +33,6 @@ public:
     // The same, but a text equal to one of the last few read this way shares their
     // storage instead of being allocated again (for names that repeat from record to record).
     QString readSharedString();
-    // The raw bytes of a Stream string (count included in the check, not the result).
-    QByteArray readStringBytes();
     QByteArray readBytes(qint64 count);
     void skip(qint64 count);
 
