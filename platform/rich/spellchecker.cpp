@@ -311,30 +311,28 @@ QStringList SpellChecker::suggestions(const QString &word, int maximum) const
 
 bool SpellChecker::addToDictionary(const QString &word)
 {
-    const QString w = normalized(word.trimmed());
-    if (w.isEmpty() || w.contains(QLatin1Char('\n')))
-        return true;
-    if (!m_customSet.contains(w)) {
-        m_custom << w;
-        m_customSet.insert(w);
-        if (m_hunspell)
-            m_hunspell->add(encode(w));
-        emit wordAccepted(w);
-    }
-    return saveList(m_settings.customListPath, m_custom);
+    return acceptWord(word, m_custom, m_customSet, m_settings.customListPath, true);
 }
 
 bool SpellChecker::ignoreWord(const QString &word)
 {
+    return acceptWord(word, m_ignored, m_ignoredSet, m_settings.ignoreListPath, false);
+}
+
+bool SpellChecker::acceptWord(const QString &word, QStringList &list, QSet<QString> &set, const QString &path,
+                              bool intoDictionary)
+{
     const QString w = normalized(word.trimmed());
     if (w.isEmpty() || w.contains(QLatin1Char('\n')))
         return true;
-    if (!m_ignoredSet.contains(w)) {
-        m_ignored << w;
-        m_ignoredSet.insert(w);
+    if (!set.contains(w)) {
+        list << w;
+        set.insert(w);
+        if (intoDictionary && m_hunspell)
+            m_hunspell->add(encode(w));
         emit wordAccepted(w);
     }
-    return saveList(m_settings.ignoreListPath, m_ignored);
+    return saveList(path, list);
 }
 
 QStringList SpellChecker::customWords() const

@@ -113,6 +113,9 @@ private:
     void takeLoadedDictionary();
     // Adds message to errorString() and emits errorOccurred().
     void reportError(const QString &message);
+    // Adds word to list and set (and to the dictionary when asked) and saves list to path.
+    bool acceptWord(const QString &word, QStringList &list, QSet<QString> &set, const QString &path,
+                    bool intoDictionary);
     bool readList(const QString &path, QStringList &into);
     bool saveList(const QString &path, const QStringList &words);
     std::string encode(const QString &word) const;
