@@ -112,10 +112,10 @@ void BM_ShowMaterialPage(benchmark::State &state)
     for (auto _ : state) {
         const TXMaterial &material = *db.materials().Objects(index);
         index = (index + 4099) % MaterialCount;
-        viewer.loadFromString(BuildInfoPage(material, db.config()));
+        viewer.loadFromString(buildInfoPage(material, db.config()));
         // Paint the page, which lays it out and loads its pictures.
         benchmark::DoNotOptimize(viewer.grab());
-        FillSizeListbox(&sizes, StockSizeRows(material, db.config(), CurrencyUnits()));
+        FillSizeListbox(&sizes, stockSizeRows(material, db.config(), CurrencyUnits()));
         benchmark::DoNotOptimize(InfoLabelText(material, db.materials().Count()));
     }
 }

@@ -929,7 +929,7 @@ void TEditFrm::StoreInfoPage(TXMaterial &Material)
     const QString html = RTEditor->toHtml();
     if (html == m_pageAtEdit)
         return;
-    Material.InfoPage = PageTextForStorage(html);
+    Material.InfoPage = pageTextForStorage(html);
     m_pageAtEdit = html;
 }
 

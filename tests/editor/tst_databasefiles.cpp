@@ -62,7 +62,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, written);
-        QCOMPARE(WithMdxExtension(typed), written);
+        QCOMPARE(withMdxExtension(typed), written);
     }
 
     void fileMenuEnabling()

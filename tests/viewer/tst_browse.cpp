@@ -83,8 +83,8 @@ private slots:
     void pageSplice_data();
     void pageSplice();
 
-    void stockSizeRows();
-    void widestStockSizeTexts();
+    void rowsOfStockSizes();
+    void widestTextsOfStockSizes();
     void customSize_data();
     void customSize();
     void sizeButtons_data();
@@ -130,7 +130,7 @@ void TestBrowse::propertiesTableExample()
     // Without property values there is no table, even with fields set.
     oak.Props.clear();
     QCOMPARE(BuildPropertiesTable(oak, *config), QString());
-    QCOMPARE(BuildInfoPage(oak, *config), oak.InfoPage);
+    QCOMPARE(buildInfoPage(oak, *config), oak.InfoPage);
 }
 
 void TestBrowse::propertiesTableRows_data()
@@ -195,17 +195,17 @@ void TestBrowse::pageSplice()
     QFETCH(QString, page);
     QFETCH(QString, table);
     QFETCH(QString, expected);
-    QCOMPARE(SplicePropertiesTable(page, table), expected);
+    QCOMPARE(splicePropertiesTable(page, table), expected);
 }
 
-void TestBrowse::stockSizeRows()
+void TestBrowse::rowsOfStockSizes()
 {
     const auto config = makeConfig();
     TXMaterial material;
     // Stored order, not ID order; a per-cubic-metre size and an unknown size are left out.
     material.Sizes = {{13, 99, 0}, {11, 250, 1}, {12, 4000, 2}, {10, 100, 3}, {42, 7, 4},
                       {11, 0, 5}, {10, 123456, 6}};
-    const QList<StockSizeRow> rows = StockSizeRows(material, *config, CurrencyUnits());
+    const QList<StockSizeRow> rows = stockSizeRows(material, *config, CurrencyUnits());
     QStringList texts;
     QList<qint32> ids;
     for (const StockSizeRow &row : rows) {
@@ -223,7 +223,7 @@ void TestBrowse::stockSizeRows()
 
     material.Sizes = {{11, 5, 0}, {11, 500, 1}};
     const QList<StockSizeRow> euro =
-        StockSizeRows(material, *config, CurrencyUnits{QStringLiteral("EUR "), QStringLiteral(" c")});
+        stockSizeRows(material, *config, CurrencyUnits{QStringLiteral("EUR "), QStringLiteral(" c")});
     QCOMPARE(euro.size(), 2);
     QCOMPARE(euro[0].Text, QStringLiteral("Board : 5 c  per sq m"));
     QCOMPARE(euro[1].Text, QStringLiteral("Board : EUR 5.00  per sq m"));
@@ -231,7 +231,7 @@ void TestBrowse::stockSizeRows()
 
 // The panel's width must hold the longest row any material gives a size: the largest and
 // the smallest cost of each listed size, unknown and per-cubic-metre sizes left out.
-void TestBrowse::widestStockSizeTexts()
+void TestBrowse::widestTextsOfStockSizes()
 {
     const auto config = makeConfig();
     TXMaterial first;
@@ -239,13 +239,13 @@ void TestBrowse::widestStockSizeTexts()
     TXMaterial second;
     second.Sizes = {{10, 123456, 0}, {10, -5, 1}, {13, 99, 2}};
     TXMaterial none;
-    const QStringList texts = WidestStockSizeTexts({&first, &second, &none}, *config, CurrencyUnits());
+    const QStringList texts = widestStockSizeTexts({&first, &second, &none}, *config, CurrencyUnits());
     QCOMPARE(texts, QStringList({
         "Strip : \u00A3" "1234.56  per m",
         "Strip : -5p  per m",
         "Knob : 99p  each",
     }));
-    QVERIFY(WidestStockSizeTexts({}, *config, CurrencyUnits()).isEmpty());
+    QVERIFY(widestStockSizeTexts({}, *config, CurrencyUnits()).isEmpty());
 }
 
 void TestBrowse::customSize_data()
@@ -308,7 +308,7 @@ void TestBrowse::sizeButtons()
     if (withCustom)
         material.Sizes.append({12, 900, 1});
     const SizeButtonsState state =
-        SizeButtonsFor(hasMaterial ? &material : nullptr, rowSelected, *config);
+        sizeButtonsFor(hasMaterial ? &material : nullptr, rowSelected, *config);
     QTEST(state.StockEnabled, "stock");
     QTEST(state.CustomEnabled, "custom");
 }
@@ -525,7 +525,7 @@ void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
     const TXMaterial &oak = *materials.Objects(1);
     QCOMPARE(beech.Name, QStringLiteral("Beech \u2013 steamed"));
 
-    QCOMPARE(BuildInfoPage(beech, config), QStringLiteral(
+    QCOMPARE(buildInfoPage(beech, config), QStringLiteral(
         "<html><body><p>Beech</p>"
         "<p><font color=\"#800000\"><b>Properties</b></font></p>"
         "<table border=\"0\" width=\"100%\"><tr><td width=\"50%\">Name</td>"
@@ -534,17 +534,17 @@ void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
         "<tr><td width=\"40%\">Hardness</td><td width=\"60%\">Hard</td></tr>"
         "<tr><td width=\"40%\">Colour</td><td width=\"60%\">Mid</td></tr>"
         "</table></body></html>"));
-    QCOMPARE(BuildInfoPage(oak, config), QStringLiteral("<p>Oak</p>"));
+    QCOMPARE(buildInfoPage(oak, config), QStringLiteral("<p>Oak</p>"));
 
-    const QList<StockSizeRow> rows = StockSizeRows(beech, config, CurrencyUnits());
+    const QList<StockSizeRow> rows = stockSizeRows(beech, config, CurrencyUnits());
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].Text, QStringLiteral("25 x 50 : \u00A3" "2.50  per m"));
     QCOMPARE(rows[1].Text, QStringLiteral("Knob : 99p  each"));
     TSizeInfo info;
     QCOMPARE(FindCustomSize(beech, config, info), 1);
     QCOMPARE(info, (TSizeInfo{3, 500, 2000}));
-    QCOMPARE(StockSizeRows(oak, config, CurrencyUnits())[0].Text, QStringLiteral("Knob : \u00A3" "1.00  each"));
-    const SizeButtonsState oakButtons = SizeButtonsFor(&oak, true, config);
+    QCOMPARE(stockSizeRows(oak, config, CurrencyUnits())[0].Text, QStringLiteral("Knob : \u00A3" "1.00  each"));
+    const SizeButtonsState oakButtons = sizeButtonsFor(&oak, true, config);
     QVERIFY(!oakButtons.StockEnabled && !oakButtons.CustomEnabled);
     QCOMPARE(InfoLabelText(oak, materials.Count()), QStringLiteral("2 of 2"));
 }

@@ -110,7 +110,7 @@ void TestPrinting::footerReplacesMarkersOnce()
     QFETCH(QString, name);
     QFETCH(QString, left);
     QCOMPARE(FooterTemplateText.size(), 237);
-    const QString footer = InfoPageFooter(FooterTemplateText, name, 2);
+    const QString footer = infoPageFooter(FooterTemplateText, name, 2);
     QVERIFY2(footer.contains(left), qPrintable(footer));
     QVERIFY(footer.contains(QStringLiteral("<td>\u00A9 Orvane</td>")));
     QVERIFY(footer.contains(QStringLiteral("<td align=\"right\">Page 2</td>")));
@@ -223,7 +223,7 @@ void TestPrinting::printsChosenRangeWithFooters()
     m_viewer->loadFromString(ThreePages);
     const QString name = QStringLiteral("Ann <b>#center");
     THTMLPrntPrevFrm preview(nullptr, m_viewer.get(), m_printer.get(), [name](int page) {
-        return InfoPageFooter(FooterTemplateText, name, page);
+        return infoPageFooter(FooterTemplateText, name, page);
     });
     RecordingPrinterChooser chooser;
     const QString pdf = m_dir->path() + "/info.pdf";

@@ -117,7 +117,7 @@ void TMainFrm::ShowMaterial(int index)
     const TXMaterial *material = MaterialAt(index);
     if (!material)
         return;
-    Viewer->loadFromString(BuildInfoPage(*material, *Ctx.Config));
+    Viewer->loadFromString(buildInfoPage(*material, *Ctx.Config));
     const bool unavailable = !material->Available;
     AVseparator->setVisible(unavailable);
     AVLabelAction->setVisible(unavailable);
@@ -136,13 +136,13 @@ void TMainFrm::FillStockSizes(int index)
     const TXMaterial *material = MaterialAt(index);
     if (!material)
         return;
-    FillSizeListbox(SizeListbox, StockSizeRows(*material, *Ctx.Config, Ctx.Currency));
+    FillSizeListbox(SizeListbox, stockSizeRows(*material, *Ctx.Config, Ctx.Currency));
 }
 
 void TMainFrm::UpdateSizeButtons()
 {
     const SizeButtonsState state =
-        SizeButtonsFor(SelectedMaterial(), !SizeListbox->selectedItems().isEmpty(), *Ctx.Config);
+        sizeButtonsFor(SelectedMaterial(), !SizeListbox->selectedItems().isEmpty(), *Ctx.Config);
     AddStockBtn->setEnabled(state.StockEnabled);
     AddCustomBtn->setEnabled(state.CustomEnabled);
 }
@@ -324,7 +324,7 @@ void TMainFrm::FitPanelsToContent()
     int widestSize = 0;
     if (Ctx.Config) {
         const QFontMetrics sizes(SizeListbox->font());
-        for (const QString &text : WidestStockSizeTexts(materials, *Ctx.Config, Ctx.Currency))
+        for (const QString &text : widestStockSizeTexts(materials, *Ctx.Config, Ctx.Currency))
             widestSize = qMax(widestSize, sizes.horizontalAdvance(text));
     }
     const int right = qMax(StockToolbar->sizeHint().width(), PanelShares::listWidthFor(SizeListbox, widestSize));
