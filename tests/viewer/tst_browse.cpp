@@ -317,13 +317,13 @@ void TestBrowse::sizeButtons()
 void TestBrowse::groupListAndMaterialsOfGroup()
 {
     const auto config = makeConfig();
-    const QList<GroupListEntry> groups = GroupListEntries(*config);
+    const QList<GroupListEntry> groups = groupListEntries(*config);
     QCOMPARE(groups.size(), 3);
     QCOMPARE(groups[0].Name, QStringLiteral("All materials"));
     QCOMPARE(groups[0].ID, 0);
     QCOMPARE(groups[2].Name, QStringLiteral("Metals"));
     QCOMPARE(groups[2].ID, 7);
-    QCOMPARE(GroupListEntries(TConfiguration()).size(), 1);
+    QCOMPARE(groupListEntries(TConfiguration()).size(), 1);
 
     const TMaterialList materials = makeMaterials();
     auto names = [](const QList<TXMaterial *> &list) {
@@ -332,10 +332,10 @@ void TestBrowse::groupListAndMaterialsOfGroup()
             result << m->Name;
         return result;
     };
-    QCOMPARE(names(MaterialsOfGroup(materials, 0)), QStringList({"Oak", "Brass", "Ash", "Zinc"}));
-    QCOMPARE(names(MaterialsOfGroup(materials, 7)), QStringList({"Brass", "Zinc"}));
-    QVERIFY(MaterialsOfGroup(materials, 99).isEmpty());
-    QCOMPARE(InfoLabelText(*materials.Objects(2), materials.Count()), QStringLiteral("3 of 4"));
+    QCOMPARE(names(materialsOfGroup(materials, 0)), QStringList({"Oak", "Brass", "Ash", "Zinc"}));
+    QCOMPARE(names(materialsOfGroup(materials, 7)), QStringList({"Brass", "Zinc"}));
+    QVERIFY(materialsOfGroup(materials, 99).isEmpty());
+    QCOMPARE(infoLabelText(*materials.Objects(2), materials.Count()), QStringLiteral("3 of 4"));
 }
 
 void TestBrowse::listboxesCarryTheirObjects()
@@ -344,23 +344,23 @@ void TestBrowse::listboxesCarryTheirObjects()
     const TMaterialList materials = makeMaterials();
     QListWidget groups, mats, sizes;
 
-    FillGroupListbox(&groups, *config);
+    fillGroupListbox(&groups, *config);
     QCOMPARE(groups.count(), 3);
     QCOMPARE(groups.item(0)->text(), QStringLiteral("All materials"));
     QCOMPARE(ItemID(groups.item(0)), 0);
     QCOMPARE(ItemID(groups.item(1)), 5);
     QCOMPARE(ItemID(nullptr), -1);
 
-    FillMaterialListbox(&mats, MaterialsOfGroup(materials, 7));
+    fillMaterialListbox(&mats, materialsOfGroup(materials, 7));
     QCOMPARE(mats.count(), 2);
-    QCOMPARE(MaterialOfItem(mats.item(0)), materials.Objects(1));
+    QCOMPARE(materialOfItem(mats.item(0)), materials.Objects(1));
     QCOMPARE(mats.item(0)->data(AvailableRole).toBool(), false);
-    QCOMPARE(MaterialOfItem(nullptr), nullptr);
+    QCOMPARE(materialOfItem(nullptr), nullptr);
 
     // Refilling replaces the rows and selects nothing.
     sizes.addItem(QStringLiteral("old"));
     sizes.setCurrentRow(0);
-    FillSizeListbox(&sizes, {{QStringLiteral("A"), 10}, {QStringLiteral("B"), 13}});
+    fillSizeListbox(&sizes, {{QStringLiteral("A"), 10}, {QStringLiteral("B"), 13}});
     QCOMPARE(sizes.count(), 2);
     QCOMPARE(ItemID(sizes.item(1)), 13);
     QVERIFY(sizes.selectedItems().isEmpty());
@@ -368,10 +368,10 @@ void TestBrowse::listboxesCarryTheirObjects()
 
     // A long row before a short one is shown whole (with a scroll bar), never cut short.
     QListWidget shown;
-    SetupBrowseListbox(&shown);
+    setupBrowseListbox(&shown);
     shown.resize(120, 100);
     const QString longRow = QStringLiteral("Turning blank 300 x 75 x 75 mm : \u00A3" "18.00  each");
-    FillSizeListbox(&shown, {{longRow, 11}, {QStringLiteral("Pack : 99p  each"), 10}});
+    fillSizeListbox(&shown, {{longRow, 11}, {QStringLiteral("Pack : 99p  each"), 10}});
     shown.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shown));
     QVERIFY(shown.visualItemRect(shown.item(0)).width()
@@ -410,7 +410,7 @@ void TestBrowse::materialItemLook()
     QPalette palette;
     palette.setColor(QPalette::Text, QColor(1, 2, 3));
     palette.setColor(QPalette::HighlightedText, QColor(4, 5, 6));
-    const MaterialItemLook look = MaterialItemLookFor(available, selected, defaultSkin, palette);
+    const MaterialItemLook look = materialItemLookFor(available, selected, defaultSkin, palette);
     QCOMPARE(look.Italic, !available);
     QTEST(int(look.Background), "fill");
     QTEST(look.Text, "text");
@@ -432,10 +432,10 @@ void TestBrowse::unavailableItemIsPaintedRed()
 {
     const TMaterialList materials = makeMaterials();
     QListWidget list;
-    SetupBrowseListbox(&list);
+    setupBrowseListbox(&list);
     auto *delegate = new MaterialItemDelegate(&list);
     list.setItemDelegate(delegate);
-    FillMaterialListbox(&list, MaterialsOfGroup(materials, 0));
+    fillMaterialListbox(&list, materialsOfGroup(materials, 0));
     list.resize(200, 100);
     QCOMPARE(delegate->sizeHint(QStyleOptionViewItem(), list.model()->index(0, 0)).height(), 16);
 
@@ -559,7 +559,7 @@ void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
     QCOMPARE(stockSizeRows(oak, config, CurrencyUnits())[0].Text, QStringLiteral("Knob : \u00A3" "1.00  each"));
     const SizeButtonsState oakButtons = sizeButtonsFor(&oak, true, config);
     QVERIFY(!oakButtons.StockEnabled && !oakButtons.CustomEnabled);
-    QCOMPARE(InfoLabelText(oak, materials.Count()), QStringLiteral("2 of 2"));
+    QCOMPARE(infoLabelText(oak, materials.Count()), QStringLiteral("2 of 2"));
 }
 
 void TestBrowse::loadReplacesOnSuccess()

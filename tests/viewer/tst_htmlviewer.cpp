@@ -281,7 +281,7 @@ void TestHtmlViewer::backgroundItems()
     QFETCH(int, tick);
     QFETCH(QColor, rgb);
     QCOMPARE(InfoBackgroundTick(color), tick);
-    QCOMPARE(ColorFromWindowsValue(color), rgb);
+    QCOMPARE(colorFromWindowsValue(color), rgb);
     QCOMPARE(ColorToWindowsValue(rgb), color);
     if (tick >= 0) {
         QCOMPARE(InfoBackgroundForTag(InfoBackgrounds[tick].tag), color);

@@ -194,7 +194,7 @@ void TestPrinting::previewPanel()
     QFETCH(bool, zoomed);
     QFETCH(QRect, panel);
     // Letter at 600 pixels per inch.
-    QCOMPARE(HtmlPreviewPanelRect(client, zoomed, QSizeF(5100, 6600), 600, 600), panel);
+    QCOMPARE(htmlPreviewPanelRect(client, zoomed, QSizeF(5100, 6600), 600, 600), panel);
 }
 
 void TestPrinting::previewPaging()

@@ -17,7 +17,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
-QColor ColorFromWindowsValue(quint32 value)
+QColor colorFromWindowsValue(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
@@ -102,7 +102,7 @@ void HtmlViewer::setDefaultBackgroundValue(quint32 value)
 {
     m_background = value & 0xFFFFFF;
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, ColorFromWindowsValue(m_background));
+    pal.setColor(QPalette::Base, colorFromWindowsValue(m_background));
     setPalette(pal);
 }
 
