@@ -310,8 +310,8 @@ void TestBrowse::sizeButtons()
         material.Sizes.append({12, 900, 1});
     const SizeButtonsState state =
         sizeButtonsFor(hasMaterial ? &material : nullptr, rowSelected, *config);
-    QTEST(state.StockEnabled, "stock");
-    QTEST(state.CustomEnabled, "custom");
+    QTEST(state.stockEnabled, "stock");
+    QTEST(state.customEnabled, "custom");
 }
 
 void TestBrowse::groupListAndMaterialsOfGroup()
@@ -558,7 +558,7 @@ void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
     QCOMPARE(info, (TSizeInfo{3, 500, 2000}));
     QCOMPARE(stockSizeRows(oak, config, CurrencyUnits())[0].Text, QStringLiteral("Knob : \u00A3" "1.00  each"));
     const SizeButtonsState oakButtons = sizeButtonsFor(&oak, true, config);
-    QVERIFY(!oakButtons.StockEnabled && !oakButtons.CustomEnabled);
+    QVERIFY(!oakButtons.stockEnabled && !oakButtons.customEnabled);
     QCOMPARE(infoLabelText(oak, materials.Count()), QStringLiteral("2 of 2"));
 }
 

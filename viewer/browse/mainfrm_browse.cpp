@@ -143,8 +143,8 @@ void TMainFrm::UpdateSizeButtons()
 {
     const SizeButtonsState state =
         sizeButtonsFor(SelectedMaterial(), !SizeListbox->selectedItems().isEmpty(), *Ctx.Config);
-    AddStockBtn->setEnabled(state.StockEnabled);
-    AddCustomBtn->setEnabled(state.CustomEnabled);
+    AddStockBtn->setEnabled(state.stockEnabled);
+    AddCustomBtn->setEnabled(state.customEnabled);
 }
 
 void TMainFrm::GroupListboxClick()

@@ -43,8 +43,8 @@ int FindCustomSize(const TXMaterial &material, const TConfiguration &config, TSi
 
 struct SizeButtonsState
 {
-    bool StockEnabled = false;   // "Stock size"
-    bool CustomEnabled = false;  // "Custom size"
+    bool stockEnabled = false;   // "Stock size"
+    bool customEnabled = false;  // "Custom size"
 };
 
 // Both disabled without a selected material or for one that is not available in the
