@@ -134,7 +134,7 @@ void TDelPropSizeFrm::ListBoxClick()
     // Only a picked row may be deleted; a row that is merely current (the list took the
     // focus) names nothing, nor does a row whose selection was taken back.
     const QListWidgetItem *item = ListPick::item(Listbox);
-    ApplyBtn->setEnabled(item);
+    ApplyBtn->setEnabled(item != nullptr);
     if (!item) {
         DeleteLabel->clear();
         return;
