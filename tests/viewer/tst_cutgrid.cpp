@@ -87,6 +87,13 @@ CutGridDelegate *delegateOf(const TMainFrm &frm)
     return qobject_cast<CutGridDelegate *>(frm.Grid->itemDelegate());
 }
 
+// Opens the "no. off" cell of row for typing, as a click on it does.
+QuantityEditor *openQuantityEditor(TMainFrm &frm, int row)
+{
+    frm.Grid->editItem(frm.Grid->item(row, 3));
+    return qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+}
+
 // Runs action once the next modal dialog of type D is open.
 template <typename D>
 void whenOpen(std::function<void(D *)> action)
@@ -121,6 +128,7 @@ private slots:
     void typedQuantity_data();
     void typedQuantity();
     void spinButtons();
+    void refillKeepsEditOutOfAnotherList();
     void description();
     void moves();
     void rowCommandsIgnoreTotalRow();
@@ -386,8 +394,7 @@ void TestCutGrid::typedQuantity()
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
     frm.FillCuttingGrid();
-    frm.Grid->editItem(frm.Grid->item(0, 3));
-    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("1"));
     editor->setText(typed);
@@ -399,13 +406,33 @@ void TestCutGrid::typedQuantity()
     QCOMPARE(frm.DocState, quint8(1));
 }
 
+// A list that takes the place of the shown one (a project loaded) never receives what was
+// typed into a cell of the list before it.
+void TestCutGrid::refillKeepsEditOutOfAnotherList()
+{
+    TMainFrm frm;
+    frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
+    frm.FillCuttingGrid();
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("9"));
+    const QPointer<QuantityEditor> open(editor);
+    frm.Ctx.CuttingList = std::make_unique<TCuttingList>();
+    frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
+    frm.FillCuttingGrid();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(open.isNull());
+    QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 1);
+    QCOMPARE(cell(frm, 0, 3), QStringLiteral("1"));
+    QCOMPARE(frm.DocState, quint8(0));
+}
+
 void TestCutGrid::spinButtons()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.FillCuttingGrid();
-    frm.Grid->editItem(frm.Grid->item(0, 3));
-    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     editor->downButton()->click();
     QCOMPARE(editor->text(), QStringLiteral("1"));

@@ -877,6 +877,7 @@ void TMainFrm::SetCaption(const QString &name)
 
 bool TMainFrm::ConfirmClose()
 {
+    CommitGridEdit();
     if (DocState == DocNewChanged || DocState == DocSavedChanged)
         return AskToSave(QStringLiteral("Do you want to save the changes before closing?"));
     return Prompter::confirm(this, QStringLiteral("Exit program"));

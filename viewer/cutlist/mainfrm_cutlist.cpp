@@ -267,7 +267,9 @@ void TMainFrm::SetGridCell(int row, int column, const QString &text, bool editab
 
 void TMainFrm::FillCuttingGrid()
 {
-    Grid->finishEditing();
+    // Every command takes an open cell edit into the list before it changes or replaces
+    // the list; an editor still open here may belong to a list that is gone.
+    Grid->discardEditing();
     TCuttingList &list = *Ctx.CuttingList;
     const CurrencyUnits &units = Ctx.Currency;
     const int n = list.Count();
@@ -303,6 +305,11 @@ void TMainFrm::FillCuttingGrid()
     // Columns grow to show what they hold; none narrows, so a width the user chose stays.
     SizeGridColumns(false);
     Grid->setUpdatesEnabled(true);
+}
+
+void TMainFrm::CommitGridEdit()
+{
+    Grid->finishEditing();
 }
 
 void TMainFrm::UpdateGridCosts(int row)
@@ -516,6 +523,7 @@ void TMainFrm::GridSpinClick(int column, int row, int value)
 void TMainFrm::AddStockBtnClick()
 {
     guarded(this, [this] {
+        CommitGridEdit();
         const QListWidgetItem *entry = SizeListbox->currentItem();
         TXMaterial *material = SelectedMaterial();
         if (!entry || !entry->isSelected() || !material)
@@ -541,6 +549,7 @@ void TMainFrm::AddStockBtnClick()
 void TMainFrm::AddDefBtnClick()
 {
     guarded(this, [this] {
+        CommitGridEdit();
         TXMaterial *material = SelectedMaterial();
         if (!material)
             return;
@@ -561,7 +570,7 @@ void TMainFrm::AddDefBtnClick()
 void TMainFrm::CLAdduserClick()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TAddExtraFrm wizard(this, *Ctx.CuttingList);
         if (wizard.exec() == 1) {
             FillCuttingGrid();
@@ -574,7 +583,7 @@ void TMainFrm::CLAdduserClick()
 void TMainFrm::cgEditBtnClick()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         const int row = GridSelectedRow();
         if (row >= Ctx.CuttingList->Count())
             return;
@@ -590,7 +599,7 @@ void TMainFrm::cgEditBtnClick()
 void TMainFrm::cgDeleteBtnClick()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TCuttingList &list = *Ctx.CuttingList;
         const int row = GridSelectedRow();
         if (row >= list.Count())
@@ -608,7 +617,7 @@ void TMainFrm::cgDeleteBtnClick()
 void TMainFrm::cgClearBtnClick()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TCuttingList &list = *Ctx.CuttingList;
         if (list.Count() == 0)
             return;
@@ -624,7 +633,7 @@ void TMainFrm::cgClearBtnClick()
 void TMainFrm::grMoveUpClick(bool down)
 {
     guarded(this, [this, down] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TCuttingList &list = *Ctx.CuttingList;
         const int row = GridSelectedRow();
         const int target = down ? row + 1 : row - 1;
@@ -641,7 +650,7 @@ void TMainFrm::grMoveUpClick(bool down)
 void TMainFrm::Copygrid1Click()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         QApplication::clipboard()->setText(GridText());
     });
     UpdateGridButtons();
@@ -650,7 +659,7 @@ void TMainFrm::Copygrid1Click()
 void TMainFrm::grGridFontClick(bool title)
 {
     guarded(this, [this, title] {
-        Grid->finishEditing();
+        CommitGridEdit();
         QWidget *target = title ? static_cast<QWidget *>(grTitle) : static_cast<QWidget *>(Grid);
         const quint32 colourValue = title ? TitleFontColor : GridFontColor;
         const QColor colour = textColour(colourValue).value_or(target->palette().color(QPalette::Text));

@@ -89,6 +89,7 @@ void TMainFrm::ApplyProject(ProjectData &data)
 
 void TMainFrm::SaveProject(const QString &path)
 {
+    CommitGridEdit();
     ProjectFile::save(path, GatherProject());
 }
 
@@ -122,6 +123,7 @@ bool TMainFrm::AskToSave(const QString &question)
 
 bool TMainFrm::ConfirmDiscard()
 {
+    CommitGridEdit();
     if (DocState == DocNewUnchanged || DocState == DocSavedUnchanged)
         return true;
     return AskToSave(QStringLiteral("Do you want to save the changes?"));
@@ -178,6 +180,7 @@ void TMainFrm::MRUListClick(const QString &fileName)
 
 bool TMainFrm::Save1Click()
 {
+    CommitGridEdit();
     if (DocState == DocNewUnchanged || DocState == DocNewChanged)
         return SaveAs1Click();
     const bool written = guarded(this, [&] { SaveProject(FileName); });
@@ -191,6 +194,7 @@ bool TMainFrm::Save1Click()
 
 bool TMainFrm::SaveAs1Click()
 {
+    CommitGridEdit();
     // The dialog does not ask about an existing file: the name may still get its
     // extension, and the question is about the name that is written.
     const QString chosen = FileChooser::saveFile(this, QStringLiteral("Save your work"), UserDir,
