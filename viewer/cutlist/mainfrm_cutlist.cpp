@@ -7,6 +7,7 @@
 #include "addextra.h"
 #include "browselists.h"
 #include "codepage.h"
+#include "commandicons.h"
 #include "configuration.h"
 #include "cutdialog.h"
 #include "cutgrid.h"
@@ -14,6 +15,7 @@
 #include "helprouter.h"
 #include "material.h"
 #include "numberentry.h"
+#include "panelshares.h"
 #include "prompter.h"
 #include "sharedsettings.h"
 #include "stocksizes.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QHash>
 #include <QHeaderView>
 #include <QListWidget>
@@ -52,13 +55,19 @@ const char *const Captions[ColumnCount] = {"part no ",   "description ", "materi
                                            "unit cost ", "total cost "};
 
 QAction *gridButton(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
-                    QStyle::StandardPixmap icon)
+                    const QIcon &icon)
 {
-    QAction *action = bar->addAction(bar->style()->standardIcon(icon), caption);
+    QAction *action = bar->addAction(icon, caption);
     action->setObjectName(QLatin1String(name));
     action->setToolTip(hint);
     action->setStatusTip(hint);
     return action;
+}
+
+QAction *gridButton(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
+                    QStyle::StandardPixmap icon)
+{
+    return gridButton(bar, name, caption, hint, bar->style()->standardIcon(icon));
 }
 
 // The colour of a Windows colour value; none for a system colour ($FFxxxxxx), which
@@ -104,10 +113,10 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
     gridToolbar->setIconSize(QSize(24, 24));
     gridToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     grCopy = gridButton(gridToolbar, "grCopy", QStringLiteral("Copy"), QStringLiteral("Copy grid"),
-                        QStyle::SP_DialogSaveButton);
+                        CommandIcons::copy());
     connect(grCopy, &QAction::triggered, this, &TMainFrm::Copygrid1Click);
     grPrint = gridButton(gridToolbar, "grPrint", QStringLiteral("Print"), QStringLiteral("Print grid"),
-                         QStyle::SP_FileDialogDetailedView);
+                         CommandIcons::print());
     connect(grPrint, &QAction::triggered, this, &TMainFrm::cgPreviewBtnClick);
     grDelete = gridButton(gridToolbar, "grDelete", QStringLiteral("Delete"),
                           QStringLiteral("Delete the current row"), QStyle::SP_TrashIcon);
@@ -305,6 +314,7 @@ void TMainFrm::FillCuttingGrid()
     // Columns grow to show what they hold; none narrows, so a width the user chose stays.
     SizeGridColumns(false);
     Grid->setUpdatesEnabled(true);
+    MakeRoomForGrid();
 }
 
 void TMainFrm::CommitGridEdit()
@@ -323,6 +333,44 @@ void TMainFrm::UpdateGridCosts(int row)
 void TMainFrm::AutoSizeGridColumns()
 {
     SizeGridColumns(true);
+}
+
+void TMainFrm::FitGridToFont()
+{
+    AutoSizeGridColumns();
+    const int lineHeight = std::max(QFontMetrics(Grid->font()).height() + 2 * SizingGap, RowHeight);
+    // Rows added later get the same height.
+    Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
+    for (int row = 0; row < Grid->rowCount(); ++row)
+        Grid->setRowHeight(row, lineHeight);
+    MakeRoomForGrid();
+}
+
+void TMainFrm::MakeRoomForGrid()
+{
+    if (View != ViewCuttingList || !m_panelShares || !centralWidget())
+        return;
+    int needed = 2 * Grid->frameWidth() + Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    for (int column = 0; column < ColumnCount; ++column)
+        needed += Grid->columnWidth(column);
+    int missing = needed - centralWidget()->width();
+    if (missing <= 0)
+        return;
+    // The stock sizes give up room first, down to their toolbar, then the groups and materials.
+    const auto room = [&missing](QDockWidget *dock, int least) {
+        if (!dock->isVisible())
+            return dock->width();
+        const int given = std::clamp(dock->width() - std::max(least, dock->minimumWidth()), 0, missing);
+        missing -= given;
+        return dock->width() - given;
+    };
+    QDockWidget *leftDock = GroupDP->isVisible() ? GroupDP : MaterialsDP;
+    const int right = room(SizeDP, StockToolbar->sizeHint().width());
+    const int left = room(leftDock, 0);
+    if (right == SizeDP->width() && left == leftDock->width())
+        return;
+    m_panelShares->setSizes({leftDock, SizeDP}, {left, right}, Qt::Horizontal);
+    m_panelsGaveRoom = true;
 }
 
 void TMainFrm::SizeGridColumns(bool fit)
@@ -675,11 +723,7 @@ void TMainFrm::grGridFontClick(bool title)
         } else {
             Grid->setUpdatesEnabled(false);
             SetGridFont(choice->Font, newValue);
-            AutoSizeGridColumns();
-            const int lineHeight = std::max(QFontMetrics(choice->Font).height() + 2 * SizingGap, RowHeight);
-            Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
-            for (int row = 0; row < Grid->rowCount(); ++row)
-                Grid->setRowHeight(row, lineHeight);
+            FitGridToFont();
             Grid->setUpdatesEnabled(true);
         }
         SetModified();
