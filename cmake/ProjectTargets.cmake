@@ -65,8 +65,11 @@ function(project_tests)
         TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         APP_OUTPUT_DIR="${APP_OUTPUT_DIR}")
     add_test(NAME ${_target} COMMAND ${_target})
+    # A home folder of the test's own (see tests/CMakeLists.txt).
+    set(_home ${TEST_HOMES}/${_target})
     set_tests_properties(${_target} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;XDG_DATA_HOME=${_home}/.local/share;XDG_CACHE_HOME=${_home}/.cache;XDG_STATE_HOME=${_home}/.local/state"
+        FIXTURES_REQUIRED fresh_test_homes
         TIMEOUT 300)
   endforeach()
 endfunction()

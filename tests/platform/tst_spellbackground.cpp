@@ -21,7 +21,7 @@ private slots:
     void initTestCase()
     {
         if (!britishInstalled())
-            QSKIP("the en_GB hunspell dictionary is not installed");
+            QFAIL(MissingBritishDictionary);
     }
 
     void arrivesAndIsAnnounced()

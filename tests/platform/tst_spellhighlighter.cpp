@@ -47,7 +47,7 @@ private slots:
     {
         m_checker = makeBritishSpellChecker(m_dir.path());
         if (!m_checker)
-            QSKIP("the en_GB hunspell dictionary is not installed");
+            QFAIL(MissingBritishDictionary);
     }
 
     void marksMisspeltWordsLive()

@@ -766,8 +766,7 @@ void TestRtf::insertsPictureFiles()
 void TestRtf::libreOfficeOpensWhatWeWrite()
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        QSKIP("LibreOffice is not installed");
+    QVERIFY2(!soffice.isEmpty(), "LibreOffice Writer (Debian package libreoffice-writer-nogui) is not installed");
     QTextDocument doc;
     buildRichDocument(doc);
     QTemporaryDir dir;

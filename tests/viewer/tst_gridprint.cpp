@@ -205,8 +205,7 @@ void TestGridPrint::printsPages_data()
 
 void TestGridPrint::printsPages()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     QFETCH(int, items);
     QFETCH(int, minPages);
     QFETCH(bool, total);

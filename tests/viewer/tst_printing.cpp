@@ -237,8 +237,7 @@ void TestPrinting::previewPageIsPaper()
 
 void TestPrinting::printsChosenRangeWithFooters()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     m_viewer->loadFromString(ThreePages);
     const QString name = QStringLiteral("Ann <b>#center");
     THTMLPrntPrevFrm preview(nullptr, m_viewer.get(), m_printer.get(), [name](int page) {
