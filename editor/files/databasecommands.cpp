@@ -148,7 +148,7 @@ void DatabaseCommands::SaveSelected(const QString &Path)
 {
     if (!Ctx.Config)
         throw Exception(QStringLiteral("No database is loaded."));
-    const TExportSelection selection = SelectForExport(*Ctx.Config, Ctx.Materials);
+    const TExportSelection selection = selectForExport(*Ctx.Config, Ctx.Materials);
     DatabaseFile::save(Path, selection.Config, selection.Materials);
 }
 
@@ -249,7 +249,7 @@ void DatabaseCommands::Open1Click()
     if (!Open1->isEnabled() || !ConfirmDiscardChanges())
         return;
     const QString path = FileChooser::openFile(m_owner, QStringLiteral("Open a materials database file"),
-                                               WithoutTrailingSeparator(Ctx.DataDir), MaterialFilter);
+                                               withoutTrailingSeparator(Ctx.DataDir), MaterialFilter);
     if (path.isEmpty())
         return;
     guarded(m_owner, [&] {
@@ -284,11 +284,11 @@ QString DatabaseCommands::chooseSaveName(const QString &Caption)
         m_saveFilter = NewDatabaseFilter;
     // The dialog does not ask about replacing a file: the name actually written (after the
     // extension rule) is asked about here, once.
-    const QString typed = FileChooser::saveFile(m_owner, Caption, WithoutTrailingSeparator(Ctx.DataDir),
+    const QString typed = FileChooser::saveFile(m_owner, Caption, withoutTrailingSeparator(Ctx.DataDir),
                                                 m_saveFilter, {}, {}, false);
     if (typed.isEmpty())
         return {};
-    const QString name = WithMdxExtension(typed);
+    const QString name = withMdxExtension(typed);
     if (QFileInfo::exists(name)
         && !Prompter::confirm(m_owner, name + QStringLiteral(" already exists.\rDo you want to replace it?"),
                               Prompter::Yes | Prompter::No, Caption))

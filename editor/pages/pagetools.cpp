@@ -133,7 +133,7 @@ PageTools::PageTools(EditorContext &context, EditorShell &shell, QTextEdit *edit
 
 void PageTools::prepare()
 {
-    LastPictureDir = WithoutTrailingSeparator(Ctx.ImagesDir);
+    LastPictureDir = withoutTrailingSeparator(Ctx.ImagesDir);
 }
 
 void PageTools::setupSpelling(SpellChecker *checker)

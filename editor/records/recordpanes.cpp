@@ -14,6 +14,7 @@
 #include "helprouter.h"
 #include "imagerequest.h"
 #include "listfill.h"
+#include "listpick.h"
 #include "material.h"
 #include "pagetext.h"
 #include "pageviews.h"
@@ -170,8 +171,10 @@ void RecordPanes::createLists()
         if (!m_selectingMaterial)
             MatListboxClick();
     });
-    connect(PropsListbox, &QListWidget::currentRowChanged, this, &RecordPanes::PropsListboxClick);
-    connect(SizeListbox, &QListWidget::currentRowChanged, this, &RecordPanes::SizeListboxClick);
+    // A side list's row counts once picked: taking the keyboard focus makes the first row
+    // current, which is no choice of the user's.
+    connect(PropsListbox, &QListWidget::itemSelectionChanged, this, &RecordPanes::PropsListboxClick);
+    connect(SizeListbox, &QListWidget::itemSelectionChanged, this, &RecordPanes::SizeListboxClick);
     PropsListbox->setItemDelegate(new SideListDelegate(
         [this](qint32 id) {
             const TXMaterial *m = SelectedMaterial();
@@ -607,7 +610,7 @@ void RecordPanes::showDefinitionsAnew()
 
 int RecordPanes::selectedSizeID() const
 {
-    const QListWidgetItem *row = SizeListbox->currentItem();
+    const QListWidgetItem *row = ListPick::item(SizeListbox);
     return row ? row->data(Qt::UserRole).toInt() : -1;
 }
 
@@ -981,7 +984,7 @@ void RecordPanes::UpdatePropButtons()
         return;
     }
     const TXMaterial *material = SelectedMaterial();
-    const QListWidgetItem *row = PropsListbox->currentItem();
+    const QListWidgetItem *row = ListPick::item(PropsListbox);
     if (!material || !row)
         return;
     const bool has = material->HasProp(row->data(Qt::UserRole).toInt());
@@ -994,8 +997,8 @@ void RecordPanes::UpdateSizeButtons()
     if (Ctx.Materials.IsEmpty() || MatListbox->count() == 0 || !editing()) {
         AddSizeBtn->setEnabled(false);
         RemoveSizeBtn->setEnabled(false);
-    } else if (const TXMaterial *material = SelectedMaterial(); material && SizeListbox->currentItem()) {
-        const bool has = material->HasSize(SizeListbox->currentItem()->data(Qt::UserRole).toInt());
+    } else if (const TXMaterial *material = SelectedMaterial(); material && ListPick::item(SizeListbox)) {
+        const bool has = material->HasSize(ListPick::item(SizeListbox)->data(Qt::UserRole).toInt());
         RemoveSizeBtn->setEnabled(has);
         AddSizeBtn->setEnabled(!has);
     }
@@ -1194,7 +1197,7 @@ void RecordPanes::StoreInfoPage(TXMaterial &Material)
     const QString html = RTEditor->toHtml();
     if (html == m_pageAtEdit)
         return;
-    Material.InfoPage = PageTextForStorage(html);
+    Material.InfoPage = pageTextForStorage(html);
     m_pageAtEdit = html;
 }
 
@@ -1337,7 +1340,7 @@ void RecordPanes::StoreCurrentCost(const QString *Text)
 void RecordPanes::AddPropBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
-    const int position = PropsListbox->currentRow();
+    const int position = ListPick::row(PropsListbox);
     if (!editing() || !material || position < 0)
         return;
     const qint32 id = PropsListbox->item(position)->data(Qt::UserRole).toInt();
@@ -1356,7 +1359,7 @@ void RecordPanes::AddPropBtnClick()
 void RecordPanes::RemovePropBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
-    const int position = PropsListbox->currentRow();
+    const int position = ListPick::row(PropsListbox);
     if (!editing() || !material || position < 0)
         return;
     CommitCellEdits();
@@ -1370,7 +1373,7 @@ void RecordPanes::RemovePropBtnClick()
 void RecordPanes::AddSizeBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
-    const int position = SizeListbox->currentRow();
+    const int position = ListPick::row(SizeListbox);
     if (!editing() || !material || position < 0)
         return;
     const qint32 id = SizeListbox->item(position)->data(Qt::UserRole).toInt();
@@ -1392,7 +1395,7 @@ void RecordPanes::AddSizeBtnClick()
 void RecordPanes::RemoveSizeBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
-    const int position = SizeListbox->currentRow();
+    const int position = ListPick::row(SizeListbox);
     if (!editing() || !material || position < 0)
         return;
     CommitCellEdits();

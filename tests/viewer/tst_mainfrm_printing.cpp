@@ -168,8 +168,7 @@ void TestMainFrmPrinting::cuttingList_data()
 
 void TestMainFrmPrinting::cuttingList()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     QFETCH(int, items);
     QFETCH(int, minPages);
     QFETCH(bool, total);
@@ -263,8 +262,7 @@ void TestMainFrmPrinting::cuttingListCancelledDialog()
 
 void TestMainFrmPrinting::evaluationPaper()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     TMainFrm frm;
     frm.UserName = QStringLiteral("Ann");
     frm.Printer->setPageSize(QPageSize(QPageSize::A4));
@@ -293,8 +291,7 @@ void TestMainFrmPrinting::evaluationRangeAndCopies_data()
 
 void TestMainFrmPrinting::evaluationRangeAndCopies()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(int, copies);

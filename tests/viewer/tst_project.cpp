@@ -634,7 +634,8 @@ void TestProject::otherActionsDoNotMark()
     frm->ZoomListClick(1);
     frm->TAR1->trigger();
     frm->TAR1->trigger();
-    QTest::qWait(50); // spell marks
+    // the dictionary arrives and marks the misspelt words
+    QTRY_VERIFY(!ed->document()->firstBlock().layout()->formats().isEmpty());
     frm->SrchEditor->setPlainText(QStringLiteral("new summary"));
     RichTextExtras extras = ed->extras();
     extras.footer = QStringLiteral("printed by me");

@@ -418,7 +418,7 @@ void TMainFrm::BuildPanels()
     auto makeList = [this](const char *name, const QString &hint, void (TMainFrm::*click)()) {
         auto *list = new QListWidget(this);
         list->setObjectName(QLatin1String(name));
-        SetupBrowseListbox(list);
+        setupBrowseListbox(list);
         list->setToolTip(hint);
         list->setStatusTip(hint);
         connect(list, &QListWidget::itemClicked, this, click);

@@ -29,7 +29,7 @@ class QAction;
 class QMenu;
 
 // Windows colour values ($00BBGGRR), as the registry keeps the viewer's background.
-QColor ColorFromWindowsValue(quint32 value);
+QColor colorFromWindowsValue(quint32 value);
 quint32 ColorToWindowsValue(const QColor &color);
 
 // "Information text background" items.

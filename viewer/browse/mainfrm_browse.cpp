@@ -34,7 +34,7 @@ void TMainFrm::LoadDatabase(const QString &path)
     ClearListboxes();
     CurrentGroup = -1;
 
-    FillMaterialListbox(MatListbox, MaterialsOfGroup(Ctx.MaterialList, 0));
+    fillMaterialListbox(MatListbox, materialsOfGroup(Ctx.MaterialList, 0));
     FillGroupList();
     if (GroupListbox->count() > 0)
         GroupListbox->setCurrentRow(0);
@@ -70,12 +70,12 @@ void TMainFrm::ClearMaterials()
 
 void TMainFrm::FillGroupList()
 {
-    FillGroupListbox(GroupListbox, *Ctx.Config);
+    fillGroupListbox(GroupListbox, *Ctx.Config);
 }
 
 void TMainFrm::FilterMaterials(qint32 groupId)
 {
-    FillMaterialListbox(MatListbox, MaterialsOfGroup(Ctx.MaterialList, groupId));
+    fillMaterialListbox(MatListbox, materialsOfGroup(Ctx.MaterialList, groupId));
 }
 
 void TMainFrm::SelectGroup(int index)
@@ -101,7 +101,7 @@ TXMaterial *TMainFrm::MaterialAt(int index) const
 {
     if (index < 0 || Ctx.MaterialList.IsEmpty() || index >= MatListbox->count())
         return nullptr;
-    return MaterialOfItem(MatListbox->item(index));
+    return materialOfItem(MatListbox->item(index));
 }
 
 TXMaterial *TMainFrm::SelectedMaterial() const
@@ -109,7 +109,7 @@ TXMaterial *TMainFrm::SelectedMaterial() const
     const QListWidgetItem *item = MatListbox->currentItem();
     if (!item || !item->isSelected())
         return nullptr;
-    return MaterialOfItem(item);
+    return materialOfItem(item);
 }
 
 void TMainFrm::ShowMaterial(int index)
@@ -117,11 +117,11 @@ void TMainFrm::ShowMaterial(int index)
     const TXMaterial *material = MaterialAt(index);
     if (!material)
         return;
-    Viewer->loadFromString(BuildInfoPage(*material, *Ctx.Config));
+    Viewer->loadFromString(buildInfoPage(*material, *Ctx.Config));
     const bool unavailable = !material->Available;
     AVseparator->setVisible(unavailable);
     AVLabelAction->setVisible(unavailable);
-    InfoLabel->setText(InfoLabelText(*material, Ctx.MaterialList.Count()));
+    InfoLabel->setText(infoLabelText(*material, Ctx.MaterialList.Count()));
     MatLabel->setText(material->Name);
 }
 
@@ -136,15 +136,15 @@ void TMainFrm::FillStockSizes(int index)
     const TXMaterial *material = MaterialAt(index);
     if (!material)
         return;
-    FillSizeListbox(SizeListbox, StockSizeRows(*material, *Ctx.Config, Ctx.Currency));
+    fillSizeListbox(SizeListbox, stockSizeRows(*material, *Ctx.Config, Ctx.Currency));
 }
 
 void TMainFrm::UpdateSizeButtons()
 {
     const SizeButtonsState state =
-        SizeButtonsFor(SelectedMaterial(), !SizeListbox->selectedItems().isEmpty(), *Ctx.Config);
-    AddStockBtn->setEnabled(state.StockEnabled);
-    AddCustomBtn->setEnabled(state.CustomEnabled);
+        sizeButtonsFor(SelectedMaterial(), !SizeListbox->selectedItems().isEmpty(), *Ctx.Config);
+    AddStockBtn->setEnabled(state.stockEnabled);
+    AddCustomBtn->setEnabled(state.customEnabled);
 }
 
 void TMainFrm::GroupListboxClick()
@@ -319,7 +319,7 @@ void TMainFrm::FitPanelsToContent()
         const QListWidgetItem *item = MatListbox->item(i);
         widestName = qMax(widestName, qMax(names.horizontalAdvance(item->text()),
                                            italicNames.horizontalAdvance(item->text())));
-        if (const TXMaterial *material = MaterialOfItem(item))
+        if (const TXMaterial *material = materialOfItem(item))
             materials << material;
     }
     const QFontMetrics groups(GroupListbox->font());
@@ -330,7 +330,7 @@ void TMainFrm::FitPanelsToContent()
     int widestSize = 0;
     if (Ctx.Config) {
         const QFontMetrics sizes(SizeListbox->font());
-        for (const QString &text : WidestStockSizeTexts(materials, *Ctx.Config, Ctx.Currency))
+        for (const QString &text : widestStockSizeTexts(materials, *Ctx.Config, Ctx.Currency))
             widestSize = qMax(widestSize, sizes.horizontalAdvance(text));
     }
     const int right = qMax(StockToolbar->sizeHint().width(), PanelShares::listWidthFor(SizeListbox, widestSize));

@@ -29,7 +29,7 @@ bool TMainFrm::AskForUserName()
 
 QString TMainFrm::ViewerPrintHTMLFooter(int pageNumber) const
 {
-    return InfoPageFooter(FooterTemplate, UserName, pageNumber);
+    return infoPageFooter(FooterTemplate, UserName, pageNumber);
 }
 
 void TMainFrm::Printinformation1Click()

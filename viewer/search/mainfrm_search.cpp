@@ -129,7 +129,7 @@ void TMainFrm::ShowSearchResults(const QList<TSearchResult> &List)
     materials.reserve(List.size());
     for (const TSearchResult &result : List)
         materials.append(result.Material);
-    FillMaterialListbox(MatListbox, materials);
+    fillMaterialListbox(MatListbox, materials);
     if (MatListbox->count() > 0)
         MatListbox->setCurrentRow(0);
     ShowMaterial(0);
