@@ -1,9 +1,11 @@
 #include "imagerequest.h"
 
+#include "exception.h"
 #include "paths.h"
+#include "savefile.h"
 
 #include <QDir>
-#include <QFile>
+#include <QTextDocument>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -50,15 +52,25 @@ bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteAr
     const QString path = ResolveImagePath(imagesDir, source);
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    stream = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    try {
+        stream = FileIO::readAll(path, MaxPageImageBytes);
+    } catch (const Exception &) {
         stream.clear();
         return false;
     }
     return true;
+}
+
+bool IsNoPicture(const QImage &image)
+{
+    return !image.text(QStringLiteral("NoPicture")).isEmpty();
+}
+
+QVariant RefusedResource(int type)
+{
+    if (type == QTextDocument::ImageResource)
+        return NoPicture();
+    return QByteArray(); // an empty style sheet or page: valid, so nothing else looks further
 }
 
 const QImage &NoPicture()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QVariant>
 
 // Pictures of information pages. A page refers to a picture by a name inside the images
 // folder; nothing outside that folder is ever read for a page.
@@ -14,12 +15,21 @@
 // once more with its %XX escapes decoded ("my%20oak.png").
 QString ResolveImagePath(const QString &imagesDir, const QString &source);
 
+// The largest picture file a page may show.
+constexpr qint64 MaxPageImageBytes = qint64(64) * 1024 * 1024;
+
 // Loads the picture that source names into stream, which is reused for every request.
-// Returns false, leaving stream empty, when the reference resolves to no file or the file
-// cannot be read; no message is shown.
+// Returns false, leaving stream empty, when the reference resolves to no regular file,
+// the file is larger than MaxPageImageBytes or it cannot be read; no message is shown.
 bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteArray &stream);
 
 // What a page shows for a picture it cannot have: an empty, transparent picture (marked
 // with the text key "NoPicture"). A text view given nothing for a picture would load the
 // reference from the disk itself, or show a stand-in icon.
 const QImage &NoPicture();
+bool IsNoPicture(const QImage &image);
+
+// What a text view answers for a resource it refuses: NoPicture() for a picture, an
+// empty text for a style sheet or anything else. Never an invalid value: a text document
+// given that reads the reference from the disk itself.
+QVariant RefusedResource(int type);

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QVariant>
 
 class QImage;
+class QUrl;
 class QTextFormat;
 class QTextCharFormat;
 class QTextDocument;
@@ -29,6 +31,11 @@ struct Stored {
 // Upper bound for one picture's bytes; larger pictures are dropped on reading.
 constexpr qsizetype MaxPictureBytes = 64 * 1024 * 1024;
 
+// What a view of rich text answers for a resource that its document does not hold: the
+// picture of a "data:" URL, else nothing (RefusedResource). A rich-text block takes its
+// pictures only from itself; nothing is read from a file or fetched from anywhere.
+QVariant resource(int type, const QUrl &name);
+
 // Registers PNG or JPEG bytes with doc and returns the resource name to use in a
 // QTextImageFormat, or an empty string when the bytes are neither. naturalSize
 // (when given) receives the picture's size in pixels, read from its header.
@@ -43,7 +50,9 @@ QString addImage(QTextDocument &doc, const QImage &image);
 
 // Inserts the picture file at path at the cursor at its natural size. PNG and JPEG
 // files are embedded as they are; other formats that Qt reads (GIF, BMP) are embedded
-// as PNG. Returns false (and inserts nothing) when the file cannot be read as a picture.
+// as PNG. Returns false (and inserts nothing) when the file is not a picture; a file that
+// cannot be opened (also a pipe, a device or a file over MaxPictureBytes) raises Exception
+// "Cannot open file "<path>". <reason>".
 bool insertFile(QTextCursor &cursor, const QString &path);
 
 // The format of the character at pos as the document holds it (QTextCursor::charFormat

@@ -126,7 +126,7 @@ QImage HtmlViewer::pictureBitmap(const QString &source) const
     if (resource.userType() != QMetaType::QImage)
         return {};
     const QImage picture = resource.value<QImage>();
-    return picture.text(QStringLiteral("NoPicture")).isEmpty() ? picture : QImage();
+    return IsNoPicture(picture) ? QImage() : picture;
 }
 
 bool HtmlViewer::preparePicturePopup(const QPoint &viewportPos)
@@ -139,7 +139,7 @@ bool HtmlViewer::preparePicturePopup(const QPoint &viewportPos)
 QVariant HtmlViewer::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
-        return {};    // pages take nothing else from the disk
+        return RefusedResource(type); // pages take nothing else, from anywhere
     const QString source = name.toString();
     const QString path = ResolveImagePath(m_imagesDir, source);
     if (path.isEmpty())
