@@ -79,7 +79,8 @@ void embedHtmlPictures(QTextDocument &doc)
                 continue;
             }
             if (embedded.isEmpty()) {
-                doc.addResource(QTextDocument::ImageResource, QUrl(name), QImage());
+                // Never a null image: the text layout would load the reference itself.
+                doc.addResource(QTextDocument::ImageResource, QUrl(name), NoPicture());
                 continue;
             }
             image.setName(embedded);

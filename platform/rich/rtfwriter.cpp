@@ -1,5 +1,7 @@
 #include "rtfwriter.h"
 
+#include "imagerequest.h"
+
 #include "codepage.h"
 #include "richtextpictures.h"
 
@@ -264,7 +266,7 @@ void Writer::writePicture(QByteArray &out, const QTextImageFormat &format)
             }
         }
         if (!stored.isValid()) {
-            if (image.isNull())
+            if (image.isNull() || IsNoPicture(image)) // a picture the text could not have
                 return;
             QBuffer buffer(&stored.data);
             buffer.open(QIODevice::WriteOnly);
