@@ -92,20 +92,25 @@ QList<Line> splitLines(const QString &text)
     return lines;
 }
 
-// The file's text; *exists tells whether it exists, *readable whether it could be read.
-QString readText(const QString &path, bool *exists, bool *readable = nullptr)
+// The file's text; *exists tells whether anything but a folder is at the path, *error (empty when it
+// could be read) why it could not be read: a pipe, a device or a folder is never opened.
+QString readText(const QString &path, bool *exists, QString *error)
 {
-    const std::unique_ptr<QFile> file = FileIO::Devices::current().reader(path);
-    *exists = QFileInfo(path).isFile();
-    bool ok = *exists && file->open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    if (ok) {
-        bytes = file->readAll();
-        ok = file->error() == QFile::NoError;
+    const QFileInfo info(path);
+    *exists = info.exists() && !info.isDir(); // a folder there: a write reports it cannot create
+
+    if (!*exists) {
+        *error = QStringLiteral("missing");
+        return QString();
     }
-    if (readable)
-        *readable = ok;
-    return ok ? IniFile::decode(bytes) : QString();
+    try {
+        const QString text = IniFile::decode(FileIO::readAll(path));
+        error->clear();
+        return text;
+    } catch (const Exception &e) {
+        *error = e.message();
+        return QString();
+    }
 }
 
 // The sections and keys of text, one "[name]" or "key=value" line each, in file order: what
@@ -132,9 +137,10 @@ QString canonical(const QString &text)
 // The value of section/key as the file holds it, or nothing.
 std::optional<QString> lookup(const QString &path, const QString &section, const QString &key)
 {
-    bool exists = false, readable = false;
-    const QString text = canonical(readText(path, &exists, &readable));
-    if (!readable)
+    bool exists = false;
+    QString error;
+    const QString text = canonical(readText(path, &exists, &error));
+    if (!error.isEmpty())
         return std::nullopt;
     CSimpleIniA ini(false, true, false); // several lines of one key: the first holds
     ini.SetQuotes(true);
@@ -213,10 +219,11 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     if (value.contains(u'\n') || value.contains(u'\r') || value.contains(QChar(0)))
         throw Exception(QStringLiteral("The setting \"%1\" cannot hold a line break").arg(key));
 
-    bool exists = false, readable = false;
-    const QString text = readText(m_path, &exists, &readable);
-    if (exists && !readable) // never replace a file whose lines could not be read
-        throw Exception(QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(m_path)));
+    bool exists = false;
+    QString error;
+    const QString text = readText(m_path, &exists, &error);
+    if (exists && !error.isEmpty()) // never replace what could not be read
+        throw Exception(error);
 
     QList<Line> lines = splitLines(text);
     const QString newline = lines.isEmpty() || lines.first().end.isEmpty() ? QStringLiteral("\n")

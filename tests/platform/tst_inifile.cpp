@@ -4,6 +4,7 @@
 #include "exception.h"
 #include "failingdevices.h"
 #include "inifile.h"
+#include "specialfiles.h"
 
 class TestIniFile : public QObject
 {
@@ -274,6 +275,25 @@ private slots:
         QVERIFY(raised);
         QVERIFY(QFileInfo(m_path).isDir());
         QVERIFY(QDir(m_dir.path()).rmdir("Tarvo.ini"));
+    }
+
+    // A pipe or a device as the settings file is never opened (opening a pipe waits for
+    // ever): reading gives the defaults, writing reports it and leaves it in place.
+    void settingsFileThatIsNoFileIsNeverOpened()
+    {
+        makeFifo(m_path);
+        const HangGuard guard;
+        IniFile ini(m_path);
+        QCOMPARE(ini.readString("use password", "UPW", "d"), QStringLiteral("d"));
+        QString message;
+        try {
+            ini.writeBool("use password", "UPW", true);
+        } catch (const Exception &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(m_path));
+        QVERIFY(!QFileInfo(m_path).isFile());
+        QFile::remove(m_path);
     }
 
     void unreadableFileIsNeverReplaced()
