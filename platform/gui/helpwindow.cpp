@@ -19,6 +19,7 @@
 
 #include "codepage.h"
 #include "exception.h"
+#include "imagerequest.h"
 #include "savefile.h"
 
 namespace {
@@ -41,7 +42,7 @@ QString pageText(const QString &path)
 }
 
 // The help view reads its pages and pictures through helpFile: local files only, each
-// answered with a value (an empty one when refused), so the view never opens a file itself.
+// answered with a value (RefusedResource when refused), so the view never opens a file itself.
 class HelpBrowser : public QTextBrowser
 {
 public:
@@ -50,9 +51,9 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl &name) override
     {
-        Q_UNUSED(type);
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
-        return url.isLocalFile() ? helpFile(url.toLocalFile()) : QByteArray();
+        const QByteArray bytes = url.isLocalFile() ? helpFile(url.toLocalFile()) : QByteArray();
+        return bytes.isEmpty() ? RefusedResource(type) : QVariant(bytes);
     }
 };
 
