@@ -114,8 +114,8 @@ private slots:
         QTemporaryDir dir;
         const QString pipe = dir.filePath(QStringLiteral("pipe"));
         makeFifo(pipe);
-        const QString page = QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\">"
-                                            "<link rel=\"stylesheet\" href=\"/dev/zero\"></head>"
+        const QString page = QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">"
+                                            "<link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\"></head>"
                                             "<body>text<img src=\"%1\"><img src=\"/dev/zero\"></body></html>")
                                  .arg(pipe);
         const HangGuard guard;

@@ -80,7 +80,7 @@ private slots:
         const QString page = m_program + "help/Viewer/odd.html";
         QFile file(page);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body>"
+        file.write(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head><body>"
                                   "<img src=\"%1\"><img src=\"/dev/zero\">words</body></html>")
                        .arg(pipe).toUtf8());
         file.close();

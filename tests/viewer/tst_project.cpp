@@ -703,7 +703,7 @@ void TestProject::richTextOfAProjectOpensNoFiles()
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(picture(Qt::blue).save(&buffer, "PNG"));
     }
-    const QByteArray html = "<html><head><link rel=\"stylesheet\" href=\"" + pipe.toUtf8() + "\"></head><body><p>a"
+    const QByteArray html = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + pipe.toUtf8() + "\"></head><body><p>a"
                             "<img src=\"" + pipe.toUtf8() + "\"><img src=\"/dev/zero\"><img src=\"" + outside.toUtf8()
                             + "\"><img src=\"" + QUrl::fromLocalFile(outside).toEncoded() + "\">"
                             "<img src=\"data:image/png;base64," + inlinePng.toBase64() + "\">b</p></body></html>";
