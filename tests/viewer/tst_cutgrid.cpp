@@ -1,11 +1,13 @@
 #include "addextra.h"
 #include "alias.h"
 #include "badsize.h"
+#include "commandicons.h"
 #include "configuration.h"
 #include "cutdialog.h"
 #include "cutgrid.h"
 #include "databasefile.h"
 #include "dbfixture.h"
+#include "fontstandins.h"
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +30,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -87,6 +92,13 @@ CutGridDelegate *delegateOf(const TMainFrm &frm)
     return qobject_cast<CutGridDelegate *>(frm.Grid->itemDelegate());
 }
 
+// Opens the "no. off" cell of row for typing, as a click on it does.
+QuantityEditor *openQuantityEditor(TMainFrm &frm, int row)
+{
+    frm.Grid->editItem(frm.Grid->item(row, 3));
+    return qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+}
+
 // Runs action once the next modal dialog of type D is open.
 template <typename D>
 void whenOpen(std::function<void(D *)> action)
@@ -121,6 +133,7 @@ private slots:
     void typedQuantity_data();
     void typedQuantity();
     void spinButtons();
+    void refillKeepsEditOutOfAnotherList();
     void description();
     void moves();
     void rowCommandsIgnoreTotalRow();
@@ -129,6 +142,10 @@ private slots:
     void clearAll();
     void gridFont();
     void titleFont();
+    void gridFitsBesidePanels();
+    void printAndCopyHaveOwnIcons();
+    void fontDialogKeepsFamilyName_data();
+    void fontDialogKeepsFamilyName();
     void title();
     void copy();
     void fontColourDialog();
@@ -386,8 +403,7 @@ void TestCutGrid::typedQuantity()
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
     frm.FillCuttingGrid();
-    frm.Grid->editItem(frm.Grid->item(0, 3));
-    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("1"));
     editor->setText(typed);
@@ -399,13 +415,33 @@ void TestCutGrid::typedQuantity()
     QCOMPARE(frm.DocState, quint8(1));
 }
 
+// A list that takes the place of the shown one (a project loaded) never receives what was
+// typed into a cell of the list before it.
+void TestCutGrid::refillKeepsEditOutOfAnotherList()
+{
+    TMainFrm frm;
+    frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
+    frm.FillCuttingGrid();
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("9"));
+    const QPointer<QuantityEditor> open(editor);
+    frm.Ctx.CuttingList = std::make_unique<TCuttingList>();
+    frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
+    frm.FillCuttingGrid();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(open.isNull());
+    QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 1);
+    QCOMPARE(cell(frm, 0, 3), QStringLiteral("1"));
+    QCOMPARE(frm.DocState, quint8(0));
+}
+
 void TestCutGrid::spinButtons()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.FillCuttingGrid();
-    frm.Grid->editItem(frm.Grid->item(0, 3));
-    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     editor->downButton()->click();
     QCOMPARE(editor->text(), QStringLiteral("1"));
@@ -645,6 +681,73 @@ void TestCutGrid::fontColourDialog()
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
     QVERIFY(!FontColourDialog::ask(nullptr, font, colour));
+}
+
+void TestCutGrid::printAndCopyHaveOwnIcons()
+{
+    // Each command its own icon: print and copy never look like save, nor like each other.
+    TMainFrm frm;
+    const auto image = [](const QIcon &icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
+    const QImage save = image(frm.SaveFileBtn->icon());
+    const QImage print = image(CommandIcons::print());
+    const QImage copy = image(CommandIcons::copy());
+    QVERIFY(!print.isNull() && !copy.isNull());
+    QVERIFY(print != copy);
+    QVERIFY(!CommandIcons::bundled(QStringLiteral("document-print")).isNull());
+    QVERIFY(!CommandIcons::bundled(QStringLiteral("edit-copy")).isNull());
+    for (QAction *action : {frm.grPrint, frm.EvalPrintBtn, frm.Printcuttinglist1, frm.Printevaluation1,
+                            frm.Printinformation1}) {
+        QCOMPARE(image(action->icon()), print);
+        QVERIFY(image(action->icon()) != save);
+    }
+    for (QAction *action : {frm.grCopy, frm.Copy1}) {
+        QCOMPARE(image(action->icon()), copy);
+        QVERIFY(image(action->icon()) != save);
+    }
+}
+
+void TestCutGrid::gridFitsBesidePanels()
+{
+    // A 4:3 window on a screen 1000 pixels high: the grid shows all ten columns.
+    TMainFrm frm;
+    frm.resize(1333, 1000);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    frm.Ctx.CuttingList->Add(item("Birch plywood", "Full sheet 2440 x 1220", 2, 19.5, 2500, 1000));
+    frm.Ctx.CuttingList->Add(item("High impact polystyrene", "Offcut pack", 4, 5));
+    frm.FillCuttingGrid();
+    const int sizesWidth = frm.SizeDP->width();
+    frm.SetView(1);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(frm.Grid->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(frm.SizeDP->width() >= frm.StockToolbar->sizeHint().width());
+    // Back in the browse view the panels fit their lists again.
+    frm.SetView(0);
+    QTRY_COMPARE(frm.SizeDP->width(), sizesWidth);
+}
+
+void TestCutGrid::fontDialogKeepsFamilyName_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("stand-in") << QStringLiteral("Arial");
+    QTest::newRow("stand-in, start-up font") << QStringLiteral("Tahoma");
+    QTest::newRow("not installed") << QStringLiteral("Quarrix Missing Font");
+}
+
+void TestCutGrid::fontDialogKeepsFamilyName()
+{
+    // The dialog shows the font that draws the family; the name chosen stays.
+    QFETCH(QString, family);
+    FontStandIns::install();
+    const auto uninstall = qScopeGuard([] {
+        for (const FontStandIns::StandIn &standIn : FontStandIns::table())
+            QFont::removeSubstitutions(standIn.windowsFamily);
+    });
+    QFont font(family);
+    font.setPointSize(12);
+    FontColourDialog dialog(nullptr, font, QColor(Qt::black));
+    QCOMPARE(dialog.selectedFont().family(), family);
+    QCOMPARE(dialog.selectedFont().pointSize(), 12);
 }
 
 QTEST_MAIN(TestCutGrid)

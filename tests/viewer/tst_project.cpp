@@ -131,6 +131,8 @@ private slots:
     void cancelledSaveAsKeepsWork();
     void noEmptiesEvaluationAndList();
     void failingSaveStopsCommand();
+    void openCellEditIsCommitted_data();
+    void openCellEditIsCommitted();
     void changesMark_data();
     void changesMark();
     void otherActionsDoNotMark();
@@ -139,6 +141,10 @@ private slots:
     void commandLineProject();
     void insertPicture();
     void olderLayoutKeepsTitleAndFonts();
+    void openedProjectFitsRowsToGridFont();
+    void savedFontFamily_data();
+    void savedFontFamily();
+    void projectDialogsStartFolder();
     void sizeBoxWaitsForMouse();
     void toolbarFollowsTheCursor();
 
@@ -496,6 +502,56 @@ void TestProject::failingSaveStopsCommand()
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
 }
 
+void TestProject::openCellEditIsCommitted_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save") << "save";
+    QTest::newRow("Re-open another project") << "reopen";
+    QTest::newRow("Exit") << "exit";
+}
+
+// A quantity typed into the grid whose cell editor is still open counts as entered: Save
+// writes it, the question before the work is dropped sees it, and a project loaded next
+// never receives it.
+void TestProject::openCellEditIsCommitted()
+{
+    QFETCH(QString, command);
+    ProjectData other;
+    other.CuttingList->Add(row("Beech"));
+    writeFile(path("other.pjx"), ProjectFile::write(other));
+    auto frm = window();
+    frm->show();
+    frm->Ctx.CuttingList->Add(row("Oak"));
+    m_files->answer(path("p"));
+    QVERIFY(frm->SaveAs1Click());
+    frm->FillCuttingGrid();
+    frm->Grid->editItem(frm->Grid->item(0, 3));
+    auto *editor = qobject_cast<QLineEdit *>(frm->Grid->findChild<QLineEdit *>("GridQuantityEdit"));
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("7"));
+    QCOMPARE(int(frm->DocState), 2);
+
+    if (command == QLatin1String("save")) {
+        QVERIFY(frm->Save1Click());
+        QVERIFY(m_prompter->isEmpty());
+    } else if (command == QLatin1String("reopen")) {
+        m_prompter->answer(Prompter::ResultYes);
+        frm->MRUListClick(path("other.pjx"));
+        QCOMPARE(m_prompter->texts(), QStringList{path("p.pjx") + " has changed.\rDo you want to save the changes?"});
+        QCOMPARE(frm->Ctx.CuttingList->Count(), 1);
+        QCOMPARE(frm->Ctx.CuttingList->MaterialName(0), QStringLiteral("Beech"));
+        QCOMPARE(frm->Ctx.CuttingList->Quantity(0), 3);
+        QCOMPARE(ProjectFile::load(path("other.pjx")).CuttingList->Quantity(0), 3);
+    } else {
+        m_prompter->answer(Prompter::ResultYes);
+        frm->Exit1Click();
+        QCOMPARE(m_prompter->texts(),
+                 QStringList{path("p.pjx") + " has changed.\rDo you want to save the changes before closing?"});
+        QVERIFY(!frm->isVisible());
+    }
+    QCOMPARE(ProjectFile::load(path("p.pjx")).CuttingList->Quantity(0), 7);
+}
+
 void TestProject::changesMark_data()
 {
     QTest::addColumn<QString>("action");
@@ -834,6 +890,85 @@ void TestProject::toolbarFollowsTheCursor()
     QCOMPARE(sizeAt(8), 14.0);
     QCOMPARE(sizeAt(13), 14.0);
     QCOMPARE(sizeAt(2), 0.0);
+}
+
+void TestProject::openedProjectFitsRowsToGridFont()
+{
+    ProjectData data;
+    data.Title = QStringLiteral("Large print");
+    data.TitleFont = {QStringLiteral("Tahoma"), 10, qint32(0xFF000008u)};
+    data.GridFont = {QStringLiteral("Tahoma"), 24, qint32(0xFF000008u)};
+    data.CuttingList->Add(row("Oak"));
+    data.CuttingList->Add(row("Ash"));
+    writeFile(path("large.pjx"), ProjectFile::write(data));
+    auto frm = window();
+    m_files->answer(path("large.pjx"));
+    frm->Open1Click();
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm->Grid->font().pointSize(), 24);
+    const QFontMetrics metrics(frm->Grid->font());
+    for (int r = 0; r < frm->Grid->rowCount(); ++r)
+        QVERIFY2(frm->Grid->rowHeight(r) > metrics.height(), qPrintable(QString::number(r)));
+    for (int column = 0; column < frm->Grid->columnCount(); ++column)
+        QVERIFY(frm->Grid->columnWidth(column)
+                > metrics.horizontalAdvance(frm->Grid->horizontalHeaderItem(column)->text()));
+    // A row added later is as high as the others.
+    frm->Ctx.CuttingList->Add(row("Elm"));
+    frm->FillCuttingGrid();
+    QCOMPARE(frm->Grid->rowHeight(frm->Grid->rowCount() - 1), frm->Grid->rowHeight(0));
+}
+
+void TestProject::savedFontFamily_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Windows name") << QStringLiteral("Arial") << QStringLiteral("Arial");
+    QTest::newRow("foundry") << QStringLiteral("Nimbus Sans [urw]") << QStringLiteral("Nimbus Sans");
+}
+
+void TestProject::savedFontFamily()
+{
+    QFETCH(QString, family);
+    auto frm = window();
+    QFont font(family);
+    font.setPointSize(11);
+    frm->SetGridFont(font, frm->GridFontColor);
+    frm->SetTitleFont(font, frm->TitleFontColor);
+    m_files->answer(path("fonts"));
+    QVERIFY(frm->SaveAs1Click());
+    const ProjectData saved = ProjectFile::load(path("fonts.pjx"));
+    QTEST(saved.GridFont.Name, "stored");
+    QTEST(saved.TitleFont.Name, "stored");
+    QCOMPARE(saved.GridFont.Size, 11);
+}
+
+void TestProject::projectDialogsStartFolder()
+{
+    auto frm = window();
+    QVERIFY(frm->UserDir.isEmpty());
+    // At first the user's documents folder, not the folder the program was started from.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    m_files->answer(QString());
+    frm->Open1Click();
+    QCOMPARE(m_files->last().folder, first);
+    m_files->answer(QString());
+    QVERIFY(!frm->SaveAs1Click());
+    QCOMPARE(m_files->last().folder, first);
+    // Then the folder used last, also when its file did not open.
+    writeFile(path("elsewhere/broken.pjx"), QByteArray("not a project"));
+    m_files->answer(path("elsewhere/broken.pjx"));
+    frm->Open1Click();
+    QCOMPARE(m_prompter->count(), 1);
+    QVERIFY(frm->UserDir.isEmpty());
+    m_files->answer(QString());
+    QVERIFY(!frm->SaveAs1Click());
+    QCOMPARE(m_files->last().folder, path("elsewhere"));
+    // A user folder comes first.
+    frm->UserDir = path("mine");
+    m_files->answer(QString());
+    frm->Open1Click();
+    QCOMPARE(m_files->last().folder, path("mine"));
 }
 
 QTEST_MAIN(TestProject)

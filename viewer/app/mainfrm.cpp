@@ -4,6 +4,7 @@
 #include "alias.h"
 #include "autocorrect.h"
 #include "browselists.h"
+#include "commandicons.h"
 #include "errorguard.h"
 #include "evaluationeditor.h"
 #include "richtexttools.h"
@@ -227,6 +228,8 @@ void TMainFrm::BuildMenus()
     connect(Printevaluation1, &QAction::triggered, this, &TMainFrm::PrintBtnClick);
     Printinformation1 = addItem(File1, "Printinformation1", QStringLiteral("Print information.."));
     connect(Printinformation1, &QAction::triggered, this, &TMainFrm::Printinformation1Click);
+    for (QAction *print : {Printcuttinglist1, Printevaluation1, Printinformation1})
+        print->setIcon(CommandIcons::print());
     File1->addSeparator();
     Databases1 = addSubMenu(File1, "Databases1", QStringLiteral("Database..."));
     connect(Databases1, &QMenu::aboutToShow, this, &TMainFrm::Databases1Click);
@@ -301,6 +304,7 @@ void TMainFrm::BuildMenus()
     Edit1->addSeparator();
     Cut1 = addItem(Edit1, "Cut1", QStringLiteral("Cut"));
     Copy1 = addItem(Edit1, "Copy1", QStringLiteral("Copy selected text"));
+    Copy1->setIcon(CommandIcons::copy());
     Paste1 = addItem(Edit1, "Paste1", QStringLiteral("Paste"));
     Edit1->addSeparator();
     Selectall1 = addItem(Edit1, "Selectall1", QStringLiteral("Select all"));
@@ -392,7 +396,7 @@ void TMainFrm::BuildToolbars()
     FileTB = addToolBar(QStringLiteral("File"));
     FileTB->setObjectName(QStringLiteral("FileTB"));
     EvalPrintBtn = FileTB->addAction(
-        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
+        CommandIcons::print(),
         QStringLiteral("Print"));
     EvalPrintBtn->setObjectName(QStringLiteral("EvalPrintBtn"));
     EvalPrintBtn->setToolTip(QStringLiteral("Print"));
@@ -878,6 +882,7 @@ void TMainFrm::SetCaption(const QString &name)
 
 bool TMainFrm::ConfirmClose()
 {
+    CommitGridEdit();
     if (DocState == DocNewChanged || DocState == DocSavedChanged)
         return AskToSave(QStringLiteral("Do you want to save the changes before closing?"));
     return Prompter::confirm(this, QStringLiteral("Exit program"));

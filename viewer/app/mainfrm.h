@@ -204,6 +204,9 @@ public:
     bool AskToSave(const QString &question);
     // Opens a project (Open, Re-open and the command line share it).
     void OpenProject(const QString &path);
+    // Where the project Open and Save As dialogs start: UserDir, or without one the
+    // folder of the project chosen last in either, at first the user's documents folder.
+    QString ProjectDialogFolder() const;
     // The Edit menu's items for the view (shown at every SetView and when it opens).
     void UpdateEditItems();
 
@@ -225,10 +228,18 @@ public:
     void InitGrid();
     // Refills every cell from the cutting list; a column too narrow for its texts widens.
     void FillCuttingGrid();
+    // Takes what is typed into a cell still being edited into the cutting list, as leaving
+    // the cell does: every command that reads or replaces the list calls it first.
+    void CommitGridEdit();
     // Enables the grid's commands for the list and the selected row.
     void UpdateGridButtons();
     // Sizes every column to its widest text (header included) plus 5 pixels.
     void AutoSizeGridColumns();
+    // Columns sized to their texts and every row as high as the grid font needs.
+    void FitGridToFont();
+    // In the cutting-list view, the side panels narrow (not below their minimum) until the
+    // grid's columns fit beside them; back in the browse view they fit their lists again.
+    void MakeRoomForGrid();
     // Fonts and colours of the grid (the header too) and of the title, as a project
     // brings them; neither sizes the columns nor marks the project changed.
     void SetGridFont(const QFont &font, quint32 colour);
@@ -399,6 +410,8 @@ private:
     FontChooser m_fontChooser;
     FontColourChooser m_fontColourChooser;
     bool m_settingTitle = false;
+    QString m_lastProjectFolder;
+    bool m_panelsGaveRoom = false;
     QActionGroup *m_backgroundItems = nullptr;
     QActionGroup *m_textSizeItems = nullptr;
 };

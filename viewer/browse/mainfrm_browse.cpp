@@ -190,6 +190,12 @@ void TMainFrm::SetView(int v)
     View = static_cast<ViewValue>(v);
     UpdateEditItems();
     menuBar()->setUpdatesEnabled(true);
+    if (v == ViewCuttingList) {
+        MakeRoomForGrid();
+    } else if (v == ViewBrowse && m_panelsGaveRoom) {
+        m_panelsGaveRoom = false;
+        FitPanelsToContent();
+    }
 }
 
 void TMainFrm::CheckViewButtons(int v)

@@ -7,6 +7,7 @@
 #include "addextra.h"
 #include "browselists.h"
 #include "codepage.h"
+#include "commandicons.h"
 #include "configuration.h"
 #include "cutdialog.h"
 #include "cutgrid.h"
@@ -14,6 +15,7 @@
 #include "helprouter.h"
 #include "material.h"
 #include "numberentry.h"
+#include "panelshares.h"
 #include "prompter.h"
 #include "sharedsettings.h"
 #include "stocksizes.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QHash>
 #include <QHeaderView>
 #include <QListWidget>
@@ -52,13 +55,19 @@ const char *const Captions[ColumnCount] = {"part no ",   "description ", "materi
                                            "unit cost ", "total cost "};
 
 QAction *gridButton(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
-                    QStyle::StandardPixmap icon)
+                    const QIcon &icon)
 {
-    QAction *action = bar->addAction(bar->style()->standardIcon(icon), caption);
+    QAction *action = bar->addAction(icon, caption);
     action->setObjectName(QLatin1String(name));
     action->setToolTip(hint);
     action->setStatusTip(hint);
     return action;
+}
+
+QAction *gridButton(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
+                    QStyle::StandardPixmap icon)
+{
+    return gridButton(bar, name, caption, hint, bar->style()->standardIcon(icon));
 }
 
 // The colour of a Windows colour value; none for a system colour ($FFxxxxxx), which
@@ -104,10 +113,10 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
     gridToolbar->setIconSize(QSize(24, 24));
     gridToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     grCopy = gridButton(gridToolbar, "grCopy", QStringLiteral("Copy"), QStringLiteral("Copy grid"),
-                        QStyle::SP_DialogSaveButton);
+                        CommandIcons::copy());
     connect(grCopy, &QAction::triggered, this, &TMainFrm::Copygrid1Click);
     grPrint = gridButton(gridToolbar, "grPrint", QStringLiteral("Print"), QStringLiteral("Print grid"),
-                         QStyle::SP_FileDialogDetailedView);
+                         CommandIcons::print());
     connect(grPrint, &QAction::triggered, this, &TMainFrm::cgPreviewBtnClick);
     grDelete = gridButton(gridToolbar, "grDelete", QStringLiteral("Delete"),
                           QStringLiteral("Delete the current row"), QStyle::SP_TrashIcon);
@@ -267,7 +276,9 @@ void TMainFrm::SetGridCell(int row, int column, const QString &text, bool editab
 
 void TMainFrm::FillCuttingGrid()
 {
-    Grid->finishEditing();
+    // Every command takes an open cell edit into the list before it changes or replaces
+    // the list; an editor still open here may belong to a list that is gone.
+    Grid->discardEditing();
     TCuttingList &list = *Ctx.CuttingList;
     const CurrencyUnits &units = Ctx.Currency;
     const int n = list.Count();
@@ -303,6 +314,12 @@ void TMainFrm::FillCuttingGrid()
     // Columns grow to show what they hold; none narrows, so a width the user chose stays.
     SizeGridColumns(false);
     Grid->setUpdatesEnabled(true);
+    MakeRoomForGrid();
+}
+
+void TMainFrm::CommitGridEdit()
+{
+    Grid->finishEditing();
 }
 
 void TMainFrm::UpdateGridCosts(int row)
@@ -316,6 +333,44 @@ void TMainFrm::UpdateGridCosts(int row)
 void TMainFrm::AutoSizeGridColumns()
 {
     SizeGridColumns(true);
+}
+
+void TMainFrm::FitGridToFont()
+{
+    AutoSizeGridColumns();
+    const int lineHeight = std::max(QFontMetrics(Grid->font()).height() + 2 * SizingGap, RowHeight);
+    // Rows added later get the same height.
+    Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
+    for (int row = 0; row < Grid->rowCount(); ++row)
+        Grid->setRowHeight(row, lineHeight);
+    MakeRoomForGrid();
+}
+
+void TMainFrm::MakeRoomForGrid()
+{
+    if (View != ViewCuttingList || !m_panelShares || !centralWidget())
+        return;
+    int needed = 2 * Grid->frameWidth() + Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    for (int column = 0; column < ColumnCount; ++column)
+        needed += Grid->columnWidth(column);
+    int missing = needed - centralWidget()->width();
+    if (missing <= 0)
+        return;
+    // The stock sizes give up room first, down to their toolbar, then the groups and materials.
+    const auto room = [&missing](QDockWidget *dock, int least) {
+        if (!dock->isVisible())
+            return dock->width();
+        const int given = std::clamp(dock->width() - std::max(least, dock->minimumWidth()), 0, missing);
+        missing -= given;
+        return dock->width() - given;
+    };
+    QDockWidget *leftDock = GroupDP->isVisible() ? GroupDP : MaterialsDP;
+    const int right = room(SizeDP, StockToolbar->sizeHint().width());
+    const int left = room(leftDock, 0);
+    if (right == SizeDP->width() && left == leftDock->width())
+        return;
+    m_panelShares->setSizes({leftDock, SizeDP}, {left, right}, Qt::Horizontal);
+    m_panelsGaveRoom = true;
 }
 
 void TMainFrm::SizeGridColumns(bool fit)
@@ -516,6 +571,7 @@ void TMainFrm::GridSpinClick(int column, int row, int value)
 void TMainFrm::AddStockBtnClick()
 {
     guarded(this, [this] {
+        CommitGridEdit();
         const QListWidgetItem *entry = SizeListbox->currentItem();
         TXMaterial *material = SelectedMaterial();
         if (!entry || !entry->isSelected() || !material)
@@ -541,6 +597,7 @@ void TMainFrm::AddStockBtnClick()
 void TMainFrm::AddDefBtnClick()
 {
     guarded(this, [this] {
+        CommitGridEdit();
         TXMaterial *material = SelectedMaterial();
         if (!material)
             return;
@@ -561,7 +618,7 @@ void TMainFrm::AddDefBtnClick()
 void TMainFrm::CLAdduserClick()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TAddExtraFrm wizard(this, *Ctx.CuttingList);
         if (wizard.exec() == 1) {
             FillCuttingGrid();
@@ -574,7 +631,7 @@ void TMainFrm::CLAdduserClick()
 void TMainFrm::cgEditBtnClick()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         const int row = GridSelectedRow();
         if (row >= Ctx.CuttingList->Count())
             return;
@@ -590,7 +647,7 @@ void TMainFrm::cgEditBtnClick()
 void TMainFrm::cgDeleteBtnClick()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TCuttingList &list = *Ctx.CuttingList;
         const int row = GridSelectedRow();
         if (row >= list.Count())
@@ -608,7 +665,7 @@ void TMainFrm::cgDeleteBtnClick()
 void TMainFrm::cgClearBtnClick()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TCuttingList &list = *Ctx.CuttingList;
         if (list.Count() == 0)
             return;
@@ -624,7 +681,7 @@ void TMainFrm::cgClearBtnClick()
 void TMainFrm::grMoveUpClick(bool down)
 {
     guarded(this, [this, down] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TCuttingList &list = *Ctx.CuttingList;
         const int row = GridSelectedRow();
         const int target = down ? row + 1 : row - 1;
@@ -641,7 +698,7 @@ void TMainFrm::grMoveUpClick(bool down)
 void TMainFrm::Copygrid1Click()
 {
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         QApplication::clipboard()->setText(GridText());
     });
     UpdateGridButtons();
@@ -650,7 +707,7 @@ void TMainFrm::Copygrid1Click()
 void TMainFrm::grGridFontClick(bool title)
 {
     guarded(this, [this, title] {
-        Grid->finishEditing();
+        CommitGridEdit();
         QWidget *target = title ? static_cast<QWidget *>(grTitle) : static_cast<QWidget *>(Grid);
         const quint32 colourValue = title ? TitleFontColor : GridFontColor;
         const QColor colour = textColour(colourValue).value_or(target->palette().color(QPalette::Text));
@@ -666,11 +723,7 @@ void TMainFrm::grGridFontClick(bool title)
         } else {
             Grid->setUpdatesEnabled(false);
             SetGridFont(choice->Font, newValue);
-            AutoSizeGridColumns();
-            const int lineHeight = std::max(QFontMetrics(choice->Font).height() + 2 * SizingGap, RowHeight);
-            Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
-            for (int row = 0; row < Grid->rowCount(); ++row)
-                Grid->setRowHeight(row, lineHeight);
+            FitGridToFont();
             Grid->setUpdatesEnabled(true);
         }
         SetModified();

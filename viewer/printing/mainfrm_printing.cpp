@@ -62,7 +62,7 @@ void TMainFrm::cgPreviewBtnClick()
     if (!AskForUserName())
         return;
     guarded(this, [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         GridPrinter grid(*Grid, GridPrint);
         const QString title = grTitle->toPlainText();
         grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), grTitle->font());

@@ -7,6 +7,7 @@
 #include "errorguard.h"
 #include "evaluationeditor.h"
 #include "filechooser.h"
+#include "fontstandins.h"
 #include "paths.h"
 #include "projectfile.h"
 #include "prompter.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 namespace {
@@ -35,7 +37,7 @@ std::unique_ptr<TCuttingList> copyOf(const TCuttingList &list)
 ProjectFont projectFont(const QFont &font, qint32 colour)
 {
     ProjectFont f;
-    f.Name = font.family();
+    f.Name = FontStandIns::storedFamily(font.family());
     f.Size = font.pointSize() > 0 ? font.pointSize() : ProjectFile::pointsFromPixels(font.pixelSize());
     f.Color = colour;
     return f;
@@ -89,6 +91,7 @@ void TMainFrm::ApplyProject(ProjectData &data)
 
 void TMainFrm::SaveProject(const QString &path)
 {
+    CommitGridEdit();
     ProjectFile::save(path, GatherProject());
 }
 
@@ -100,7 +103,7 @@ void TMainFrm::LoadProject(const QString &path)
     ApplyProject(data);
     FillCuttingGrid();
     if (current)
-        AutoSizeGridColumns();
+        FitGridToFont();
     SetView(View);
     CheckViewButtons(View);
 }
@@ -122,6 +125,7 @@ bool TMainFrm::AskToSave(const QString &question)
 
 bool TMainFrm::ConfirmDiscard()
 {
+    CommitGridEdit();
     if (DocState == DocNewUnchanged || DocState == DocSavedUnchanged)
         return true;
     return AskToSave(QStringLiteral("Do you want to save the changes?"));
@@ -154,14 +158,25 @@ void TMainFrm::OpenProject(const QString &path)
     SaveFileBtn->setEnabled(false);
 }
 
+QString TMainFrm::ProjectDialogFolder() const
+{
+    if (!UserDir.isEmpty())
+        return UserDir;
+    if (!m_lastProjectFolder.isEmpty())
+        return m_lastProjectFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 void TMainFrm::Open1Click()
 {
     if (!ConfirmDiscard())
         return;
     try {
-        const QString path = FileChooser::openFile(this, QString(), UserDir, ProjectFilter);
+        const QString path = FileChooser::openFile(this, QString(), ProjectDialogFolder(), ProjectFilter);
         if (path.isEmpty())
             return;
+        m_lastProjectFolder = QFileInfo(path).absolutePath();
         OpenProject(path);
         AddToMRU(path);
     } catch (...) {
@@ -178,6 +193,7 @@ void TMainFrm::MRUListClick(const QString &fileName)
 
 bool TMainFrm::Save1Click()
 {
+    CommitGridEdit();
     if (DocState == DocNewUnchanged || DocState == DocNewChanged)
         return SaveAs1Click();
     const bool written = guarded(this, [&] { SaveProject(FileName); });
@@ -191,12 +207,15 @@ bool TMainFrm::Save1Click()
 
 bool TMainFrm::SaveAs1Click()
 {
+    CommitGridEdit();
     // The dialog does not ask about an existing file: the name may still get its
     // extension, and the question is about the name that is written.
-    const QString chosen = FileChooser::saveFile(this, QStringLiteral("Save your work"), UserDir,
-                                                 ProjectFilter, QString(), QString(), false);
+    const QString chosen = FileChooser::saveFile(this, QStringLiteral("Save your work"),
+                                                 ProjectDialogFolder(), ProjectFilter, QString(),
+                                                 QString(), false);
     if (chosen.isEmpty())
         return false;
+    m_lastProjectFolder = QFileInfo(chosen).absolutePath();
     const QString path = ProjectFile::withProjectExtension(chosen);
     if (QFileInfo::exists(path)
         && !Prompter::confirm(this, QDir::toNativeSeparators(path)
