@@ -68,9 +68,11 @@ bool IsNoPicture(const QImage &image)
 
 QVariant RefusedResource(int type)
 {
-    if (type == QTextDocument::ImageResource)
-        return NoPicture();
-    return QByteArray(); // an empty style sheet or page: valid, so nothing else looks further
+    Q_UNUSED(type);
+    // A document keeps one answer per name, whatever type was asked for: a style sheet
+    // answered with empty text would come back as the picture of an <img> of the same
+    // name, which the layout then loads from the file itself. NoPicture() serves as both.
+    return NoPicture();
 }
 
 const QImage &NoPicture()

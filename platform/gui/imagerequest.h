@@ -29,7 +29,7 @@ bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteAr
 const QImage &NoPicture();
 bool IsNoPicture(const QImage &image);
 
-// What a text view answers for a resource it refuses: NoPicture() for a picture, an
-// empty text for a style sheet or anything else. Never an invalid value: a text document
-// given that reads the reference from the disk itself.
+// What a text view answers for a resource it refuses, of any type: NoPicture(), which
+// shows no picture and holds no style sheet text. Never an invalid value or an empty
+// text: a text document given that reads the reference from the disk itself.
 QVariant RefusedResource(int type);
