@@ -154,7 +154,7 @@ void DatabaseCommands::SaveSelected(const QString &Path)
 
 QString DatabaseCommands::DatabasePath(int AliasIndex) const
 {
-    return Paths::resolveIn(Ctx.DataDir, Ctx.AliasManager->FileName(AliasIndex));
+    return AliasFilePath(Ctx.DataDir, Ctx.AliasManager->FileName(AliasIndex));
 }
 
 int DatabaseCommands::AliasIndexOf(const QString &Path) const
@@ -168,7 +168,8 @@ int DatabaseCommands::AliasIndexOf(const QString &Path) const
     };
     const QString target = canonical(Path);
     for (int i = 0; i < Ctx.AliasManager->Count(); ++i) {
-        if (!Ctx.AliasManager->FileName(i).isEmpty() && canonical(DatabasePath(i)) == target)
+        const QString fileName = Ctx.AliasManager->FileName(i);
+        if (!fileName.isEmpty() && IsAliasFileName(fileName) && canonical(DatabasePath(i)) == target)
             return i;
     }
     return -1;
@@ -185,7 +186,8 @@ void DatabaseCommands::fillDatabasesMenu(bool existingOnly)
     Databases1->clear();
     for (int i = 0; i < Ctx.AliasManager->Count(); ++i) {
         if (existingOnly
-            && (Ctx.AliasManager->FileName(i).isEmpty() || !QFileInfo(DatabasePath(i)).isFile()))
+            && (Ctx.AliasManager->FileName(i).isEmpty() || !IsAliasFileName(Ctx.AliasManager->FileName(i))
+                || !QFileInfo(DatabasePath(i)).isFile()))
             continue;
         QAction *item = Databases1->addAction(Ctx.AliasManager->AliasName(i));
         item->setData(i);
@@ -207,10 +209,14 @@ void DatabaseCommands::RebuildDatabasesMenu()
 void DatabaseCommands::LoadNewDatabase(QAction *Item)
 {
     const int tag = Item->data().toInt();
-    const QString path = DatabasePath(tag);
     if (tag == CurrentAlias) {
         Item->setChecked(true);
-        Prompter::information(m_owner, path + QStringLiteral("\r") + QStringLiteral(" is the current file"));
+        Prompter::information(m_owner, DatabasePath(tag) + QStringLiteral("\r") + QStringLiteral(" is the current file"));
+        return;
+    }
+    QString path;
+    if (!guarded(m_owner, [&] { path = DatabasePath(tag); })) {
+        Item->setChecked(false);
         return;
     }
     if (!ConfirmDiscardChanges()) {

@@ -8,6 +8,7 @@
 #include "editorcontext.h"
 #include "editorshell.h"
 #include "exception.h"
+#include "errorguard.h"
 #include "filechooser.h"
 #include "imagerequest.h"
 #include "mdxfilename.h"
@@ -166,6 +167,10 @@ void PageTools::AddPicBtnClick()
 
     // The copy in the images folder bears the chosen file's name in upper case; a file of
     // that name in any case stands for it.
+    // Read first: a pipe, a device or an oversized file is refused and nothing changes.
+    QByteArray ours;
+    if (!guarded(m_owner, [&] { ours = FileIO::readAll(chosen, MaxPageImageBytes); }))
+        return;
     const QString name = chosenInfo.fileName().toUpper();
     const QString existing = Paths::resolveIn(Ctx.ImagesDir, name);
     const bool present = QFileInfo(existing).isFile();
@@ -174,11 +179,9 @@ void PageTools::AddPicBtnClick()
         copy = false; // the picture already lies in the images folder
     } else if (present) {
         QByteArray theirs;
-        QByteArray ours;
         bool readable = true;
         try {
-            theirs = FileIO::readAll(existing);
-            ours = FileIO::readAll(chosen);
+            theirs = FileIO::readAll(existing, MaxPageImageBytes);
         } catch (const Exception &) {
             readable = false;
         }
@@ -191,7 +194,7 @@ void PageTools::AddPicBtnClick()
     }
     if (copy) {
         try {
-            FileIO::writeAtomically(existing, FileIO::readAll(chosen));
+            FileIO::writeAtomically(existing, ours);
         } catch (const Exception &) {
             Prompter::information(m_owner, QStringLiteral("Unable to copy file to images directory"));
         }

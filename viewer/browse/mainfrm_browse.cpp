@@ -252,9 +252,8 @@ void TMainFrm::LoadNewDatabase(int aliasIndex)
         Databases1Click();
         return;
     }
-    const QString path = Paths::resolveIn(Ctx.DataDir, Ctx.Aliases->FileName(aliasIndex));
     guarded(this, [&] {
-        LoadDatabase(path);
+        LoadDatabase(AliasFilePath(Ctx.DataDir, Ctx.Aliases->FileName(aliasIndex)));
         Ctx.CurrentDatabase = aliasIndex;
         Ctx.LoadedDatabase = aliasIndex;
     });

@@ -582,7 +582,10 @@ void TMainFrm::Insertpicture1Click()
     if (path.isEmpty())
         return;
     QTextCursor cursor = Editor->textCursor();
-    if (!RichTextPictures::insertFile(cursor, path))
+    bool inserted = false;
+    if (!guarded(this, [&] { inserted = RichTextPictures::insertFile(cursor, path); }))
+        return;
+    if (!inserted)
         Prompter::error(this, QStringLiteral("The picture \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
     else
         Editor->setTextCursor(cursor);
