@@ -10,6 +10,7 @@
 #include "materialcommands.h"
 #include "moneycommands.h"
 #include "pagetools.h"
+#include "pageeditor.h"
 #include "pageviews.h"
 #include "passwordcommands.h"
 #include "paths.h"
@@ -121,13 +122,13 @@ TEditFrm::~TEditFrm()
 
 void TEditFrm::createFeatures()
 {
-    m_records = new RecordPanes(Ctx, *this, this);
+    m_pages = new PageTools(Ctx, *this, this);
+    m_records = new RecordPanes(Ctx, *this, *m_pages, this);
     m_files = new DatabaseCommands(Ctx, *this, *m_records, this);
     m_groups = new GroupCommands(Ctx, *this, *m_records, this);
     m_materials = new MaterialCommands(Ctx, *this, *m_records, this);
     m_properties = new PropertyCommands(Ctx, *this, *m_records, this);
     m_money = new MoneyCommands(Ctx, *this, *m_records, this);
-    m_pages = new PageTools(Ctx, *this, m_records->pageEditor(), this);
     m_password = new PasswordCommands(this);
 }
 
@@ -159,7 +160,7 @@ void TEditFrm::createFrame()
                       {m_records->availableCheck(), m_records->propertyGrid()});
     SizeTab = addTab(MainPC, QStringLiteral("Sizes and costs"), QStringLiteral("SizeTab"), {m_records->sizeGrid()});
     InfoTab = addTab(MainPC, QStringLiteral("Pictures and information"), QStringLiteral("InfoTab"),
-                     {m_pages->toolBar(), m_records->pageViewer(), m_records->pageEditor()});
+                     {m_pages->toolBar(), m_records->pageViewer(), m_pages->pageEditor()});
     setCentralWidget(MainPC);
     // Room for every column of the size grid; the panels take what is left.
     MainPC->setMinimumWidth(m_records->gridWidth() + 40);
@@ -175,7 +176,10 @@ void TEditFrm::createFrame()
                                    + m_records->panelButtons(Panel::Sizes) + m_money->panelButtons())
         order << button;
     order << m_records->availableCheck() << m_records->propertyGrid() << m_records->sizeGrid()
-          << m_records->pageViewer() << m_records->pageEditor();
+          << m_records->pageViewer() << m_pages->pageEditor();
+    for (QWidget *tool : m_pages->toolBar()->findChildren<QWidget *>())
+        if (tool->focusPolicy() & Qt::TabFocus)
+            order << tool;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 

@@ -5,13 +5,16 @@
 #include "pagetools.h"
 
 #include "autocorrect.h"
+#include "editorhelp.h"
 #include "editorcontext.h"
 #include "editorshell.h"
 #include "exception.h"
 #include "errorguard.h"
 #include "filechooser.h"
+#include "helprouter.h"
 #include "imagerequest.h"
 #include "mdxfilename.h"
+#include "pageeditor.h"
 #include "paths.h"
 #include "prompter.h"
 #include "richtexttools.h"
@@ -64,10 +67,21 @@ bool sameFile(const QString &a, const QString &b)
 
 } // namespace
 
-PageTools::PageTools(EditorContext &context, EditorShell &shell, QTextEdit *editor, QWidget *owner)
-    : QObject(owner), Ctx(context), m_shell(shell), RTEditor(editor), m_owner(owner)
+PageTools::PageTools(EditorContext &context, EditorShell &shell, QWidget *owner)
+    : QObject(owner), Ctx(context), m_shell(shell), m_owner(owner)
 {
     setObjectName(QStringLiteral("PageTools"));
+    RTEditor = new PageEditor(owner);
+    RTEditor->setObjectName(QStringLiteral("RTEditor"));
+    RTEditor->setAccessibleName(QStringLiteral("Information page editor"));
+    RTEditor->setLineWrapMode(QTextEdit::WidgetWidth);
+    RTEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RTEditor->setTabChangesFocus(false);
+    QFont editorFont(QStringLiteral("Arial"));
+    editorFont.setPointSize(12);
+    RTEditor->document()->setDefaultFont(editorFont);
+    HelpRouter::setHelpContext(RTEditor, EditorHelp::PageEditor);
+
     EditorTB = new QToolBar(QStringLiteral("Page editor"), owner);
     EditorTB->setObjectName(QStringLiteral("EditorTB"));
     RTEditorTools = new RichTextTools(RTEditor);
@@ -135,6 +149,29 @@ PageTools::PageTools(EditorContext &context, EditorShell &shell, QTextEdit *edit
 void PageTools::prepare()
 {
     LastPictureDir = withoutTrailingSeparator(Ctx.ImagesDir);
+    RTEditor->setImagesDir(Ctx.ImagesDir);
+    RTEditor->hide();
+}
+
+void PageTools::setPage(const QString &Html)
+{
+    RTEditor->setHtml(Html);
+    RTEditor->document()->setModified(false);
+}
+
+QString PageTools::page() const
+{
+    return RTEditor->toHtml();
+}
+
+void PageTools::showEditor(bool on)
+{
+    RTEditor->setVisible(on);
+}
+
+void PageTools::focusEditor()
+{
+    RTEditor->setFocus();
 }
 
 void PageTools::setupSpelling(SpellChecker *checker)

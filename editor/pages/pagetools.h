@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pageediting.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,11 +10,11 @@
 class EditorContext;
 class EditorShell;
 class LiveCorrection;
+class PageEditor;
 class QAction;
 class QColor;
 class QMenu;
 class QSpinBox;
-class QTextEdit;
 class QToolBar;
 class QWidget;
 class RichTextTools;
@@ -21,20 +23,29 @@ class SpellChecker;
 class SpellHighlighter;
 class TextAttributeControls;
 
-// The information page editor's tools: the toolbar EditorTB (text size and colour,
-// styles, lists, clipboard), inserting linked pictures that are copied into the images
-// folder, and spelling (live marking and correction, the spell check dialog). They work
-// on the page editor that the window hands them.
-class PageTools : public QObject
+// The information page editor (RTEditor) and its tools: the toolbar EditorTB (text size
+// and colour, styles, lists, clipboard), inserting linked pictures that are copied into
+// the images folder, and spelling (live marking and correction, the spell check dialog).
+class PageTools : public QObject, public PageEditing
 {
     Q_OBJECT
 public:
-    PageTools(EditorContext &context, EditorShell &shell, QTextEdit *editor, QWidget *owner);
+    PageTools(EditorContext &context, EditorShell &shell, QWidget *owner);
 
-    // The toolbar, which the window places above the page and shows while editing.
+    // The toolbar and the editor, which the window places on the page tab; the toolbar
+    // shows while editing.
     QToolBar *toolBar() const { return EditorTB; }
-    // The picture dialog opens in the images folder of the settings just read.
+    PageEditor *pageEditor() const { return RTEditor; }
+    // The editor hidden; its pictures and the picture dialog in the images folder of the
+    // settings just read.
     void prepare();
+
+    // PageEditing
+    void setPage(const QString &Html) override;
+    QString page() const override;
+    void showEditor(bool on) override;
+    void focusEditor() override;
+
     // Live spelling and correction on the page editor with checker.
     void setupSpelling(SpellChecker *checker);
     // The folder the picture dialog opens in.
@@ -60,7 +71,7 @@ private:
 
     EditorContext &Ctx;
     EditorShell &m_shell;
-    QTextEdit *RTEditor;
+    PageEditor *RTEditor = nullptr; // the page while editing
     QWidget *m_owner;
     SpellChecker *WPAddSpell = nullptr;
 

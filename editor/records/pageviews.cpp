@@ -26,19 +26,3 @@ QVariant PageViewer::loadResource(int type, const QUrl &name)
     }
     return picture.isNull() ? noPictureImage() : picture;
 }
-
-PageEditor::PageEditor(QWidget *parent)
-    : QTextEdit(parent)
-{
-}
-
-QVariant PageEditor::loadResource(int type, const QUrl &name)
-{
-    if (type != QTextDocument::ImageResource)
-        return refusedResource(type); // pages take nothing else, from anywhere
-    QImage picture;
-    if (ViewerImageRequest(m_imagesDir, name.toString(), m_imageStream))
-        picture = QImage::fromData(m_imageStream);
-    m_imageStream.clear();
-    return picture.isNull() ? noPictureImage() : picture;
-}

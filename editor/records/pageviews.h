@@ -3,13 +3,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QTextBrowser>
-#include <QTextEdit>
 
 #include <functional>
 
-// The two views of a material's information page in the editor window: `viewer` shows the
-// page while browsing, `RTEditor` edits it. Both take their pictures only from the images
-// folder; neither ever reads a picture reference from the disk on its own.
+// The view of a material's information page in the editor window while browsing
+// (`viewer`; the page editor is PageEditor). It takes its pictures only from the images
+// folder; it never reads a picture reference from the disk on its own.
 
 // The browsing view. Each picture is asked of its owner through the request function,
 // which hands back the buffer that holds the picture's bytes, or nothing.
@@ -27,22 +26,4 @@ protected:
 
 private:
     ImageRequest m_request;
-};
-
-// The page editor: pictures come from the images folder (its HTML base folder).
-class PageEditor : public QTextEdit
-{
-    Q_OBJECT
-public:
-    explicit PageEditor(QWidget *parent = nullptr);
-
-    void setImagesDir(const QString &dir) { m_imagesDir = dir; }
-    QString imagesDir() const { return m_imagesDir; }
-
-protected:
-    QVariant loadResource(int type, const QUrl &name) override;
-
-private:
-    QString m_imagesDir;
-    QByteArray m_imageStream;
 };

@@ -11,6 +11,7 @@
 #include "editorcontext.h"
 #include "editorhelp.h"
 #include "editorshell.h"
+#include "pageediting.h"
 #include "helprouter.h"
 #include "imagerequest.h"
 #include "listfill.h"
@@ -123,8 +124,8 @@ QTableWidget *makeGrid(QWidget *parent, const QString &name, const QList<int> &w
 // ---------------------------------------------------------------------------------------
 // Components
 
-RecordPanes::RecordPanes(EditorContext &context, EditorShell &shell, QWidget *owner)
-    : QObject(owner), Ctx(context), m_shell(shell), m_owner(owner)
+RecordPanes::RecordPanes(EditorContext &context, EditorShell &shell, PageEditing &page, QWidget *owner)
+    : QObject(owner), Ctx(context), m_shell(shell), m_page(page), m_owner(owner)
 {
     setObjectName(QStringLiteral("RecordPanes"));
     Backup = std::make_unique<TXMaterial>();
@@ -277,16 +278,6 @@ void RecordPanes::createPageViews()
     viewer->setPalette(white);
     viewer->setImageRequest([this](const QString &source) { return viewerImageRequest(viewer, source); });
     HelpRouter::setHelpContext(viewer, EditorHelp::InformationPage);
-    RTEditor = new PageEditor(m_owner);
-    RTEditor->setObjectName(QStringLiteral("RTEditor"));
-    RTEditor->setAccessibleName(QStringLiteral("Information page editor"));
-    RTEditor->setLineWrapMode(QTextEdit::WidgetWidth);
-    RTEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RTEditor->setTabChangesFocus(false);
-    QFont editorFont(QStringLiteral("Arial"));
-    editorFont.setPointSize(12);
-    RTEditor->document()->setDefaultFont(editorFont);
-    HelpRouter::setHelpContext(RTEditor, EditorHelp::PageEditor);
 }
 
 QListWidget *RecordPanes::panelList(Panel panel) const
@@ -339,13 +330,11 @@ int RecordPanes::gridWidth() const
 
 void RecordPanes::prepare()
 {
-    RTEditor->setImagesDir(Ctx.ImagesDir);
     UpdatePropButtons();
     UpdateSizeButtons();
     SetPropGridHeaders();
     SetSizeGridHeaders();
     StatusLabel->clear();
-    RTEditor->hide();
 }
 
 void RecordPanes::clear()
@@ -839,9 +828,8 @@ void RecordPanes::ShowInfoPage(const QString &Page)
     viewer->setHtml(Page);
     // The page editor is filled when an edit begins; while editing it shows the page too.
     if (editing()) {
-        RTEditor->setHtml(Page);
-        RTEditor->document()->setModified(false);
-        m_pageAtEdit = RTEditor->toHtml();
+        m_page.setPage(Page);
+        m_pageAtEdit = m_page.page();
     }
 }
 
@@ -1063,13 +1051,12 @@ void RecordPanes::DoEditButtonState(QObject *Sender)
             m_shell.setEditing(true);
             StatusLabel->setText(QStringLiteral("Editing: ") + material->Name);
             Backup->Assign(*material);
-            RTEditor->setHtml(material->InfoPage);
-            RTEditor->document()->setModified(false);
-            m_pageAtEdit = RTEditor->toHtml();
+            m_page.setPage(material->InfoPage);
+            m_pageAtEdit = m_page.page();
             viewer->hide();
-            RTEditor->show();
+            m_page.showEditor(true);
             if (m_shell.currentPane() == EditorPane::Page)
-                RTEditor->setFocus();
+                m_page.focusEditor();
             resumeCellEditing();
         }
     } else if (Sender == PostBtn) {
@@ -1080,7 +1067,7 @@ void RecordPanes::DoEditButtonState(QObject *Sender)
         }
         StatusLabel->setText(QStringLiteral("Browsing records"));
         m_shell.setEditing(false);
-        RTEditor->hide();
+        m_page.showEditor(false);
         viewer->show();
         ShowRecord(row);
         ShowSizes(row);
@@ -1089,7 +1076,7 @@ void RecordPanes::DoEditButtonState(QObject *Sender)
     } else if (Sender == CancelBtn) {
         m_shell.setEditing(false);
         StatusLabel->setText(QStringLiteral("Browsing records"));
-        RTEditor->hide();
+        m_page.showEditor(false);
         viewer->show();
         if (material) {
             material->Assign(*Backup);
@@ -1194,7 +1181,7 @@ bool RecordPanes::PostRecord(int R)
 void RecordPanes::StoreInfoPage(TXMaterial &Material)
 {
     // A page that this edit did not change keeps its text exactly.
-    const QString html = RTEditor->toHtml();
+    const QString html = m_page.page();
     if (html == m_pageAtEdit)
         return;
     Material.InfoPage = pageTextForStorage(html);

@@ -10,7 +10,7 @@
 
 class EditorContext;
 class EditorShell;
-class PageEditor;
+class PageEditing;
 class PageViewer;
 class QAction;
 class QByteArray;
@@ -26,7 +26,8 @@ class TXMaterial;
 
 // The record panes of the editor window: the group and material lists, the "Properties"
 // and "Sizes" side lists with their buttons, the property and size grids, the information
-// page, the record labels and edit mode (the toolbar's Edit, Update and Cancel, Data's
+// page while browsing (the page editor is reached through PageEditing), the record labels
+// and edit mode (the toolbar's Edit, Update and Cancel, Data's
 // ticks). The window places the lists and grids; the commands reach them through
 // RecordBrowser.
 //
@@ -38,7 +39,7 @@ class RecordPanes : public QObject, public RecordBrowser
 {
     Q_OBJECT
 public:
-    RecordPanes(EditorContext &context, EditorShell &shell, QWidget *owner);
+    RecordPanes(EditorContext &context, EditorShell &shell, PageEditing &page, QWidget *owner);
     ~RecordPanes() override;
 
     enum InfoRow { RowName = 0, RowField1 = 1, RowField2 = 2 };
@@ -53,7 +54,6 @@ public:
     QTableWidget *propertyGrid() const { return PropGrid; }
     QTableWidget *sizeGrid() const { return SizeGrid; }
     PageViewer *pageViewer() const { return viewer; }
-    PageEditor *pageEditor() const { return RTEditor; }
     QList<QAction *> editCommands() const; // EditBtn, PostBtn, CancelBtn
     QList<QAction *> tickCommands() const; // Checkall1, Uncheckall1
     QLabel *statusLabel() const { return StatusLabel; }
@@ -199,6 +199,7 @@ private:
 
     EditorContext &Ctx;
     EditorShell &m_shell;
+    PageEditing &m_page; // the page editor
     QWidget *m_owner;
 
     std::unique_ptr<TXMaterial> Backup; // copy of the record being edited
@@ -220,7 +221,6 @@ private:
     QTableWidget *PropGrid = nullptr;
     QTableWidget *SizeGrid = nullptr;
     PageViewer *viewer = nullptr;   // the page while browsing
-    PageEditor *RTEditor = nullptr; // the page while editing
     QAction *EditBtn = nullptr;     // "Edit"
     QAction *PostBtn = nullptr;     // "Update"
     QAction *CancelBtn = nullptr;   // "Cancel"

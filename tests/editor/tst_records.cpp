@@ -5,6 +5,7 @@
 #include "editorfixture.h"
 #include "listrows.h"
 #include "material.h"
+#include "pageeditor.h"
 #include "pageviews.h"
 #include "recordingprompter.h"
 #include "specialfiles.h"

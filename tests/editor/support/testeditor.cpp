@@ -1,6 +1,7 @@
 #include "testeditor.h"
 
 #include "helprouter.h"
+#include "pageeditor.h"
 #include "pageviews.h"
 #include "richtexttools.h"
 #include "spellchecker.h"

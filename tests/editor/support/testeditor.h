@@ -5,6 +5,7 @@
 #include "groupcommands.h"
 #include "materialcommands.h"
 #include "moneycommands.h"
+#include "pageeditor.h"
 #include "pagetools.h"
 #include "passwordcommands.h"
 #include "propertycommands.h"
@@ -13,7 +14,6 @@
 #include <QString>
 
 class HelpRouter;
-class PageEditor;
 class PageViewer;
 class QAction;
 class QCheckBox;

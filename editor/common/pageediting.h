@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// What the page tools offer the record panes: the page editor's text while a record is
+// edited, and the editor on show or hidden.
+class PageEditing
+{
+public:
+    virtual ~PageEditing() = default;
+
+    // The page editor shows Html as unchanged text.
+    virtual void setPage(const QString &Html) = 0;
+    // The page editor's text as HTML.
+    virtual QString page() const = 0;
+    // The page editor is shown (while editing) or hidden.
+    virtual void showEditor(bool on) = 0;
+    virtual void focusEditor() = 0;
+};
