@@ -8,6 +8,7 @@
 #include "alias.h"
 #include "cuttinglist.h"
 #include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "mainfrm.h"
 #include "paths.h"
 #include "projectfile.h"
@@ -112,7 +113,7 @@ Fixture &fixture()
 
 void settle(TMainFrm &frm)
 {
-    frm.Editor->viewport()->repaint();
+    frm.evaluation()->Editor->viewport()->repaint();
     QApplication::processEvents();
 }
 
@@ -123,7 +124,7 @@ void BM_OpenProject(benchmark::State &state)
         f.frm->OpenProject(f.project);
         settle(*f.frm);
     }
-    state.counters["pages"] = f.frm->Editor->pageCount();
+    state.counters["pages"] = f.frm->evaluation()->Editor->pageCount();
     state.counters["bytes"] = double(QFileInfo(f.project).size());
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
@@ -144,18 +145,18 @@ void BM_KeystrokeAtTop(benchmark::State &state)
     Fixture &f = fixture();
     f.frm->OpenProject(f.project);
     f.frm->SetView(ViewEvaluation);
-    f.frm->Editor->setFocus();
-    f.frm->Editor->moveCursor(QTextCursor::Start);
+    f.frm->evaluation()->Editor->setFocus();
+    f.frm->evaluation()->Editor->moveCursor(QTextCursor::Start);
     settle(*f.frm);
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(f.frm->Editor, &press);
+        QApplication::sendEvent(f.frm->evaluation()->Editor, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(f.frm->Editor, &release);
+        QApplication::sendEvent(f.frm->evaluation()->Editor, &release);
         // What the keystroke made dirty is painted, as the event loop does.
         QApplication::processEvents();
     }
-    state.counters["pages"] = f.frm->Editor->pageCount();
+    state.counters["pages"] = f.frm->evaluation()->Editor->pageCount();
 }
 BENCHMARK(BM_KeystrokeAtTop)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "searchform.h"
 #include "summaryeditor.h"
 #include "evaluationeditor.h"
+#include "evaluationview.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,7 +95,7 @@ void showSummaryPanel()
     frm.show();
     frm.EvalBtn->setChecked(true);
     frm.SetView(ViewEvaluation);
-    frm.EVLeftPanel->setVisible(true);
+    frm.evaluation()->EVLeftPanel->setVisible(true);
     QCoreApplication::processEvents();
 }
 
@@ -104,11 +105,11 @@ void BM_WriteSummaryOfTenThousand(benchmark::State &state)
     showSummaryPanel();
     findAll();
     for (auto _ : state) {
-        frm.WriteSearchSummary();
+        frm.evaluation()->WriteSearchSummary(frm.SearchFrm->LastSearch, frm.Ctx.SearchResults);
         // Laid out and painted.
-        benchmark::DoNotOptimize(frm.SrchEditor->viewport()->grab());
+        benchmark::DoNotOptimize(frm.evaluation()->SrchEditor->viewport()->grab());
     }
-    state.counters["blocks"] = double(frm.SrchEditor->document()->blockCount());
+    state.counters["blocks"] = double(frm.evaluation()->SrchEditor->document()->blockCount());
 }
 BENCHMARK(BM_WriteSummaryOfTenThousand)->Unit(benchmark::kMillisecond);
 
@@ -117,16 +118,16 @@ void BM_AddSummaryOfTenThousand(benchmark::State &state)
     TMainFrm &frm = *g_setup->window;
     showSummaryPanel();
     findAll();
-    frm.WriteSearchSummary();
+    frm.evaluation()->WriteSearchSummary(frm.SearchFrm->LastSearch, frm.Ctx.SearchResults);
     for (auto _ : state) {
         state.PauseTiming();
-        frm.Editor->setPlainText(QStringLiteral("An evaluation."));
+        frm.evaluation()->Editor->setPlainText(QStringLiteral("An evaluation."));
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        frm.AddSrchBtnClick();
-        benchmark::DoNotOptimize(frm.Editor->viewport()->grab());
+        frm.evaluation()->AddSrchBtnClick();
+        benchmark::DoNotOptimize(frm.evaluation()->Editor->viewport()->grab());
     }
-    state.counters["blocks"] = double(frm.Editor->document()->blockCount());
+    state.counters["blocks"] = double(frm.evaluation()->Editor->document()->blockCount());
 }
 BENCHMARK(BM_AddSummaryOfTenThousand)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "cutgrid.h"
 #include "databasefile.h"
 #include "dbfixture.h"
+#include "cutlistview.h"
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
@@ -78,13 +79,13 @@ std::unique_ptr<TCuttingListItem> item(const QString &name, const QString &size,
 
 QString cell(const TMainFrm &frm, int row, int column)
 {
-    const QTableWidgetItem *i = frm.Grid->item(row, column);
+    const QTableWidgetItem *i = frm.cutList()->Grid->item(row, column);
     return i ? i->text() : QString();
 }
 
 CutGridDelegate *delegateOf(const TMainFrm &frm)
 {
-    return qobject_cast<CutGridDelegate *>(frm.Grid->itemDelegate());
+    return qobject_cast<CutGridDelegate *>(frm.cutList()->Grid->itemDelegate());
 }
 
 // Runs action once the next modal dialog of type D is open.
@@ -162,8 +163,8 @@ void TestCutGrid::fillThree(TMainFrm &frm)
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1200));
     frm.Ctx.CuttingList->Add(item("Ash", "Board", 2, 10, 2000, 300));
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
-    frm.FillCuttingGrid();
-    frm.UpdateGridButtons();
+    frm.cutList()->FillCuttingGrid();
+    frm.cutList()->UpdateGridButtons();
 }
 
 void TestCutGrid::emptyGrid()
@@ -171,59 +172,59 @@ void TestCutGrid::emptyGrid()
     TMainFrm frm;
     QVERIFY(m_prompter->isEmpty());
     // Set up at start-up: nothing to act on.
-    QVERIFY(!frm.grEdit->isEnabled());
-    QCOMPARE(frm.Grid->columnCount(), 10);
-    QCOMPARE(frm.Grid->rowCount(), 1);
+    QVERIFY(!frm.cutList()->grEdit->isEnabled());
+    QCOMPARE(frm.cutList()->Grid->columnCount(), 10);
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 1);
     for (int column = 0; column < 10; ++column)
         QVERIFY(cell(frm, 0, column).isEmpty());
     const QStringList captions = {"part no ",   "description ", "material ", "no. off ", "size/item ",
                                   "length ",    "width ",       "thickness ", "unit cost ", "total cost "};
     for (int column = 0; column < 10; ++column)
-        QCOMPARE(frm.Grid->horizontalHeaderItem(column)->text(), captions[column]);
-    frm.UpdateGridButtons();
-    for (QAction *a : {frm.grCopy, frm.grPrint, frm.grClear, frm.grEdit, frm.grDelete, frm.grMoveUp,
-                       frm.grMoveDown})
+        QCOMPARE(frm.cutList()->Grid->horizontalHeaderItem(column)->text(), captions[column]);
+    frm.cutList()->UpdateGridButtons();
+    for (QAction *a : {frm.cutList()->grCopy, frm.cutList()->grPrint, frm.cutList()->grClear, frm.cutList()->grEdit, frm.cutList()->grDelete, frm.cutList()->grMoveUp,
+                       frm.cutList()->grMoveDown})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(!frm.GridCanEditCell(0, 1));
-    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Enter a title for the cutting list"));
+    QVERIFY(!frm.cutList()->GridCanEditCell(0, 1));
+    QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Enter a title for the cutting list"));
     QCOMPARE(frm.DocState, quint8(0));
     // Columns fit their captions.
-    const QFontMetrics header(frm.Grid->horizontalHeader()->font());
+    const QFontMetrics header(frm.cutList()->Grid->horizontalHeader()->font());
     for (int column = 0; column < 10; ++column)
-        QVERIFY(frm.Grid->columnWidth(column) >= header.horizontalAdvance(captions[column]) + 5);
+        QVERIFY(frm.cutList()->Grid->columnWidth(column) >= header.horizontalAdvance(captions[column]) + 5);
 }
 
 void TestCutGrid::layout()
 {
     TMainFrm frm;
-    QCOMPARE(frm.Grid->verticalHeader()->defaultSectionSize(), 21);
-    QCOMPARE(frm.Grid->font().pointSize(), 10);
-    QCOMPARE(frm.Grid->horizontalHeader()->font().pointSize(), 10);
-    QCOMPARE(frm.grTitle->font().family(), QStringLiteral("Tahoma"));
-    QCOMPARE(frm.grTitle->font().pixelSize(), 13);
-    QCOMPARE(frm.grTitle->minimumHeight(), 30);
-    QCOMPARE(frm.grTitle->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
-    QCOMPARE(frm.grTitle->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(frm.grSplitter->widget(0), frm.grTitle);
-    QCOMPARE(frm.grSplitter->widget(1), static_cast<QWidget *>(frm.Grid));
-    QCOMPARE(frm.GridFontColor, TMainFrm::DefaultFontColor);
-    QCOMPARE(frm.GridPrint.TitlePosition, 3);
+    QCOMPARE(frm.cutList()->Grid->verticalHeader()->defaultSectionSize(), 21);
+    QCOMPARE(frm.cutList()->Grid->font().pointSize(), 10);
+    QCOMPARE(frm.cutList()->Grid->horizontalHeader()->font().pointSize(), 10);
+    QCOMPARE(frm.cutList()->grTitle->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(frm.cutList()->grTitle->font().pixelSize(), 13);
+    QCOMPARE(frm.cutList()->grTitle->minimumHeight(), 30);
+    QCOMPARE(frm.cutList()->grTitle->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    QCOMPARE(frm.cutList()->grTitle->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(frm.cutList()->grSplitter->widget(0), frm.cutList()->grTitle);
+    QCOMPARE(frm.cutList()->grSplitter->widget(1), static_cast<QWidget *>(frm.cutList()->Grid));
+    QCOMPARE(frm.cutList()->GridFontColor, CutListView::DefaultFontColor);
+    QCOMPARE(frm.cutList()->GridPrint.TitlePosition, 3);
     QStringList names;
-    for (QAction *a : frm.gridToolbar->actions())
+    for (QAction *a : frm.cutList()->gridToolbar->actions())
         names << a->objectName();
     QCOMPARE(names, QStringList({"grCopy", "grPrint", "grDelete", "grClear", "grEdit", "grMoveUp",
                                  "grMoveDown", "grFont", "SpTBXItem5"}));
-    QCOMPARE(frm.grFont->toolTip(), QStringLiteral("Set font"));
-    QCOMPARE(frm.SpTBXItem5->toolTip(), QStringLiteral("Add a non-stock item"));
-    QCOMPARE(frm.grGridFont->text(), QStringLiteral("Grid font"));
-    QCOMPARE(frm.grTitleFont->text(), QStringLiteral("Title font"));
+    QCOMPARE(frm.cutList()->grFont->toolTip(), QStringLiteral("Set font"));
+    QCOMPARE(frm.cutList()->SpTBXItem5->toolTip(), QStringLiteral("Add a non-stock item"));
+    QCOMPARE(frm.cutList()->grGridFont->text(), QStringLiteral("Grid font"));
+    QCOMPARE(frm.cutList()->grTitleFont->text(), QStringLiteral("Title font"));
 }
 
 void TestCutGrid::fillShowsRowsAndTotal()
 {
     TMainFrm frm;
     fillThree(frm);
-    QCOMPARE(frm.Grid->rowCount(), 4);
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 4);
     QCOMPARE(cell(frm, 0, 0), QStringLiteral("1"));
     QCOMPARE(cell(frm, 0, 2), QStringLiteral("Oak"));
     QCOMPARE(cell(frm, 0, 3), QStringLiteral("1"));
@@ -234,19 +235,19 @@ void TestCutGrid::fillShowsRowsAndTotal()
     QCOMPARE(cell(frm, 3, 8), QStringLiteral("Total"));
     QCOMPARE(cell(frm, 3, 9), QStringLiteral("\u00A311.50"));
     QCOMPARE(cell(frm, 3, 0), QString());
-    QVERIFY(frm.GridCanEditCell(2, 1));
-    QVERIFY(frm.GridCanEditCell(2, 3));
-    QVERIFY(!frm.GridCanEditCell(2, 2));
-    QVERIFY(!frm.GridCanEditCell(3, 1));
-    QCOMPARE(frm.Grid->item(0, 1)->background().color(), QColor(0xFF, 0xFF, 0xE0));
-    QCOMPARE(frm.Grid->item(0, 3)->background().color(), QColor(0xFF, 0xFF, 0xE0));
-    QVERIFY(frm.Grid->item(0, 2)->background().style() == Qt::NoBrush);
-    QVERIFY(frm.Grid->item(3, 1)->background().style() == Qt::NoBrush);
-    QVERIFY(!(frm.Grid->item(3, 3)->flags() & Qt::ItemIsEditable));
+    QVERIFY(frm.cutList()->GridCanEditCell(2, 1));
+    QVERIFY(frm.cutList()->GridCanEditCell(2, 3));
+    QVERIFY(!frm.cutList()->GridCanEditCell(2, 2));
+    QVERIFY(!frm.cutList()->GridCanEditCell(3, 1));
+    QCOMPARE(frm.cutList()->Grid->item(0, 1)->background().color(), QColor(0xFF, 0xFF, 0xE0));
+    QCOMPARE(frm.cutList()->Grid->item(0, 3)->background().color(), QColor(0xFF, 0xFF, 0xE0));
+    QVERIFY(frm.cutList()->Grid->item(0, 2)->background().style() == Qt::NoBrush);
+    QVERIFY(frm.cutList()->Grid->item(3, 1)->background().style() == Qt::NoBrush);
+    QVERIFY(!(frm.cutList()->Grid->item(3, 3)->flags() & Qt::ItemIsEditable));
     // Emptied again: one empty row.
     frm.Ctx.CuttingList->Clear();
-    frm.FillCuttingGrid();
-    QCOMPARE(frm.Grid->rowCount(), 1);
+    frm.cutList()->FillCuttingGrid();
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 1);
     QCOMPARE(cell(frm, 0, 8), QString());
     QCOMPARE(cell(frm, 0, 2), QString());
 }
@@ -277,7 +278,7 @@ void TestCutGrid::addStockSize()
     QCOMPARE(maximum, QStringLiteral("Max. available size 2440 mm x 1220 mm"));
     QVERIFY(warning.startsWith(QStringLiteral("The size you have specified is larger than")));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
-    QCOMPARE(frm.Grid->rowCount(), 2);
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 2);
     QCOMPARE(cell(frm, 0, 4), QStringLiteral("Full sheet 2440 x 1220"));
     QCOMPARE(cell(frm, 0, 5), QStringLiteral("2.500 m"));
     QCOMPARE(cell(frm, 0, 6), QStringLiteral("600 mm"));
@@ -285,7 +286,7 @@ void TestCutGrid::addStockSize()
     QCOMPARE(cell(frm, 1, 8), QStringLiteral("Total"));
     QCOMPARE(cell(frm, 1, 9), QStringLiteral("\u00A318.75"));
     QCOMPARE(frm.DocState, quint8(1));
-    QVERIFY(frm.grCopy->isEnabled());
+    QVERIFY(frm.cutList()->grCopy->isEnabled());
 }
 
 void TestCutGrid::customSizeUsesPerCubicMetreEntry()
@@ -316,7 +317,7 @@ void TestCutGrid::cancelledDialogMarksNothing()
     TMainFrm frm;
     frm.SizeListbox->setCurrentRow(0);
     whenOpen<TCutDlgFrm>([](TCutDlgFrm *dialog) { dialog->reject(); });
-    frm.AddStockBtnClick();
+    frm.cutList()->AddStockBtnClick();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 0);
     QCOMPARE(frm.DocState, quint8(0));
 }
@@ -325,7 +326,7 @@ void TestCutGrid::editRow()
 {
     TMainFrm frm;
     fillThree(frm);
-    frm.Grid->setCurrentCell(0, 0);
+    frm.cutList()->Grid->setCurrentCell(0, 0);
     QString caption;
     whenOpen<TCutDlgFrm>([&](TCutDlgFrm *dialog) {
         caption = dialog->windowTitle();
@@ -333,7 +334,7 @@ void TestCutGrid::editRow()
         dialog->LengthSE->setValue(2);
         dialog->AddBtn->click();
     });
-    frm.cgEditBtnClick();
+    frm.cutList()->cgEditBtnClick();
     QCOMPARE(caption, QStringLiteral("Edit cutting list - Oak"));
     QCOMPARE(cell(frm, 0, 3), QStringLiteral("2"));
     QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A36.00"));
@@ -351,15 +352,15 @@ void TestCutGrid::addUserItem()
         wizard->findChild<QRadioButton *>("CostTypeRG2")->setChecked(true);
         wizard->OKBtn->click();
     });
-    frm.SpTBXItem5->trigger();
+    frm.cutList()->SpTBXItem5->trigger();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
     QCOMPARE(cell(frm, 0, 2), QStringLiteral("Glue"));
     QCOMPARE(cell(frm, 0, 8), QStringLiteral("\u00A33.00 each"));
     QCOMPARE(frm.DocState, quint8(1));
-    QVERIFY(frm.grClear->isEnabled());
+    QVERIFY(frm.cutList()->grClear->isEnabled());
     // The menu item opens the same wizard.
     whenOpen<TAddExtraFrm>([](TAddExtraFrm *wizard) { wizard->reject(); });
-    frm.CLAdduser->trigger();
+    frm.cutList()->CLAdduser->trigger();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
 }
 
@@ -385,13 +386,13 @@ void TestCutGrid::typedQuantity()
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
-    frm.FillCuttingGrid();
-    frm.Grid->editItem(frm.Grid->item(0, 3));
+    frm.cutList()->FillCuttingGrid();
+    frm.cutList()->Grid->editItem(frm.cutList()->Grid->item(0, 3));
     auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("1"));
     editor->setText(typed);
-    frm.Grid->finishEditing();
+    frm.cutList()->Grid->finishEditing();
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), quantity);
     QCOMPARE(cell(frm, 0, 3), QString::number(quantity));
     QCOMPARE(cell(frm, 0, 9), rowCost);
@@ -403,8 +404,8 @@ void TestCutGrid::spinButtons()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
-    frm.FillCuttingGrid();
-    frm.Grid->editItem(frm.Grid->item(0, 3));
+    frm.cutList()->FillCuttingGrid();
+    frm.cutList()->Grid->editItem(frm.cutList()->Grid->item(0, 3));
     auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
     QVERIFY(editor);
     editor->downButton()->click();
@@ -420,7 +421,7 @@ void TestCutGrid::spinButtons()
     QCOMPARE(frm.DocState, quint8(1));
     QTest::keyClick(editor, Qt::Key_Up);
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 3);
-    frm.Grid->finishEditing();
+    frm.cutList()->Grid->finishEditing();
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 3);
 }
 
@@ -428,9 +429,9 @@ void TestCutGrid::description()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
-    frm.FillCuttingGrid();
-    const int width = frm.Grid->columnWidth(1);
-    frm.Grid->editItem(frm.Grid->item(0, 1));
+    frm.cutList()->FillCuttingGrid();
+    const int width = frm.cutList()->Grid->columnWidth(1);
+    frm.cutList()->Grid->editItem(frm.cutList()->Grid->item(0, 1));
     auto *editor = qobject_cast<QLineEdit *>(delegateOf(frm)->openEditor());
     QVERIFY(editor);
     QTest::keyClicks(editor, QStringLiteral("Le"));
@@ -442,8 +443,8 @@ void TestCutGrid::description()
     QCOMPARE(frm.Ctx.CuttingList->Description(0), QStringLiteral("Leg \u00E9"));
     // The column widens to what is typed.
     editor->insert(QString(60, QLatin1Char('W')));
-    QVERIFY(frm.Grid->columnWidth(1) > width);
-    frm.Grid->finishEditing();
+    QVERIFY(frm.cutList()->Grid->columnWidth(1) > width);
+    frm.cutList()->Grid->finishEditing();
     QCOMPARE(cell(frm, 0, 1), frm.Ctx.CuttingList->Description(0));
 }
 
@@ -451,32 +452,32 @@ void TestCutGrid::moves()
 {
     TMainFrm frm;
     fillThree(frm);
-    frm.Grid->setCurrentCell(0, 0);
-    frm.UpdateGridButtons();
-    QVERIFY(!frm.grMoveUp->isEnabled());
-    QVERIFY(frm.grMoveDown->isEnabled());
-    frm.Grid->setCurrentCell(2, 0);
-    frm.UpdateGridButtons();
-    QVERIFY(frm.grMoveUp->isEnabled());
-    QVERIFY(!frm.grMoveDown->isEnabled());
+    frm.cutList()->Grid->setCurrentCell(0, 0);
+    frm.cutList()->UpdateGridButtons();
+    QVERIFY(!frm.cutList()->grMoveUp->isEnabled());
+    QVERIFY(frm.cutList()->grMoveDown->isEnabled());
+    frm.cutList()->Grid->setCurrentCell(2, 0);
+    frm.cutList()->UpdateGridButtons();
+    QVERIFY(frm.cutList()->grMoveUp->isEnabled());
+    QVERIFY(!frm.cutList()->grMoveDown->isEnabled());
 
-    frm.Grid->setCurrentCell(1, 0);
-    frm.grMoveUp->trigger();
+    frm.cutList()->Grid->setCurrentCell(1, 0);
+    frm.cutList()->grMoveUp->trigger();
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(0), QStringLiteral("Ash"));
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(1), QStringLiteral("Oak"));
     QCOMPARE(cell(frm, 0, 2), QStringLiteral("Ash"));
-    QCOMPARE(frm.Grid->currentRow(), 0);
-    QVERIFY(!frm.grMoveUp->isEnabled());
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 0);
+    QVERIFY(!frm.cutList()->grMoveUp->isEnabled());
     QCOMPARE(frm.DocState, quint8(1));
 
-    frm.grMoveDown->trigger();
-    frm.grMoveDown->trigger();
+    frm.cutList()->grMoveDown->trigger();
+    frm.cutList()->grMoveDown->trigger();
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(2), QStringLiteral("Ash"));
-    QCOMPARE(frm.Grid->currentRow(), 2);
-    QVERIFY(!frm.grMoveDown->isEnabled());
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 2);
+    QVERIFY(!frm.cutList()->grMoveDown->isEnabled());
     // Moving from the description column opens no editor.
-    frm.Grid->setCurrentCell(1, 2);
-    frm.grMoveUpClick(false);
+    frm.cutList()->Grid->setCurrentCell(1, 2);
+    frm.cutList()->grMoveUpClick(false);
     QVERIFY(!delegateOf(frm)->openEditor());
 }
 
@@ -484,19 +485,19 @@ void TestCutGrid::rowCommandsIgnoreTotalRow()
 {
     TMainFrm frm;
     fillThree(frm);
-    frm.Grid->setCurrentCell(3, 0);
-    frm.UpdateGridButtons();
-    for (QAction *a : {frm.grEdit, frm.grDelete, frm.grMoveUp, frm.grMoveDown})
+    frm.cutList()->Grid->setCurrentCell(3, 0);
+    frm.cutList()->UpdateGridButtons();
+    for (QAction *a : {frm.cutList()->grEdit, frm.cutList()->grDelete, frm.cutList()->grMoveUp, frm.cutList()->grMoveDown})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     // Called all the same (a keyboard move leaves the buttons as they were): nothing.
-    frm.cgDeleteBtnClick();
-    frm.grMoveUpClick(false);
-    frm.grMoveUpClick(true);
-    frm.cgEditBtnClick();
+    frm.cutList()->cgDeleteBtnClick();
+    frm.cutList()->grMoveUpClick(false);
+    frm.cutList()->grMoveUpClick(true);
+    frm.cutList()->cgEditBtnClick();
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.Ctx.CuttingList->Count(), 3);
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(2), QStringLiteral("Hinge"));
-    QCOMPARE(frm.Grid->currentRow(), 3);
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 3);
     QCOMPARE(frm.DocState, quint8(0));
 }
 
@@ -508,19 +509,19 @@ void TestCutGrid::keyboard()
     frm.show();
     frm.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&frm));
-    frm.Grid->setFocus();
-    frm.Grid->setCurrentCell(0, 0);
+    frm.cutList()->Grid->setFocus();
+    frm.cutList()->Grid->setCurrentCell(0, 0);
     // The arrow keys move the selection, and the commands follow it.
-    QTest::keyClick(frm.Grid, Qt::Key_Down);
-    QCOMPARE(frm.Grid->currentRow(), 1);
-    QVERIFY(frm.grMoveUp->isEnabled());
-    QTest::keyClick(frm.Grid, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(frm.cutList()->Grid, Qt::Key_Down);
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 1);
+    QVERIFY(frm.cutList()->grMoveUp->isEnabled());
+    QTest::keyClick(frm.cutList()->Grid, Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(0), QStringLiteral("Ash"));
-    QCOMPARE(frm.Grid->currentRow(), 0);
-    QTest::keyClick(frm.Grid, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 0);
+    QTest::keyClick(frm.cutList()->Grid, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(1), QStringLiteral("Ash"));
     m_prompter->answer(Prompter::ResultYes);
-    QTest::keyClick(frm.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(frm.cutList()->Grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(m_prompter->last().text, QStringLiteral("Delete Ash - Board?"));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 2);
 }
@@ -529,15 +530,15 @@ void TestCutGrid::deleteAsks()
 {
     TMainFrm frm;
     fillThree(frm);
-    frm.Grid->setCurrentCell(1, 0);
+    frm.cutList()->Grid->setCurrentCell(1, 0);
     m_prompter->answer(Prompter::ResultNo);
-    frm.grDelete->trigger();
+    frm.cutList()->grDelete->trigger();
     QCOMPARE(m_prompter->last().text, QStringLiteral("Delete Ash - Board?"));
     QCOMPARE(m_prompter->last().buttons, Prompter::Buttons(Prompter::Yes | Prompter::No));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 3);
     QCOMPARE(frm.DocState, quint8(0));
     m_prompter->answer(Prompter::ResultYes);
-    frm.grDelete->trigger();
+    frm.cutList()->grDelete->trigger();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 2);
     QCOMPARE(cell(frm, 1, 2), QStringLiteral("Hinge"));
     QCOMPARE(cell(frm, 2, 8), QStringLiteral("Total"));
@@ -547,15 +548,15 @@ void TestCutGrid::deleteAsks()
 void TestCutGrid::clearAll()
 {
     TMainFrm frm;
-    frm.cgClearBtnClick();
+    frm.cutList()->cgClearBtnClick();
     QVERIFY(m_prompter->isEmpty());
     fillThree(frm);
     m_prompter->answer(Prompter::ResultYes);
-    frm.grClear->trigger();
+    frm.cutList()->grClear->trigger();
     QCOMPARE(m_prompter->last().text, QStringLiteral("Delete all entries in the cutting list?"));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 0);
-    QCOMPARE(frm.Grid->rowCount(), 1);
-    QVERIFY(!frm.grClear->isEnabled());
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 1);
+    QVERIFY(!frm.cutList()->grClear->isEnabled());
     QCOMPARE(frm.DocState, quint8(1));
 }
 
@@ -565,66 +566,66 @@ void TestCutGrid::gridFont()
     fillThree(frm);
     QList<int> before;
     for (int column = 0; column < 10; ++column)
-        before << frm.Grid->columnWidth(column);
+        before << frm.cutList()->Grid->columnWidth(column);
     QFont offered;
-    frm.setFontColourChooser([&](const QFont &initial, const QColor &) {
+    frm.cutList()->setFontColourChooser([&](const QFont &initial, const QColor &) {
         offered = initial;
         QFont big = initial;
         big.setPointSize(20);
         return std::optional<FontColourChoice>(FontColourChoice{big, QColor(0x11, 0x22, 0x33)});
     });
-    frm.grGridFont->trigger();
+    frm.cutList()->grGridFont->trigger();
     QCOMPARE(offered.pointSize(), 10);
-    QCOMPARE(frm.Grid->font().pointSize(), 20);
-    QCOMPARE(frm.Grid->horizontalHeader()->font().pointSize(), 20);
+    QCOMPARE(frm.cutList()->Grid->font().pointSize(), 20);
+    QCOMPARE(frm.cutList()->Grid->horizontalHeader()->font().pointSize(), 20);
     for (int column = 0; column < 10; ++column)
-        QVERIFY(frm.Grid->columnWidth(column) > before[column]);
-    QVERIFY(frm.Grid->rowHeight(0) > 21);
-    QCOMPARE(frm.GridFontColor, quint32(0x332211));
-    QCOMPARE(frm.Grid->palette().color(QPalette::Text), QColor(0x11, 0x22, 0x33));
+        QVERIFY(frm.cutList()->Grid->columnWidth(column) > before[column]);
+    QVERIFY(frm.cutList()->Grid->rowHeight(0) > 21);
+    QCOMPARE(frm.cutList()->GridFontColor, quint32(0x332211));
+    QCOMPARE(frm.cutList()->Grid->palette().color(QPalette::Text), QColor(0x11, 0x22, 0x33));
     QCOMPARE(frm.DocState, quint8(1));
 }
 
 void TestCutGrid::titleFont()
 {
     TMainFrm frm;
-    frm.setFontColourChooser([](const QFont &initial, const QColor &colour) {
+    frm.cutList()->setFontColourChooser([](const QFont &initial, const QColor &colour) {
         QFont f = initial;
         f.setBold(true);
         return std::optional<FontColourChoice>(FontColourChoice{f, colour});
     });
-    frm.grTitleFont->trigger();
-    QVERIFY(frm.grTitle->font().bold());
+    frm.cutList()->grTitleFont->trigger();
+    QVERIFY(frm.cutList()->grTitle->font().bold());
     // A colour left alone keeps the system colour value.
-    QCOMPARE(frm.TitleFontColor, TMainFrm::DefaultFontColor);
+    QCOMPARE(frm.cutList()->TitleFontColor, CutListView::DefaultFontColor);
     QCOMPARE(frm.DocState, quint8(1));
     // Cancelled: nothing changes.
     TMainFrm other;
-    other.setFontColourChooser([](const QFont &, const QColor &) { return std::optional<FontColourChoice>(); });
-    other.grTitleFont->trigger();
+    other.cutList()->setFontColourChooser([](const QFont &, const QColor &) { return std::optional<FontColourChoice>(); });
+    other.cutList()->grTitleFont->trigger();
     QCOMPARE(other.DocState, quint8(0));
 }
 
 void TestCutGrid::title()
 {
     TMainFrm frm;
-    frm.SetGridTitle(QStringLiteral("Kitchen"));
+    frm.cutList()->SetGridTitle(QStringLiteral("Kitchen"));
     QCOMPARE(frm.DocState, quint8(0));
-    frm.grTitle->moveCursor(QTextCursor::End);
-    QTest::keyClicks(frm.grTitle, QStringLiteral(" units"));
-    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Kitchen units"));
+    frm.cutList()->grTitle->moveCursor(QTextCursor::End);
+    QTest::keyClicks(frm.cutList()->grTitle, QStringLiteral(" units"));
+    QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Kitchen units"));
     QCOMPARE(frm.DocState, quint8(1));
-    frm.grTitle->insertPlainText(QStringLiteral(" \u03A9\u00A3"));
-    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Kitchen units \u00A3"));
+    frm.cutList()->grTitle->insertPlainText(QStringLiteral(" \u03A9\u00A3"));
+    QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Kitchen units \u00A3"));
 }
 
 void TestCutGrid::copy()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1200));
-    frm.FillCuttingGrid();
-    frm.UpdateGridButtons();
-    frm.grCopy->trigger();
+    frm.cutList()->FillCuttingGrid();
+    frm.cutList()->UpdateGridButtons();
+    frm.cutList()->grCopy->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("part no \tdescription \tmaterial \tno. off \tsize/item \tlength \twidth \t"
                             "thickness \tunit cost \ttotal cost \n"

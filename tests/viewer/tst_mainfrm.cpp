@@ -5,6 +5,8 @@
 #include "exception.h"
 #include "helprouter.h"
 #include "helpwindow.h"
+#include "evaluationview.h"
+#include "cutlistview.h"
 #include "mainfrm.h"
 #include "evaluationeditor.h"
 #include "projectfile.h"
@@ -283,7 +285,7 @@ void TestMainFrm::settingsFileKeys()
     TMainFrm frm;
     QVERIFY2(m_prompter->isEmpty(), qPrintable(m_prompter->texts().join('|')));
     if (check == "UserDir")
-        QCOMPARE(frm.UserDir, expected);
+        QCOMPARE(frm.Ctx.UserDir, expected);
     else if (check == "currency")
         QCOMPARE(frm.Ctx.Currency.CurrencySymbol + ' ' + frm.Ctx.Currency.SubUnitSymbol, expected);
     else if (check == "UserName")
@@ -338,7 +340,7 @@ void TestMainFrm::startupErrorsAreShownAndStartupGoesOn()
     QCOMPARE(frm.MatListbox->count(), 0);
     QCOMPARE(frm.GroupListbox->count(), 0);
     QCOMPARE(frm.windowTitle(), QStringLiteral("Quarrix [untitled]"));
-    QCOMPARE(frm.UserDir, QStringLiteral("/u"));
+    QCOMPARE(frm.Ctx.UserDir, QStringLiteral("/u"));
     QCOMPARE(frm.View, 0);
 }
 
@@ -352,7 +354,7 @@ void TestMainFrm::commandLineProject()
         QCOMPARE(frm.FileName, missing);
         QCOMPARE(frm.windowTitle(), "Quarrix [" + missing + "]");
         QCOMPARE(frm.DocState, quint8(0));
-        QCOMPARE(frm.UserDir, QString());
+        QCOMPARE(frm.Ctx.UserDir, QString());
     }
     m_prompter->clear();
     const QString present = m_dir->path() + "/projects/work.pjx";
@@ -360,7 +362,7 @@ void TestMainFrm::commandLineProject()
     TMainFrm frm(present);
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.DocState, quint8(2));
-    QCOMPARE(frm.UserDir, m_dir->path() + "/projects");
+    QCOMPARE(frm.Ctx.UserDir, m_dir->path() + "/projects");
 }
 
 void TestMainFrm::windowPreferencesRoundTrip()
@@ -599,8 +601,8 @@ void TestMainFrm::views()
     frm.SetView(view);
     QCOMPARE(frm.View, view);
     QCOMPARE(!frm.Viewer->isHidden(), shown.contains('V'));
-    QCOMPARE(!frm.CutListTW->isHidden(), shown.contains('C'));
-    QCOMPARE(!frm.EvalTW->isHidden(), shown.contains('E'));
+    QCOMPARE(!frm.cutList()->isHidden(), shown.contains('C'));
+    QCOMPARE(!frm.evaluation()->isHidden(), shown.contains('E'));
     QCOMPARE(!frm.GroupDP->isHidden(), shown.contains('g'));
     QCOMPARE(!frm.MaterialsDP->isHidden(), shown.contains('m'));
     QCOMPARE(!frm.SizeDP->isHidden(), shown.contains('s'));
@@ -875,12 +877,12 @@ void TestMainFrm::doubleClickSelectsWordWithApostrophe()
     frm.SetView(2);
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    frm.Editor->setPlainText(QStringLiteral("Please don't cut; isn\u2019t it 'boards' etc"));
-    QTextCursor at(frm.Editor->document());
+    frm.evaluation()->Editor->setPlainText(QStringLiteral("Please don't cut; isn\u2019t it 'boards' etc"));
+    QTextCursor at(frm.evaluation()->Editor->document());
     at.setPosition(position);
-    const QPoint point = frm.Editor->cursorRect(at).center() + QPoint(2, 0);
-    QTest::mouseDClick(frm.Editor->viewport(), Qt::LeftButton, {}, point);
-    QCOMPARE(frm.Editor->textCursor().selectedText(), selected);
+    const QPoint point = frm.evaluation()->Editor->cursorRect(at).center() + QPoint(2, 0);
+    QTest::mouseDClick(frm.evaluation()->Editor->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(frm.evaluation()->Editor->textCursor().selectedText(), selected);
     frm.hide();
 }
 

@@ -4,6 +4,8 @@
 #include "databasefile.h"
 #include "evaluationeditor.h"
 #include "gridprintpreview.h"
+#include "cutlistview.h"
+#include "evaluationview.h"
 #include "mainfrm.h"
 #include "materiallist.h"
 #include "nextmodal.h"
@@ -142,7 +144,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing()
     TMainFrm frm;
     QVERIFY(frm.UserName.isEmpty());
     RecordingPrinterChooser chooser;
-    const QString footer = frm.Editor->extras().footer;
+    const QString footer = frm.evaluation()->Editor->extras().footer;
     int asked = 0;
     onNextModal([&asked](QWidget *w) {
         ++asked;
@@ -153,7 +155,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing()
     frm.findChild<QAction *>(command)->trigger();
     QCOMPARE(asked, 1);
     QVERIFY(chooser.records.isEmpty());
-    QCOMPARE(frm.Editor->extras().footer, footer);
+    QCOMPARE(frm.evaluation()->Editor->extras().footer, footer);
 }
 
 void TestMainFrmPrinting::cuttingList_data()
@@ -177,11 +179,11 @@ void TestMainFrmPrinting::cuttingList()
     frm.UserName = QStringLiteral("Ann <b>Smith");
     for (int i = 0; i < items; ++i)
         frm.Ctx.CuttingList->Add(item(i + 1));
-    frm.FillCuttingGrid();
-    frm.UpdateGridButtons();
-    frm.SetGridTitle(QStringLiteral("Garden shed"));
+    frm.cutList()->FillCuttingGrid();
+    frm.cutList()->UpdateGridButtons();
+    frm.cutList()->SetGridTitle(QStringLiteral("Garden shed"));
     // The toolbar's Print needs rows; the File item is always there.
-    QCOMPARE(frm.grPrint->isEnabled(), items > 0);
+    QCOMPARE(frm.cutList()->grPrint->isEnabled(), items > 0);
     QVERIFY(frm.Printcuttinglist1->isEnabled());
 
     RecordingPrinterChooser chooser;
@@ -205,7 +207,7 @@ void TestMainFrmPrinting::cuttingListOrientationAndFit()
     TMainFrm frm;
     frm.UserName = QStringLiteral("Ann");
     frm.Ctx.CuttingList->Add(item(1));
-    frm.FillCuttingGrid();
+    frm.cutList()->FillCuttingGrid();
     frm.show();
     RecordingPrinterChooser chooser;
     chooser.answerPdf(m_dir->path() + "/landscape.pdf");
@@ -249,7 +251,7 @@ void TestMainFrmPrinting::cuttingListCancelledDialog()
 {
     TMainFrm frm;
     frm.UserName = QStringLiteral("Ann");
-    frm.GridPrint.Portrait = false;
+    frm.cutList()->GridPrint.Portrait = false;
     RecordingPrinterChooser chooser;
     chooser.answerCancel();
     onNextModal([](QWidget *w) { qobject_cast<TGridPPFrm *>(w)->PrintBtn->click(); });
@@ -257,7 +259,7 @@ void TestMainFrmPrinting::cuttingListCancelledDialog()
     QCOMPARE(chooser.records.size(), 1);
     QCOMPARE(chooser.records[0].orientation, QPageLayout::Landscape);
     QCOMPARE(frm.Printer->pageLayout().orientation(), QPageLayout::Portrait);
-    QVERIFY(!frm.GridPrint.Portrait);
+    QVERIFY(!frm.cutList()->GridPrint.Portrait);
     QCOMPARE(m_prompter->count(), 0);
 }
 
@@ -301,7 +303,7 @@ void TestMainFrmPrinting::evaluationRangeAndCopies()
     QFETCH(int, pages);
     TMainFrm frm;
     frm.UserName = QStringLiteral("Ann & Bob");
-    frm.Editor->loadBlock(ThreePages);
+    frm.evaluation()->Editor->loadBlock(ThreePages);
     RecordingPrinterChooser chooser;
     const QString pdf = m_dir->path() + "/three.pdf";
     chooser.answerPdf(pdf, from, to, copies, true);
@@ -310,7 +312,7 @@ void TestMainFrmPrinting::evaluationRangeAndCopies()
     const PrinterChooser::Request &request = chooser.records[0].request;
     QCOMPARE(request.minPage, 1);
     QCOMPARE(request.maxPage, 3);
-    QCOMPARE(request.maxPage, frm.Editor->pageCount());
+    QCOMPARE(request.maxPage, frm.evaluation()->Editor->pageCount());
     QCOMPARE(request.fromPage, 1);
     QCOMPARE(request.toPage, 3);
     QCOMPARE(request.copies, 1);
@@ -324,7 +326,7 @@ void TestMainFrmPrinting::evaluationFooterRewritten()
 {
     TMainFrm frm;
     frm.UserName = QStringLiteral("Ann");
-    frm.Editor->loadBlock(ThreePages);
+    frm.evaluation()->Editor->loadBlock(ThreePages);
     const auto state = frm.DocState;
     RecordingPrinterChooser chooser;
     chooser.answerCancel();
@@ -332,7 +334,7 @@ void TestMainFrmPrinting::evaluationFooterRewritten()
     frm.PrintBtnClick();
     frm.PrintBtnClick();
     QCOMPARE(chooser.records.size(), 2);
-    const RichTextExtras &extras = frm.Editor->extras();
+    const RichTextExtras &extras = frm.evaluation()->Editor->extras();
     QCOMPARE(extras.footer, QStringLiteral("Ann"));
     QCOMPARE(extras.footerFontFamily, QStringLiteral("arial"));
     QCOMPARE(extras.footerPointSize, 8.0);
@@ -360,13 +362,13 @@ void TestMainFrmPrinting::evaluationPagesAgreeWithEditor()
         html += "<p>A paragraph of the evaluation that is long enough to wrap onto a second line "
                 "of the page, number " + QByteArray::number(i) + ".</p>";
     html += "</body></html>";
-    frm.Editor->loadBlock(html);
-    frm.Editor->setZoom(zoom);
-    QVERIFY(frm.Editor->pageCount() > 2);
+    frm.evaluation()->Editor->loadBlock(html);
+    frm.evaluation()->Editor->setZoom(zoom);
+    QVERIFY(frm.evaluation()->Editor->pageCount() > 2);
     RecordingPrinterChooser chooser;
     frm.PrintBtnClick();
     QCOMPARE(chooser.records.size(), 1);
-    QCOMPARE(chooser.records[0].request.maxPage, frm.Editor->pageCount());
+    QCOMPARE(chooser.records[0].request.maxPage, frm.evaluation()->Editor->pageCount());
 }
 
 QTEST_MAIN(TestMainFrmPrinting)

@@ -2,6 +2,7 @@
 #include "configuration.h"
 #include "databasefile.h"
 #include "listrows.h"
+#include "evaluationview.h"
 #include "mainfrm.h"
 #include "evaluationeditor.h"
 #include "material.h"
@@ -157,20 +158,20 @@ void TestMainFrmSearch::evaluationLayout()
     TMainFrm frm;
     QVERIFY(frm.findChild<QAction *>("ShowSummary1"));
     QVERIFY(!frm.findChild<QAction *>("ShowSearchSummary1"));
-    QCOMPARE(frm.ShowSummary1->text(), QStringLiteral("Show search summary"));
-    QVERIFY(frm.EvalSplitter->isAncestorOf(frm.EVLeftPanel));
-    QVERIFY(frm.EVRightPanel->isAncestorOf(frm.Editor));
-    QVERIFY(frm.EVLeftPanel->isAncestorOf(frm.SrchEditor));
-    QVERIFY(frm.EvalTW->isAncestorOf(frm.EvalSplitter));
-    QVERIFY(frm.EVLeftPanel->isHidden());
-    QCOMPARE(frm.EvalSplitter->handle(1)->toolTip(), QStringLiteral("Drag to resize screen area."));
-    QCOMPARE(frm.CloseSrchBtn->text(), QStringLiteral("Close"));
-    QCOMPARE(frm.AddSearchBtn->text(), QStringLiteral("Add"));
-    QCOMPARE(frm.SrchEditor->document()->defaultFont().family(), QStringLiteral("Arial"));
-    QCOMPARE(frm.SrchEditor->document()->defaultFont().pointSize(), 11);
-    QCOMPARE(frm.SrchEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(frm.SrchEditorExtras.page, PageSettings());
-    QCOMPARE(frm.EditorExtras.page, PageSettings());
+    QCOMPARE(frm.evaluation()->ShowSummary1->text(), QStringLiteral("Show search summary"));
+    QVERIFY(frm.evaluation()->EvalSplitter->isAncestorOf(frm.evaluation()->EVLeftPanel));
+    QVERIFY(frm.evaluation()->EVRightPanel->isAncestorOf(frm.evaluation()->Editor));
+    QVERIFY(frm.evaluation()->EVLeftPanel->isAncestorOf(frm.evaluation()->SrchEditor));
+    QVERIFY(frm.evaluation()->isAncestorOf(frm.evaluation()->EvalSplitter));
+    QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
+    QCOMPARE(frm.evaluation()->EvalSplitter->handle(1)->toolTip(), QStringLiteral("Drag to resize screen area."));
+    QCOMPARE(frm.evaluation()->CloseSrchBtn->text(), QStringLiteral("Close"));
+    QCOMPARE(frm.evaluation()->AddSearchBtn->text(), QStringLiteral("Add"));
+    QCOMPARE(frm.evaluation()->SrchEditor->document()->defaultFont().family(), QStringLiteral("Arial"));
+    QCOMPARE(frm.evaluation()->SrchEditor->document()->defaultFont().pointSize(), 11);
+    QCOMPARE(frm.evaluation()->SrchEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(frm.evaluation()->SrchEditorExtras.page, PageSettings());
+    QCOMPARE(frm.evaluation()->EditorExtras.page, PageSettings());
     QVERIFY(frm.SearchFrm);
     QCOMPARE(frm.SearchFrm->parentWidget(), &frm);
     QCOMPARE(listRows(frm.SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
@@ -195,8 +196,8 @@ void TestMainFrmSearch::browseResultsAndRestore()
     QVERIFY(frm.RestoreBtn->isEnabled());
     QVERIFY(frm.ShowingSearchResults);
     // The summary is written and its panel shown for the evaluation view.
-    QVERIFY(!frm.EVLeftPanel->isHidden());
-    QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  oak" + LB);
+    QVERIFY(!frm.evaluation()->EVLeftPanel->isHidden());
+    QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()).value(1), "Category : search for  oak" + LB);
 
     // Another view keeps "Groups" hidden while the results are listed.
     frm.SetView(ViewCuttingList);
@@ -219,16 +220,16 @@ void TestMainFrmSearch::evaluationAndSummary()
     QCOMPARE(frm.View, ViewEvaluation);
     QVERIFY(frm.EvalBtn->isChecked());
     QVERIFY(!frm.BrowseBtn->isChecked());
-    QVERIFY(!frm.EvalTW->isHidden());
-    QVERIFY(!frm.EVLeftPanel->isHidden());
+    QVERIFY(!frm.evaluation()->isHidden());
+    QVERIFY(!frm.evaluation()->EVLeftPanel->isHidden());
     QCOMPARE(listRows(frm.MatListbox), QStringList({"Scots pine", "Parana pine"}));
-    QCOMPARE(blockTexts(frm.SrchEditor->document()),
+    QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()),
              QStringList({"Search results" + LB, "Category : search for  pine" + LB, LB + "Materials found",
                           "Scots pine", "Parana pine"}));
     // A new summary is not a change of the project.
     QCOMPARE(frm.DocState, DocNewUnchanged);
     // The title in blue, bold, in the editor's font.
-    const QTextCharFormat title = frm.SrchEditor->document()->begin().begin().fragment().charFormat();
+    const QTextCharFormat title = frm.evaluation()->SrchEditor->document()->begin().begin().fragment().charFormat();
     QCOMPARE(title.foreground().color(), QColor(0, 0, 255));
     QCOMPARE(title.fontWeight(), int(QFont::Bold));
     QCOMPARE(title.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
@@ -257,48 +258,48 @@ void TestMainFrmSearch::otherResultsDoNothing()
     QCOMPARE(frm.SearchFrm->result(), 2);
     QCOMPARE(frm.MatListbox->count(), 6);
     QVERIFY(!frm.RestoreBtn->isEnabled());
-    QVERIFY(frm.EVLeftPanel->isHidden());
-    QVERIFY(frm.SrchEditor->document()->isEmpty());
+    QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
+    QVERIFY(frm.evaluation()->SrchEditor->document()->isEmpty());
 }
 
 void TestMainFrmSearch::summaryPanelTick()
 {
     TMainFrm frm;
     frm.SetView(ViewEvaluation);
-    frm.View2Click();
-    QVERIFY(!frm.ShowSummary1->isChecked());
-    frm.ShowSummary1->trigger();
-    QVERIFY(frm.ShowSummary1->isChecked());
-    QVERIFY(!frm.EVLeftPanel->isHidden());
-    QVERIFY(!frm.EvalSplitter->handle(1)->isHidden());
-    frm.View2Click();
-    QVERIFY(frm.ShowSummary1->isChecked());
+    frm.evaluation()->View2Click();
+    QVERIFY(!frm.evaluation()->ShowSummary1->isChecked());
+    frm.evaluation()->ShowSummary1->trigger();
+    QVERIFY(frm.evaluation()->ShowSummary1->isChecked());
+    QVERIFY(!frm.evaluation()->EVLeftPanel->isHidden());
+    QVERIFY(!frm.evaluation()->EvalSplitter->handle(1)->isHidden());
+    frm.evaluation()->View2Click();
+    QVERIFY(frm.evaluation()->ShowSummary1->isChecked());
 
-    frm.CloseSrchBtn->trigger();
-    QVERIFY(frm.EVLeftPanel->isHidden());
-    frm.View2Click();
-    QVERIFY(!frm.ShowSummary1->isChecked());
+    frm.evaluation()->CloseSrchBtn->trigger();
+    QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
+    frm.evaluation()->View2Click();
+    QVERIFY(!frm.evaluation()->ShowSummary1->isChecked());
 
-    frm.ShowSummary1->trigger();
-    frm.ShowSummary1->trigger();
-    QVERIFY(frm.EVLeftPanel->isHidden());
+    frm.evaluation()->ShowSummary1->trigger();
+    frm.evaluation()->ShowSummary1->trigger();
+    QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
 }
 
 void TestMainFrmSearch::addTwice()
 {
     TMainFrm frm;
     searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
-    frm.Editor->setPlainText(QStringLiteral("My evaluation"));
-    frm.SrchEditorExtras.page.marginLeft = 1000;
+    frm.evaluation()->Editor->setPlainText(QStringLiteral("My evaluation"));
+    frm.evaluation()->SrchEditorExtras.page.marginLeft = 1000;
     QCOMPARE(frm.DocState, DocNewUnchanged);
 
-    frm.AddSearchBtn->trigger();
-    frm.AddSearchBtn->trigger();
-    const QStringList once = blockTexts(frm.SrchEditor->document());
-    QCOMPARE(blockTexts(frm.Editor->document()), QStringList{"My evaluation"} + once + once);
-    QVERIFY(frm.EditorExtras.page.landscape);
-    QCOMPARE(frm.EditorExtras.page.marginLeft, 1000);
-    QVERIFY(!frm.SrchEditorExtras.page.landscape);
+    frm.evaluation()->AddSearchBtn->trigger();
+    frm.evaluation()->AddSearchBtn->trigger();
+    const QStringList once = blockTexts(frm.evaluation()->SrchEditor->document());
+    QCOMPARE(blockTexts(frm.evaluation()->Editor->document()), QStringList{"My evaluation"} + once + once);
+    QVERIFY(frm.evaluation()->EditorExtras.page.landscape);
+    QCOMPARE(frm.evaluation()->EditorExtras.page.marginLeft, 1000);
+    QVERIFY(!frm.evaluation()->SrchEditorExtras.page.landscape);
     QCOMPARE(frm.DocState, DocNewChanged);
     QVERIFY(frm.SaveFileBtn->isEnabled());
 }
@@ -318,7 +319,7 @@ void TestMainFrmSearch::reopenedResultsKeepTheSearch()
         QVERIFY(f.NameEdit->text().isEmpty());
         QTest::mouseClick(f.DoEvalBtn, Qt::LeftButton);
     });
-    QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  pine" + LB);
+    QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()).value(1), "Category : search for  pine" + LB);
 }
 
 void TestMainFrmSearch::databaseSwitchEndsResults()
@@ -346,7 +347,7 @@ void TestMainFrmSearch::databaseSwitchEndsResults()
     QCOMPARE(f.PC->currentIndex(), int(TSearchFrm::NamePage));
 
     // The summary of before stays until the next search.
-    QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  oak" + LB);
+    QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()).value(1), "Category : search for  oak" + LB);
 }
 
 void TestMainFrmSearch::typingInSummaryMarksChanged()
@@ -357,11 +358,11 @@ void TestMainFrmSearch::typingInSummaryMarksChanged()
     searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
     QCOMPARE(frm.DocState, DocNewUnchanged);
     // Text put in by code (a project being read) is no change either.
-    frm.SrchEditor->setPlainText(QStringLiteral("read from a project"));
+    frm.evaluation()->SrchEditor->setPlainText(QStringLiteral("read from a project"));
     QCOMPARE(frm.DocState, DocNewUnchanged);
 
-    frm.SrchEditor->setFocus();
-    QTest::keyClicks(frm.SrchEditor, QStringLiteral("x"));
+    frm.evaluation()->SrchEditor->setFocus();
+    QTest::keyClicks(frm.evaluation()->SrchEditor, QStringLiteral("x"));
     QCOMPARE(frm.DocState, DocNewChanged);
     QVERIFY(frm.SaveFileBtn->isEnabled());
 
@@ -369,11 +370,11 @@ void TestMainFrmSearch::typingInSummaryMarksChanged()
     frm.DocState = DocSavedUnchanged;
     searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoEvalBtn);
     QCOMPARE(frm.DocState, DocSavedUnchanged);
-    QTest::keyClick(frm.SrchEditor, Qt::Key_Backspace);
+    QTest::keyClick(frm.evaluation()->SrchEditor, Qt::Key_Backspace);
     QCOMPARE(frm.DocState, DocSavedChanged);
     // Moving the cursor changes nothing.
     frm.DocState = DocSavedUnchanged;
-    QTest::keyClick(frm.SrchEditor, Qt::Key_Left);
+    QTest::keyClick(frm.evaluation()->SrchEditor, Qt::Key_Left);
     QCOMPARE(frm.DocState, DocSavedUnchanged);
 }
 

@@ -2,6 +2,8 @@
 #include "bytestream.h"
 #include "cuttinglist.h"
 #include "evaluationeditor.h"
+#include "cutlistview.h"
+#include "evaluationview.h"
 #include "mainfrm.h"
 #include "paths.h"
 #include "projectfile.h"
@@ -77,17 +79,17 @@ struct Snapshot {
     static Snapshot of(const TMainFrm &f)
     {
         Snapshot s;
-        s.evaluation = f.Editor->saveBlock();
-        s.summary = f.SrchEditor->toPlainText().toUtf8();
+        s.evaluation = f.evaluation()->Editor->saveBlock();
+        s.summary = f.evaluation()->SrchEditor->toPlainText().toUtf8();
         s.list = listBytes(*f.Ctx.CuttingList);
-        s.title = f.grTitle->toPlainText();
-        s.titleFont = f.grTitle->font().toString();
-        s.gridFont = f.Grid->font().toString();
-        s.titleColour = f.TitleFontColor;
-        s.gridColour = f.GridFontColor;
+        s.title = f.cutList()->grTitle->toPlainText();
+        s.titleFont = f.cutList()->grTitle->font().toString();
+        s.gridFont = f.cutList()->Grid->font().toString();
+        s.titleColour = f.cutList()->TitleFontColor;
+        s.gridColour = f.cutList()->GridFontColor;
         s.fileName = f.FileName;
         s.caption = f.windowTitle();
-        s.userDir = f.UserDir;
+        s.userDir = f.Ctx.UserDir;
         s.view = f.View;
         s.database = f.Ctx.CurrentDatabase;
         s.state = f.DocState;
@@ -206,7 +208,7 @@ void TestProject::newProjectBytes()
 void TestProject::roundTripThroughWindow()
 {
     auto frm = window();
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     QTextCursor c(ed->document());
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
@@ -238,12 +240,12 @@ void TestProject::roundTripThroughWindow()
     page.paperWidth = 16838;
     page.paperHeight = 11906;
     ed->setPageSettings(page);
-    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
-    frm->SetGridTitle(QStringLiteral("Oak shelf\nBack wall"));
-    frm->SetTitleFont(frm->grTitle->font(), 0x000000FF);
-    QFont grid = frm->Grid->font();
+    frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("summary"));
+    frm->cutList()->SetGridTitle(QStringLiteral("Oak shelf\nBack wall"));
+    frm->cutList()->SetTitleFont(frm->cutList()->grTitle->font(), 0x000000FF);
+    QFont grid = frm->cutList()->Grid->font();
     grid.setPointSize(12);
-    frm->SetGridFont(grid, frm->GridFontColor);
+    frm->cutList()->SetGridFont(grid, frm->cutList()->GridFontColor);
     frm->Ctx.CuttingList->Add(row("Oak"));
     frm->Ctx.CuttingList->Add(row("Ash"));
     frm->SetView(1);
@@ -259,11 +261,11 @@ void TestProject::roundTripThroughWindow()
     m_prompter->setFallback(Prompter::ResultNo);
     frm->SetModified();
     frm->New1Click();
-    QCOMPARE(frm->Editor->document()->toPlainText(), QString());
+    QCOMPARE(frm->evaluation()->Editor->document()->toPlainText(), QString());
     QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
-    frm->SetGridTitle(QStringLiteral("other"));
+    frm->cutList()->SetGridTitle(QStringLiteral("other"));
     grid.setPointSize(8);
-    frm->SetGridFont(grid, frm->GridFontColor);
+    frm->cutList()->SetGridFont(grid, frm->cutList()->GridFontColor);
     frm->SetView(0);
     frm->Ctx.CurrentDatabase = 0;
 
@@ -274,18 +276,18 @@ void TestProject::roundTripThroughWindow()
     QCOMPARE(after.summary, before.summary);
     QCOMPARE(after.title, before.title);
     QCOMPARE(after.titleColour, 0x000000FF);
-    QCOMPARE(frm->Grid->font().pointSize(), 12);
+    QCOMPARE(frm->cutList()->Grid->font().pointSize(), 12);
     // Both rows and the Total row are shown.
-    QCOMPARE(frm->Grid->rowCount(), 3);
+    QCOMPARE(frm->cutList()->Grid->rowCount(), 3);
     QCOMPARE(after.list, before.list);
     QCOMPARE(int(frm->View), 1);
     QCOMPARE(frm->Ctx.CurrentDatabase, 3);
     QCOMPARE(int(frm->DocState), 2);
-    QVERIFY(frm->Editor->pageSettings().landscape);
-    QVERIFY(!frm->Editor->document()->isUndoAvailable());
+    QVERIFY(frm->evaluation()->Editor->pageSettings().landscape);
+    QVERIFY(!frm->evaluation()->Editor->document()->isUndoAvailable());
 
     // Every part came back in the document itself.
-    QTextDocument *doc = frm->Editor->document();
+    QTextDocument *doc = frm->evaluation()->Editor->document();
     QVERIFY(doc->toPlainText().contains("Bold words"));
     int floating = 0, inline_ = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
@@ -330,9 +332,9 @@ void TestProject::badFilesChangeNothing()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     auto frm = window();
-    frm->Editor->setPlainText(QStringLiteral("kept"));
+    frm->evaluation()->Editor->setPlainText(QStringLiteral("kept"));
     frm->Ctx.CuttingList->Add(row("Oak"));
-    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
+    frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("summary"));
     m_files->answer(path("good"));
     QVERIFY(frm->SaveAs1Click());
     frm->SetModified();
@@ -378,7 +380,7 @@ void TestProject::saveAsNames()
     QVERIFY(frm->SaveAs1Click());
     QVERIFY(QFile::exists(path(written)));
     QCOMPARE(frm->FileName, path(written));
-    QCOMPARE(frm->UserDir, QFileInfo(path(written)).absolutePath());
+    QCOMPARE(frm->Ctx.UserDir, QFileInfo(path(written)).absolutePath());
     QVERIFY(m_prompter->isEmpty());
 }
 
@@ -386,7 +388,7 @@ void TestProject::existingFileAskedOnce()
 {
     writeFile(path("report.pjx"), "old bytes");
     auto frm = window();
-    frm->UserDir = m_dir->path();
+    frm->Ctx.UserDir = m_dir->path();
     m_files->answer(path("report"));
     m_prompter->answer(Prompter::ResultNo);
     QVERIFY(!frm->SaveAs1Click());
@@ -429,10 +431,10 @@ void TestProject::noQuestionWhenUnchanged()
 void TestProject::cancelledSaveAsKeepsWork()
 {
     auto frm = window();
-    frm->Editor->setPlainText(QStringLiteral("my evaluation"));
+    frm->evaluation()->Editor->setPlainText(QStringLiteral("my evaluation"));
     frm->Ctx.CuttingList->Add(row("Oak"));
     QCOMPARE(int(frm->DocState), 0); // text set by the program is no change of the user's
-    frm->Editor->textCursor().insertText(QStringLiteral("!"));
+    frm->evaluation()->Editor->textCursor().insertText(QStringLiteral("!"));
     QCOMPARE(int(frm->DocState), 1);
     const Snapshot before = Snapshot::of(*frm);
     for (int command = 0; command < 3; ++command) {
@@ -455,21 +457,21 @@ void TestProject::cancelledSaveAsKeepsWork()
 void TestProject::noEmptiesEvaluationAndList()
 {
     auto frm = window();
-    frm->Editor->setPlainText(QStringLiteral("my evaluation"));
+    frm->evaluation()->Editor->setPlainText(QStringLiteral("my evaluation"));
     frm->Ctx.CuttingList->Add(row("Oak"));
-    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
-    frm->SetGridTitle(QStringLiteral("Oak shelf"));
+    frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("summary"));
+    frm->cutList()->SetGridTitle(QStringLiteral("Oak shelf"));
     m_prompter->answer(Prompter::ResultNo);
     frm->New1Click();
-    QCOMPARE(frm->Editor->toPlainText(), QString());
+    QCOMPARE(frm->evaluation()->Editor->toPlainText(), QString());
     QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
-    QCOMPARE(frm->SrchEditor->toPlainText(), QStringLiteral("summary"));
-    QCOMPARE(frm->grTitle->toPlainText(), QStringLiteral("Oak shelf"));
+    QCOMPARE(frm->evaluation()->SrchEditor->toPlainText(), QStringLiteral("summary"));
+    QCOMPARE(frm->cutList()->grTitle->toPlainText(), QStringLiteral("Oak shelf"));
     QCOMPARE(frm->windowTitle(), QStringLiteral("Quarrix [untitled]"));
     QCOMPARE(int(frm->DocState), 0);
     QVERIFY(!frm->NewBtn->isEnabled());
     QVERIFY(!frm->SaveFileBtn->isEnabled());
-    QVERIFY(!frm->Editor->document()->isUndoAvailable());
+    QVERIFY(!frm->evaluation()->Editor->document()->isUndoAvailable());
 }
 
 void TestProject::failingSaveStopsCommand()
@@ -478,7 +480,7 @@ void TestProject::failingSaveStopsCommand()
     QDir(m_dir->path()).mkpath("folder");
     m_files->answer(path("folder/p"));
     QVERIFY(frm->SaveAs1Click());
-    frm->Editor->textCursor().insertText(QStringLiteral("changed"));
+    frm->evaluation()->Editor->textCursor().insertText(QStringLiteral("changed"));
     QCOMPARE(int(frm->DocState), 3);
     // The folder becomes a file: the project cannot be written there any more.
     QDir(path("folder")).removeRecursively();
@@ -506,7 +508,7 @@ void TestProject::changesMark()
     auto frm = window();
     frm->show();
     frm->SetView(2);
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     QTextCursor c(ed->document());
     c.insertText("abc def");
     c.insertBlock();
@@ -529,15 +531,15 @@ void TestProject::changesMark()
     } else if (action == "bold") {
         start.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
         ed->setTextCursor(start);
-        frm->FormatActions.first()->trigger();
+        frm->evaluation()->FormatActions.first()->trigger();
     } else if (action == "table row") {
         QTextTable *table = nullptr;
         for (QTextFrame *f : ed->document()->rootFrame()->childFrames())
             table = table ? table : qobject_cast<QTextTable *>(f);
         QVERIFY(table);
         ed->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
-        QVERIFY(frm->TableActions.first()->isEnabled());
-        frm->TableActions.first()->trigger();
+        QVERIFY(frm->evaluation()->TableActions.first()->isEnabled());
+        frm->evaluation()->TableActions.first()->trigger();
     } else if (action == "undo") {
         QTest::keyClicks(ed, "x");
         frm->DocState = DocStateValue(2);
@@ -545,11 +547,11 @@ void TestProject::changesMark()
     } else if (action == "insert table") {
         ed->textCursor().insertTable(1, 1);
     } else if (action == "paragraph background") {
-        frm->TBXColorPalette2Change(Qt::yellow);
+        frm->evaluation()->TBXColorPalette2Change(Qt::yellow);
     } else if (action == "text colour") {
         start.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
         ed->setTextCursor(start);
-        frm->TBXColorPaletteChange(Qt::red);
+        frm->evaluation()->TBXColorPaletteChange(Qt::red);
     }
     QCOMPARE(int(frm->DocState), 3);
 }
@@ -558,7 +560,7 @@ void TestProject::otherActionsDoNotMark()
 {
     auto frm = window();
     frm->show();
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     writeFile(path("p.pjx"), [] {
         ProjectData d;
         QTextDocument doc;
@@ -572,14 +574,14 @@ void TestProject::otherActionsDoNotMark()
     frm->SetView(2);
     frm->SetView(1);
     frm->SetView(2);
-    frm->ZoomListClick(0);
-    frm->ZoomListClick(2);
-    frm->ZoomListClick(3);
-    frm->ZoomListClick(1);
-    frm->TAR1->trigger();
-    frm->TAR1->trigger();
+    frm->evaluation()->ZoomListClick(0);
+    frm->evaluation()->ZoomListClick(2);
+    frm->evaluation()->ZoomListClick(3);
+    frm->evaluation()->ZoomListClick(1);
+    frm->evaluation()->TAR1->trigger();
+    frm->evaluation()->TAR1->trigger();
     QTest::qWait(50); // spell marks
-    frm->SrchEditor->setPlainText(QStringLiteral("new summary"));
+    frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("new summary"));
     RichTextExtras extras = ed->extras();
     extras.footer = QStringLiteral("printed by me");
     ed->setExtras(extras);
@@ -604,12 +606,12 @@ void TestProject::editMenuFollowsView()
     frm->Edit1Click();
     QVERIFY(frm->Copy1->isEnabled());
     // The hidden editor's shortcuts do nothing in the other views.
-    frm->Editor->setPlainText("text");
-    frm->Editor->selectAll();
+    frm->evaluation()->Editor->setPlainText("text");
+    frm->evaluation()->Editor->selectAll();
     frm->DocState = DocStateValue(0);
     frm->Cut1->trigger();
     frm->Paste1->trigger();
-    QCOMPARE(frm->Editor->toPlainText(), QStringLiteral("text"));
+    QCOMPARE(frm->evaluation()->Editor->toPlainText(), QStringLiteral("text"));
     frm->SetView(2);
     QVERIFY(frm->Cut1->isVisible());
     QVERIFY(frm->Undo1->isVisible());
@@ -621,7 +623,7 @@ void TestProject::pictureWrapMenu()
 {
     auto frm = evaluationWindow();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     QTextCursor c(ed->document());
     c.insertText("Before ");
     QTextImageFormat img;
@@ -635,26 +637,26 @@ void TestProject::pictureWrapMenu()
     QTextCursor at(ed->document());
     at.setPosition(7);
     at.setPosition(8, QTextCursor::KeepAnchor);
-    const QRectF rect = frm->EditorTools->pictureRect(at);
+    const QRectF rect = frm->evaluation()->EditorTools->pictureRect(at);
     QVERIFY(rect.isValid());
     QTest::mouseClick(ed->viewport(), Qt::LeftButton, {}, rect.center().toPoint());
-    QCOMPARE(frm->ClickedObjectParams, 0);
-    QCOMPARE(frm->ClickedObject.selectionStart(), 7);
-    frm->NoWrap1Click(1);
-    QCOMPARE(frm->ClickedObjectParams, 1);
+    QCOMPARE(frm->evaluation()->ClickedObjectParams, 0);
+    QCOMPARE(frm->evaluation()->ClickedObject.selectionStart(), 7);
+    frm->evaluation()->NoWrap1Click(1);
+    QCOMPARE(frm->evaluation()->ClickedObjectParams, 1);
     QCOMPARE(int(frm->DocState), 1);
     QTextCursor probe(ed->document());
     probe.setPosition(8);
     QVERIFY(RichTextPictures::isFloating(*ed->document(), RichTextPictures::formatAt(*ed->document(), probe.position() - 1)));
-    frm->NoWrap1Click(0);
+    frm->evaluation()->NoWrap1Click(0);
     probe.setPosition(8);
     QVERIFY(!RichTextPictures::isFloating(*ed->document(), RichTextPictures::formatAt(*ed->document(), probe.position() - 1)));
     // Deleting the picture forgets it.
     QTextCursor del(ed->document());
     del.setPosition(7);
     del.deleteChar();
-    QCOMPARE(frm->ClickedObjectParams, -1);
-    frm->NoWrap1Click(1); // nothing to change
+    QCOMPARE(frm->evaluation()->ClickedObjectParams, -1);
+    frm->evaluation()->NoWrap1Click(1); // nothing to change
 }
 
 void TestProject::commandLineProject()
@@ -670,13 +672,13 @@ void TestProject::commandLineProject()
     TMainFrm frm(path("cmd.pjx"));
     QVERIFY(m_prompter->isEmpty());
     // The grid's start-up set-up ran first: the project's title, fonts and rows stay.
-    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Oak shelf"));
-    QCOMPARE(frm.grTitle->font().pointSize(), 14);
-    QCOMPARE(frm.Grid->font().pointSize(), 12);
-    QCOMPARE(frm.Grid->rowCount(), 3);
-    QCOMPARE(frm.Grid->item(0, 2)->text(), QStringLiteral("Oak"));
-    QCOMPARE(frm.Grid->item(1, 2)->text(), QStringLiteral("Ash"));
-    QCOMPARE(frm.Grid->item(2, 8)->text(), QStringLiteral("Total"));
+    QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Oak shelf"));
+    QCOMPARE(frm.cutList()->grTitle->font().pointSize(), 14);
+    QCOMPARE(frm.cutList()->Grid->font().pointSize(), 12);
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 3);
+    QCOMPARE(frm.cutList()->Grid->item(0, 2)->text(), QStringLiteral("Oak"));
+    QCOMPARE(frm.cutList()->Grid->item(1, 2)->text(), QStringLiteral("Ash"));
+    QCOMPARE(frm.cutList()->Grid->item(2, 8)->text(), QStringLiteral("Total"));
     QCOMPARE(int(frm.DocState), 2);
     QCOMPARE(int(frm.View), 1);
     QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
@@ -685,26 +687,26 @@ void TestProject::commandLineProject()
 void TestProject::insertPicture()
 {
     auto frm = window();
-    frm->UserDir = m_dir->path();
+    frm->Ctx.UserDir = m_dir->path();
     const QString png = path("pics/wood.png");
     QDir().mkpath(path("pics"));
     QVERIFY(picture(Qt::gray).save(png));
     writeFile(path("pics/drawing.emf"), QByteArray(64, '\x01'));
     m_files->answer(png);
-    frm->Insertpicture1Click();
+    frm->evaluation()->Insertpicture1Click();
     QCOMPARE(m_files->last().folder, m_dir->path());
     QVERIFY(m_files->last().filter.startsWith(QStringLiteral("All (*.gif *.jpg *.jpeg *.bmp *.emf)")));
-    QCOMPARE(frm->Editor->toPlainText(), QString(QChar::ObjectReplacementCharacter));
-    QCOMPARE(frm->UserDir, path("pics"));
+    QCOMPARE(frm->evaluation()->Editor->toPlainText(), QString(QChar::ObjectReplacementCharacter));
+    QCOMPARE(frm->Ctx.UserDir, path("pics"));
     QCOMPARE(int(frm->DocState), 1);
     QVERIFY(m_prompter->isEmpty());
 
     m_files->answer(path("pics/drawing.emf"));
-    frm->Insertpicture1Click();
+    frm->evaluation()->Insertpicture1Click();
     QCOMPARE(m_prompter->count(), 1);
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
     QVERIFY(m_prompter->last().text.contains(path("pics/drawing.emf")));
-    QCOMPARE(frm->Editor->toPlainText().size(), 1);
+    QCOMPARE(frm->evaluation()->Editor->toPlainText().size(), 1);
 }
 
 void TestProject::olderLayoutKeepsTitleAndFonts()
@@ -722,18 +724,18 @@ void TestProject::olderLayoutKeepsTitleAndFonts()
                              + listBytes(rows);
     writeFile(path("old.pjx"), bytes);
     auto frm = window();
-    frm->SetGridTitle(QStringLiteral("Mine"));
-    const QString titleFont = frm->grTitle->font().toString();
-    const QString gridFont = frm->Grid->font().toString();
+    frm->cutList()->SetGridTitle(QStringLiteral("Mine"));
+    const QString titleFont = frm->cutList()->grTitle->font().toString();
+    const QString gridFont = frm->cutList()->Grid->font().toString();
     m_files->answer(path("old.pjx"));
     frm->Open1Click();
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(int(frm->View), 1);
     QVERIFY(frm->CutListBtn->isChecked());
-    QCOMPARE(frm->Editor->toPlainText(), QStringLiteral("old"));
-    QCOMPARE(frm->grTitle->toPlainText(), QStringLiteral("Mine"));
-    QCOMPARE(frm->grTitle->font().toString(), titleFont);
-    QCOMPARE(frm->Grid->font().toString(), gridFont);
+    QCOMPARE(frm->evaluation()->Editor->toPlainText(), QStringLiteral("old"));
+    QCOMPARE(frm->cutList()->grTitle->toPlainText(), QStringLiteral("Mine"));
+    QCOMPARE(frm->cutList()->grTitle->font().toString(), titleFont);
+    QCOMPARE(frm->cutList()->Grid->font().toString(), gridFont);
     QCOMPARE(frm->Ctx.CuttingList->Count(), 1);
     QCOMPARE(frm->Ctx.CurrentDatabase, 1);
 }
@@ -741,14 +743,14 @@ void TestProject::olderLayoutKeepsTitleAndFonts()
 void TestProject::sizeBoxWaitsForMouse()
 {
     auto frm = window();
-    frm->Editor->setPlainText(QStringLiteral("word"));
-    frm->Editor->selectAll();
-    frm->EditorMouseHeld = true;
-    frm->FontSizeSE->setValue(20);
-    QCOMPARE(RichTextPictures::formatAt(*frm->Editor->document(), 1).fontPointSize(), 0.0);
-    frm->EditorMouseHeld = false;
-    frm->FontSizeSE->setValue(18);
-    QCOMPARE(RichTextPictures::formatAt(*frm->Editor->document(), 1).fontPointSize(), 18.0);
+    frm->evaluation()->Editor->setPlainText(QStringLiteral("word"));
+    frm->evaluation()->Editor->selectAll();
+    frm->evaluation()->EditorMouseHeld = true;
+    frm->evaluation()->FontSizeSE->setValue(20);
+    QCOMPARE(RichTextPictures::formatAt(*frm->evaluation()->Editor->document(), 1).fontPointSize(), 0.0);
+    frm->evaluation()->EditorMouseHeld = false;
+    frm->evaluation()->FontSizeSE->setValue(18);
+    QCOMPARE(RichTextPictures::formatAt(*frm->evaluation()->Editor->document(), 1).fontPointSize(), 18.0);
     QCOMPARE(int(frm->DocState), 1);
 }
 
@@ -758,7 +760,7 @@ void TestProject::toolbarFollowsTheCursor()
 {
     auto frm = evaluationWindow();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     // "plain " 0-5, "small" 6-10 at 8 pt, " " 11, "large" 12-16 at 18 pt in red.
     ed->setHtml(QStringLiteral("<p>plain <span style=\"font-size:8pt\">small</span> "
                                "<span style=\"font-size:18pt; color:#ff0000\">large</span></p>"));
@@ -770,14 +772,14 @@ void TestProject::toolbarFollowsTheCursor()
     large.setPosition(14);
     const QPoint at = ed->cursorRect(large).center();
     QTest::mousePress(ed->viewport(), Qt::LeftButton, {}, at);
-    QVERIFY(frm->EditorMouseHeld);
+    QVERIFY(frm->evaluation()->EditorMouseHeld);
     QTest::mouseRelease(ed->viewport(), Qt::LeftButton, {}, at);
-    QVERIFY(!frm->EditorMouseHeld);
+    QVERIFY(!frm->evaluation()->EditorMouseHeld);
     QCOMPARE(ed->textCursor().position(), 14);
-    QCOMPARE(frm->FontSizeSE->value(), 18);
-    QCOMPARE(frm->EditorAttributes->colour(), QColor(Qt::red));
+    QCOMPARE(frm->evaluation()->FontSizeSE->value(), 18);
+    QCOMPARE(frm->evaluation()->EditorAttributes->colour(), QColor(Qt::red));
     // The bar of 20 x 4 pixels at 6, 22 shows the colour.
-    const QImage icon = frm->ColorBtn->icon().pixmap(QSize(32, 28)).toImage();
+    const QImage icon = frm->evaluation()->ColorBtn->icon().pixmap(QSize(32, 28)).toImage();
     QCOMPARE(icon.pixelColor(6, 22), QColor(Qt::red));
     QCOMPARE(icon.pixelColor(25, 25), QColor(Qt::red));
 
@@ -785,7 +787,7 @@ void TestProject::toolbarFollowsTheCursor()
     QTextCursor across(ed->document());
     across.setPosition(2);
     ed->setTextCursor(across);
-    QCOMPARE(frm->EditorAttributes->colour(), QColor(Qt::black));
+    QCOMPARE(frm->evaluation()->EditorAttributes->colour(), QColor(Qt::black));
     across.setPosition(7);
     across.setPosition(15, QTextCursor::KeepAnchor);
     ed->setTextCursor(across);
@@ -795,7 +797,7 @@ void TestProject::toolbarFollowsTheCursor()
     QCOMPARE(int(frm->DocState), 1);
 
     // The user's choice applies to the selection.
-    frm->FontSizeSE->setValue(14);
+    frm->evaluation()->FontSizeSE->setValue(14);
     QCOMPARE(sizeAt(8), 14.0);
     QCOMPARE(sizeAt(13), 14.0);
     QCOMPARE(sizeAt(2), 0.0);

@@ -4,8 +4,10 @@
 #include "alias.h"
 #include "autocorrect.h"
 #include "browselists.h"
+#include "cutlistview.h"
 #include "errorguard.h"
 #include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "richtexttools.h"
 #include "exception.h"
 #include "helprouter.h"
@@ -30,7 +32,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QDockWidget>
 #include <QFrame>
@@ -156,7 +160,7 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     BuildToolbars();
     BuildPanels();
     BuildStatusBar();
-    BuildEvaluationCommands();
+    WireEvaluation();
 
     FormCreate(projectArgument);
     CreateSearchForm();
@@ -189,13 +193,12 @@ void TMainFrm::BuildMainArea()
     HelpRouter::setHelpContext(Viewer, HtmlViewer::HelpContext);
     connect(Viewer, &HtmlViewer::pictureClicked, this, &TMainFrm::ViewerImageClick);
 
-    CutListTW = BuildCutListView(area);
+    CutListTW = new CutListView(Ctx, *this, *this, area);
+    connect(CutListTW, &CutListView::printRequested, this, &TMainFrm::cgPreviewBtnClick);
 
     // The evaluation view: the search summary beside the evaluation editor.
-    EvalTW = new QWidget(area);
-    EvalTW->setObjectName(QStringLiteral("EvalTW"));
-    BuildEvalSplitter();
-    BuildEvaluationEditor(EVRightPanel);
+    EvalTW = new EvaluationView(Ctx, *this, area);
+    connect(EvalTW, &EvaluationView::printRequested, this, &TMainFrm::PrintBtnClick);
 
     // The three fill the same place; exactly one is visible.
     layout->addWidget(Viewer, 0, 0);
@@ -282,39 +285,35 @@ void TMainFrm::BuildMenus()
 
     // Options of the evaluation view.
     View2 = addMenu(bar, "View2", QStringLiteral("Options"));
-    connect(View2, &QMenu::aboutToShow, this, &TMainFrm::View2Click);
-    ShowSummary1 = addItem(View2, "ShowSummary1", QStringLiteral("Show search summary"));
-    ShowSummary1->setCheckable(true);
-    connect(ShowSummary1, &QAction::triggered, this, &TMainFrm::ShowSummary1Click);
-    TAR1 = addItem(View2, "TAR1", QStringLiteral("Show tabs and returns"));
-    TAR1->setCheckable(true);
-    Livespellcheck1 = addItem(View2, "Livespellcheck1", QStringLiteral("Live spell check"));
-    Livespellcheck1->setCheckable(true);
 
     Add1 = addMenu(bar, "Add1", QStringLiteral("Add"));
-    CLAdduser = addItem(Add1, "CLAdduser", QStringLiteral("Add non-stock item to cutting list"));
-    connect(CLAdduser, &QAction::triggered, this, &TMainFrm::CLAdduserClick);
+    Add1->addAction(CutListTW->CLAdduser);
 
     // Commands of the evaluation editor.
+    // The Edit menu works on the view on show.
     Edit1 = addMenu(bar, "Edit1", QStringLiteral("&Edit"));
+    connect(Edit1, &QMenu::aboutToShow, this, &TMainFrm::Edit1Click);
     Undo1 = addItem(Edit1, "Undo1", QStringLiteral("Undo"));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(Undo1, &QAction::triggered, this, &TMainFrm::Undo1Click);
     Edit1->addSeparator();
     Cut1 = addItem(Edit1, "Cut1", QStringLiteral("Cut"));
+    Cut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(Cut1, &QAction::triggered, this, &TMainFrm::Cut1Click);
     Copy1 = addItem(Edit1, "Copy1", QStringLiteral("Copy selected text"));
+    Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(Copy1, &QAction::triggered, this, &TMainFrm::Copy1Click);
     Paste1 = addItem(Edit1, "Paste1", QStringLiteral("Paste"));
+    Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(Paste1, &QAction::triggered, this, &TMainFrm::Paste1Click);
     Edit1->addSeparator();
     Selectall1 = addItem(Edit1, "Selectall1", QStringLiteral("Select all"));
+    Selectall1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(Selectall1, &QAction::triggered, this, &TMainFrm::Selectall1Click);
 
+    // The evaluation view's menus, which it fills.
     Format1 = addMenu(bar, "Format1", QStringLiteral("&Format"));
-    Text1 = addItem(Format1, "Text1", QStringLiteral("Font"));
-    Paragraph1 = addItem(Format1, "Paragraph1", QStringLiteral("Paragraph"));
-    Pagelayout1 = addItem(Format1, "Pagelayout1", QStringLiteral("Page layout"));
-    BackgroundColour1 = addSubMenu(Format1, "BackgroundColour1", QStringLiteral("Background colour"));
-    ParColorOther = addItem(BackgroundColour1, "ParColorOther", QStringLiteral("Other.."));
-
     Insert1 = addMenu(bar, "Insert1", QStringLiteral("&Insert"));
-    Insertpicture1 = addItem(Insert1, "Insertpicture1", QStringLiteral("Picture"));
-    Table1 = addItem(Insert1, "Table1", QStringLiteral("Table"));
 
     Help1 = addMenu(bar, "Help1", QStringLiteral("&Help"));
     Contents1 = addItem(Help1, "Contents1", QStringLiteral("&Contents"));
@@ -391,13 +390,6 @@ void TMainFrm::BuildToolbars()
     addToolBarBreak();
     FileTB = addToolBar(QStringLiteral("File"));
     FileTB->setObjectName(QStringLiteral("FileTB"));
-    EvalPrintBtn = FileTB->addAction(
-        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
-        QStringLiteral("Print"));
-    EvalPrintBtn->setObjectName(QStringLiteral("EvalPrintBtn"));
-    EvalPrintBtn->setToolTip(QStringLiteral("Print"));
-    EvalPrintBtn->setStatusTip(QStringLiteral("Print"));
-    connect(EvalPrintBtn, &QAction::triggered, this, &TMainFrm::PrintBtnClick);
     TextFormatTB = addToolBar(QStringLiteral("Text format"));
     TextFormatTB->setObjectName(QStringLiteral("TextFormatTB"));
     TableToolbar = addToolBar(QStringLiteral("Table"));
@@ -459,11 +451,11 @@ void TMainFrm::BuildPanels()
     AddStockBtn = addButton(StockToolbar, "AddStockBtn", QStringLiteral("Stock size"),
                             QStringLiteral("Add a stock size to the cutting list"), QStyle::SP_ArrowRight);
     AddStockBtn->setEnabled(false);
-    connect(AddStockBtn, &QAction::triggered, this, &TMainFrm::AddStockBtnClick);
+    connect(AddStockBtn, &QAction::triggered, CutListTW, &CutListView::AddStockBtnClick);
     AddCustomBtn = addButton(StockToolbar, "AddCustomBtn", QStringLiteral("Custom size"),
                              QStringLiteral("Add a custom size to the cutting list"), QStyle::SP_ArrowRight);
     AddCustomBtn->setEnabled(false);
-    connect(AddCustomBtn, &QAction::triggered, this, &TMainFrm::AddDefBtnClick);
+    connect(AddCustomBtn, &QAction::triggered, CutListTW, &CutListView::AddDefBtnClick);
     SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"),
                            &TMainFrm::SizeListboxClick);
     sizeLayout->addWidget(StockToolbar);
@@ -497,9 +489,20 @@ void TMainFrm::BuildStatusBar()
 // ---------------------------------------------------------------------------------------
 // Start-up
 
+void TMainFrm::WireEvaluation()
+{
+    EvalTW->BuildEvaluationCommands({FileTB, TextFormatTB, TableToolbar, View2, Format1, Insert1});
+    // The table toolbar on a row of its own, so that the formatting keeps its room.
+    insertToolBarBreak(TableToolbar);
+    connect(EvalTW, &EvaluationView::selectionChanged, this, [this] {
+        if (View == ViewEvaluation)
+            UpdateEditItems();
+    });
+}
+
 void TMainFrm::FormCreate(const QString &projectArgument)
 {
-    SetupSpelling();
+    EvalTW->SetupSpelling();
     ReadSettings();
     InitDatabases();
     // Hints reach AppHint through event() from here on.
@@ -508,7 +511,7 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     InitLayout();
 
     // The grid is set up before a project fills it.
-    InitGrid();
+    CutListTW->InitGrid();
     // The project named on the command line. A failed load shows its message and
     // leaves a new project whose caption names the file.
     FileName = projectArgument.isEmpty() ? QStringLiteral("untitled") : projectArgument;
@@ -516,7 +519,7 @@ void TMainFrm::FormCreate(const QString &projectArgument)
         try {
             LoadProject(projectArgument);
             FileName = projectArgument;
-            UserDir = QFileInfo(FileName).absolutePath();
+            Ctx.UserDir = QFileInfo(FileName).absolutePath();
             DocState = DocSavedUnchanged;
         } catch (...) {
             Prompter::information(this, ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
@@ -529,48 +532,12 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     LoadMRU();
 }
 
-void TMainFrm::SetupSpelling()
-{
-    SpellSettings settings;
-    // The system's dictionaries, then the program's own "spell" folder.
-    settings.dictionaryFolders = SpellChecker::systemDictionaryFolders();
-    settings.dictionaryFolders << Paths::programFolder() + QStringLiteral("spell");
-    settings.dictionaryNames = {QStringLiteral("en_GB")};
-
-    // The user's word lists live in the user's data folder.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Orvane/Quizmill");
-    QDir().mkpath(folder);
-    QString user = GetWindowsUserName();
-    user.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (user.isEmpty())
-        user = QStringLiteral("user");
-    const QString base = folder + QLatin1Char('/') + user;
-    settings.customListPath = base + QStringLiteral(".adu");
-    settings.ignoreListPath = base + QStringLiteral("_sp.adl");
-
-    Spelling = new SpellChecker(this);
-    Spelling->setObjectName(QStringLiteral("Spelling"));
-    // The dictionary is read in the background: the window does not wait for it.
-    Spelling->configureInBackground(settings);
-    LiveSpelling = new SpellHighlighter(Editor->document(), Spelling);
-    LiveSpelling->setObjectName(QStringLiteral("LiveSpelling"));
-    LiveSpelling->installContextMenu(Editor);
-    LiveSpelling->setLiveSpelling(true);
-    // Live correction follows "Live spell check"; both start off.
-    LiveCorrector = new LiveCorrection(Editor, Spelling);
-    LiveCorrector->setEnabled(false);
-    Livespellcheck1->setChecked(false);
-    // Over a picture the editor's own menu opens, not the spelling menu.
-    EditorTools->takeEventsFirst();
-}
-
 void TMainFrm::ReadSettings()
 {
     if (SharedSettings::fileExists()) {
         const QString dir = SharedSettings::userDirectory();
         if (!dir.isEmpty())
-            UserDir = dir;
+            Ctx.UserDir = dir;
         SharedSettings::readCurrency(Ctx.Currency);
         PromptForUserName = SharedSettings::promptForUserName();
     }
@@ -789,7 +756,7 @@ void TMainFrm::FormShow()
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     SetupHelp();
-    UpdateGridButtons();
+    CutListTW->UpdateGridButtons();
     // The group list stands above the material list, as tall as its entries.
     m_panelShares->setSizes({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
     FitPanelsToContent();
@@ -908,4 +875,72 @@ void TMainFrm::File1Click()
     Reopen1->setEnabled(MRUList.count() > 0);
 }
 
+// ---------------------------------------------------------------------------------------
+// The Edit menu
+
+void TMainFrm::UpdateEditItems()
+{
+    const bool evaluation = View == ViewEvaluation;
+    Cut1->setVisible(evaluation);
+    Paste1->setVisible(evaluation);
+    Undo1->setVisible(evaluation);
+    if (View == ViewBrowse) {
+        Copy1->setEnabled(Viewer->textCursor().hasSelection());
+        Selectall1->setEnabled(true);
+    } else if (View == ViewCuttingList) {
+        Copy1->setEnabled(Ctx.CuttingList->Count() > 0);
+        Selectall1->setEnabled(false);
+    } else if (evaluation) {
+        const QTextCursor c = EvalTW->Editor->textCursor();
+        const bool selected = c.hasSelection();
+        Cut1->setEnabled(selected);
+        Copy1->setEnabled(selected);
+        const QMimeData *clip = QApplication::clipboard()->mimeData();
+        Paste1->setEnabled(clip && !clip->formats().isEmpty());
+        Undo1->setEnabled(true);
+        Selectall1->setEnabled(true);
+    }
+}
+
+void TMainFrm::Edit1Click()
+{
+    UpdateEditItems();
+}
+
+void TMainFrm::Undo1Click()
+{
+    EvalTW->Editor->undo();
+}
+
+void TMainFrm::Cut1Click()
+{
+    if (View == ViewEvaluation)
+        EvalTW->Editor->cut();
+}
+
+void TMainFrm::Copy1Click()
+{
+    if (View == ViewBrowse) {
+        Viewer->copy();
+    } else if (View == ViewCuttingList) {
+        // The grid as text: a line per row, its cells separated by tabs.
+        QApplication::clipboard()->setText(CutListTW->GridText());
+    } else if (View == ViewEvaluation) {
+        EvalTW->Editor->copy();
+    }
+}
+
+void TMainFrm::Paste1Click()
+{
+    if (View == ViewEvaluation)
+        EvalTW->Editor->paste();
+}
+
+void TMainFrm::Selectall1Click()
+{
+    if (View == ViewBrowse)
+        Viewer->selectAll();
+    else if (View == ViewEvaluation)
+        EvalTW->Editor->selectAll();
+}
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "fontcolourdialog.h"
-#include "gridprintsettings.h"
 #include "htmlviewer.h"
+#include "materialselection.h"
 #include "placement.h"
 #include "projectstate.h"
 #include "recentfiles.h"
 #include "richtextblock.h"
 #include "viewercontext.h"
+#include "viewerwindow.h"
 
 #include <QMainWindow>
 #include <QColor>
@@ -18,14 +18,14 @@
 #include <memory>
 #include <optional>
 
-class CutGrid;
+class CutListView;
 class HelpRouter;
 class LiveCorrection;
 class MaterialItemDelegate;
 class PanelShares;
 class SpellChecker;
 class SpellHighlighter;
-class SummaryEditor;
+class EvaluationView;
 class TSearchFrm;
 class QAction;
 class QPainter;
@@ -54,7 +54,7 @@ class TXMaterial;
 // The viewer's main window: menus, toolbars, the three panels of the browse view, the
 // information viewer and the panels of the cutting-list and evaluation views, the
 // project's document state, start-up (FormCreate) and shutdown.
-class TMainFrm : public QMainWindow
+class TMainFrm : public QMainWindow, public ViewerWindow, public MaterialSelection
 {
     Q_OBJECT
 
@@ -82,25 +82,19 @@ public:
     QString FooterTemplate;
     // The program's printer: every print dialog and printout of the run uses it.
     std::unique_ptr<QPrinter> Printer;
-    QString UserDir;
-    bool EditorMouseHeld = false;
 
     // Components (objectName = member name).
     QMenu *File1, *Reopen1, *Databases1, *Appearance1, *View1, *View2, *Add1, *Edit1,
         *Format1, *Insert1, *Help1;
-    QMenu *InfoText1, *InformationTextSize1, *BackgroundColour1;
+    QMenu *InfoText1, *InformationTextSize1;
     QAction *New1, *Open1, *Save1, *SaveAs1, *Printcuttinglist1, *Printevaluation1,
         *Printinformation1, *Exit1;
     QAction *WhiteBgn1, *BlueBgn1, *YellowBgn1, *N10point1, *N12point1, *N14point1, *UserSize;
-    QAction *ShowSummary1, *TAR1, *Livespellcheck1, *CLAdduser;
     QAction *Undo1, *Cut1, *Copy1, *Paste1, *Selectall1;
-    QAction *Text1, *Paragraph1, *Pagelayout1, *ParColorOther, *Insertpicture1, *Table1;
     QAction *Contents1, *SearchforHelpOn1, *Contactus1, *About1;
     QActionGroup *SpTBXSkinGroupItem1;
 
     QToolBar *MainToolbar, *FileTB, *TextFormatTB, *TableToolbar, *StockToolbar;
-    // The evaluation toolbar's "Print" (PrintBtnClick).
-    QAction *EvalPrintBtn;
     QAction *NewBtn, *OpenFileBtn, *SaveFileBtn, *BrowseBtn, *CutListBtn, *EvalBtn, *SearchBtn,
         *RestoreBtn, *AVseparator, *AVLabelAction, *AddStockBtn, *AddCustomBtn;
     QActionGroup *ViewButtons;
@@ -112,63 +106,21 @@ public:
     MaterialItemDelegate *MatListboxDrawItem;
 
     HtmlViewer *Viewer;
-    QWidget *CutListTW;
-    // The cutting-list view (mainfrm_cutlist.cpp): its toolbar, the title memo above a
-    // splitter, and the grid.
-    QToolBar *gridToolbar;
-    QAction *grCopy, *grPrint, *grDelete, *grClear, *grEdit, *grMoveUp, *grMoveDown, *grFont,
-        *grGridFont, *grTitleFont, *SpTBXItem5;
-    QPlainTextEdit *grTitle;
-    QSplitter *grSplitter;
-    CutGrid *Grid;
-    QWidget *EvalTW;
-    // The evaluation view: the search-summary panel at the left (hidden at start) with its
-    // toolbar and editor, the splitter, and the evaluation editor's panel at the right.
-    QSplitter *EvalSplitter;
-    QWidget *EVLeftPanel, *EVRightPanel;
-    QToolBar *SrchToolbar;
-    QAction *CloseSrchBtn, *AddSearchBtn;
-    SummaryEditor *SrchEditor;
-    // What the two rich-text documents hold besides their text (page settings, footer,
-    // document variables); both start with the evaluation's default page.
-    RichTextExtras EditorExtras;
-    RichTextExtras SrchEditorExtras;
+    // The cutting-list view.
+    CutListView *cutList() const { return CutListTW; }
+    // The evaluation view.
+    EvaluationView *evaluation() const { return EvalTW; }
 
     // "Search the database": made after FormCreate, kept until the window goes.
     TSearchFrm *SearchFrm = nullptr;
-    EvaluationEditor *Editor;
-    EditorRuler *WPRuler1, *WPVertRuler1;
-    // Font boxes, palettes, pictures and table columns of the evaluation editor.
-    RichTextTools *EditorTools = nullptr;
-    // The size box and the "Text colour" button over EditorTools.
-    TextAttributeControls *EditorAttributes = nullptr;
-
-    // Evaluation view: toolbar items, menus and the picture menu.
-    QAction *UndoBtn, *RedoBtn, *CutBtn, *CopyBtn, *PasteBtn, *SelectAllBtn, *PictureBtn,
-        *TableBtn, *SpellBtn, *TBXItem16, *ColorBtn;
-    // The formatting and table toolbars' actions, by name.
-    QList<QAction *> FormatActions, TableActions;
-    QFontComboBox *TBXFontCB;
-    QSpinBox *FontSizeSE;
-    QMenu *TBXColorPalette, *TBXColorPalette2, *ZoomList, *GraphicPopup;
-    QAction *NoWrap1, *AutoWrap1;
-    QActionGroup *ZoomItems;
-    // The picture under the last mouse-down on a picture (a null cursor when none) and
-    // its text-wrap mode (0 no wrap, 1 automatic wrap; -1 when none).
-    QTextCursor ClickedObject;
-    qint32 ClickedObjectParams = -1;
 
     HelpRouter *HelpRouter1;
-    SpellChecker *Spelling = nullptr;
-    SpellHighlighter *LiveSpelling = nullptr;
-    LiveCorrection *LiveCorrector = nullptr;
 
     // The re-open list (at most four project files, most recent first).
     RecentFiles MRUList;
 
     // Start-up steps (FormCreate runs them in order).
     void FormCreate(const QString &projectArgument);
-    void SetupSpelling();
     void ReadSettings();
     void InitDatabases();
     bool LoadWindowSettings();
@@ -182,8 +134,12 @@ public:
 
     // True when the window may close; asks about unsaved work first.
     bool ConfirmClose();
+    // ViewerWindow.
+    QWidget *Frame() override { return this; }
     // Marks the project changed and enables "New" and "Save".
-    void SetModified();
+    void SetModified() override;
+    ViewValue CurrentView() const override { return View; }
+    void ShowView(int v) override;
     // Window caption "Quarrix [" + name + "]".
     void SetCaption(const QString &name);
     // Adds a project path to the top of the re-open list.
@@ -207,42 +163,6 @@ public:
     // The Edit menu's items for the view (shown at every SetView and when it opens).
     void UpdateEditItems();
 
-    // Evaluation view.
-    void BuildEvaluationEditor(QWidget *parent);
-    void BuildEvaluationCommands();
-
-    // Cutting-list view (mainfrm_cutlist.cpp).
-    // Windows colour values of the grid's and the title's text, kept beside their fonts
-    // as the project file stores them: $FF000008 (the system's window-text colour) until
-    // the user chooses a colour.
-    static constexpr quint32 DefaultFontColor = 0xFF000008u;
-    quint32 GridFontColor = DefaultFontColor;
-    quint32 TitleFontColor = DefaultFontColor;
-    // How the grid is printed; set by InitGrid.
-    GridPrintSettings GridPrint;
-    // Start-up set-up of the grid: header, one empty row, 10-point fonts, columns sized
-    // to their captions, print settings and the default title. Marks nothing changed.
-    void InitGrid();
-    // Refills every cell from the cutting list; a column too narrow for its texts widens.
-    void FillCuttingGrid();
-    // Enables the grid's commands for the list and the selected row.
-    void UpdateGridButtons();
-    // Sizes every column to its widest text (header included) plus 5 pixels.
-    void AutoSizeGridColumns();
-    // Fonts and colours of the grid (the header too) and of the title, as a project
-    // brings them; neither sizes the columns nor marks the project changed.
-    void SetGridFont(const QFont &font, quint32 colour);
-    void SetTitleFont(const QFont &font, quint32 colour);
-    // Sets the title text without marking the project changed.
-    void SetGridTitle(const QString &text);
-    // The grid's whole content as text: header, rows and Total, cells separated by tabs,
-    // each row on its own line.
-    QString GridText() const;
-    // Editing rule of a cell of the grid (table rows: the header is not a row).
-    bool GridCanEditCell(int row, int column) const;
-    // The font dialog of "Grid font" and "Title font" (tests answer it).
-    void setFontColourChooser(FontColourChooser chooser) { m_fontColourChooser = std::move(chooser); }
-
     // Browse view.
     void LoadDatabase(const QString &path);
     void ClearMaterials();
@@ -257,13 +177,14 @@ public:
     void CheckViewButtons(int v);
     void BuildDatabasesMenu();
     void LoadNewDatabase(int aliasIndex);
-    TXMaterial *SelectedMaterial() const;
+    // MaterialSelection.
+    TXMaterial *SelectedMaterial() const override;
+    std::optional<qint32> SelectedSizeID() const override;
     TXMaterial *MaterialAt(int index) const;
     bool GetWorkArea(WinRect &area) const;
 
     // Search: the found materials in the material list, and the summary.
     void ShowSearchResults(const QList<TSearchResult> &List);
-    void WriteSearchSummary();
 
     static QString GetWindowsUserName();
 
@@ -293,28 +214,6 @@ public slots:
     void Copy1Click();
     void Paste1Click();
     void Selectall1Click();
-    void Insertpicture1Click();
-    void Table1Click();
-    void Text1Click();
-    void Paragraph1Click();
-    void Pagelayout1Click();
-    void TBXColorPalette2Change(const QColor &colour);
-    void ParColorOtherClick();
-    void TBXColorPaletteChange(const QColor &colour);
-    void ColorBtnDrawItem();
-    void TBXFontCBClick();
-    void FontSizeSEValueChanged();
-    void EditorParagraphAttrChange();
-    void ZoomListClick(int tag);
-    void TAR1Click();
-    void Livespellcheck1Click();
-    void TBXItem16Click();
-    void SpellBtnClick();
-    void EditorMouseDown();
-    void EditorMouseUp();
-    void EditorTextObjectMouseDown(const QTextCursor &object, Qt::MouseButton button);
-    void EditorTextObjectDestroying();
-    void NoWrap1Click(int mode);
     void New1Click();
     void Open1Click();
     void MRUListClick(const QString &fileName);
@@ -329,22 +228,6 @@ public slots:
     void Contactus1Click();
     void SearchBtnClick();
     void RestoreBtnClick();
-    void CLAdduserClick();
-    void AddStockBtnClick();
-    void AddDefBtnClick();
-    void cgEditBtnClick();
-    void cgDeleteBtnClick();
-    void cgClearBtnClick();
-    // "Move up" (down false) and "Move down" (down true).
-    void grMoveUpClick(bool down);
-    void Copygrid1Click();
-    // "Grid font" (title false) and "Title font" (title true).
-    void grGridFontClick(bool title);
-    // Grid events: table rows count from the first item row.
-    void GridSpinClick(int column, int row, int value);
-    void GridCellEditDone(int column, int row, const QString &text);
-    void GridEditChange(int column, int row, const QString &text);
-    void GridMouseDown();
     void SpTBXSkinGroupItem1SkinChange(QAction *item);
     void BrowseBtnClick(QAction *button);
     void GroupListboxClick();
@@ -355,10 +238,6 @@ public slots:
     void SetViewerBackground(int tag);
     void InformationTextSize1Click();
     void N8point1Click(int tag);
-    void View2Click();
-    void ShowSummary1Click();
-    void CloseSrchBtnClick();
-    void AddSrchBtnClick();
     void ViewerImageClick(const QString &filePath);
     void AppHint(const QString &hint);
 
@@ -372,18 +251,10 @@ private:
     void BuildToolbars();
     void BuildPanels();
     void BuildStatusBar();
+    // Lets the evaluation view fill its bars and menus and follows its selection.
+    void WireEvaluation();
+    void Undo1Click();
     void BuildMainArea();
-    QWidget *BuildCutListView(QWidget *parent);
-    void grTitleChange();
-    void WidenGridColumn(int column, const QString &text, const QWidget *editor);
-    // The top row of the grid's selection, counted as table rows (0: first item row).
-    int GridSelectedRow() const;
-    void SelectGridRow(int row);
-    void SetGridCell(int row, int column, const QString &text, bool editable = false);
-    // Sizes the columns to their texts: exactly (fit), or only widening those too narrow.
-    void SizeGridColumns(bool fit);
-    void UpdateGridCosts(int row);
-    void BuildEvalSplitter();
     void CreateSearchForm();
     void EndSearchResults();
     void FormShow();
@@ -397,8 +268,8 @@ private:
     bool m_shown = false;
     PanelShares *m_panelShares = nullptr;
     FontChooser m_fontChooser;
-    FontColourChooser m_fontColourChooser;
-    bool m_settingTitle = false;
+    CutListView *CutListTW;
+    EvaluationView *EvalTW;
     QActionGroup *m_backgroundItems = nullptr;
     QActionGroup *m_textSizeItems = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "bigpic.h"
 #include "browselists.h"
 #include "configuration.h"
+#include "cutlistview.h"
+#include "evaluationview.h"
 #include "errorguard.h"
 #include "htmlviewer.h"
 #include "infopage.h"
@@ -112,6 +114,14 @@ TXMaterial *TMainFrm::SelectedMaterial() const
     return MaterialOfItem(item);
 }
 
+std::optional<qint32> TMainFrm::SelectedSizeID() const
+{
+    const QListWidgetItem *entry = SizeListbox->currentItem();
+    if (!entry || !entry->isSelected())
+        return std::nullopt;
+    return ItemID(entry);
+}
+
 void TMainFrm::ShowMaterial(int index)
 {
     const TXMaterial *material = MaterialAt(index);
@@ -190,6 +200,12 @@ void TMainFrm::SetView(int v)
     View = static_cast<ViewValue>(v);
     UpdateEditItems();
     menuBar()->setUpdatesEnabled(true);
+}
+
+void TMainFrm::ShowView(int v)
+{
+    SetView(v);
+    CheckViewButtons(v);
 }
 
 void TMainFrm::CheckViewButtons(int v)

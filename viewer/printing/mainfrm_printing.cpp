@@ -1,8 +1,8 @@
 #include "mainfrm.h"
 
-#include "cutgrid.h"
+#include "cutlistview.h"
 #include "errorguard.h"
-#include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "evaluationprinter.h"
 #include "gridprinter.h"
 #include "gridprintpreview.h"
@@ -62,10 +62,11 @@ void TMainFrm::cgPreviewBtnClick()
     if (!AskForUserName())
         return;
     guarded(this, [this] {
-        Grid->finishEditing();
-        GridPrinter grid(*Grid, GridPrint);
-        const QString title = grTitle->toPlainText();
-        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), grTitle->font());
+        CuttingListPrintout &source = *CutListTW;
+        GridPrintSettings &settings = source.PrintSettings();
+        GridPrinter grid(source.PrintedGrid(), settings);
+        const QString title = source.PrintedTitle();
+        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), source.PrintedTitleFont());
         grid.setPageEvent([this](QPainter &canvas, int page, int x, int y) {
             GridPrintPage(canvas, page, x, y);
         });
@@ -87,14 +88,14 @@ void TMainFrm::cgPreviewBtnClick()
                 Printer->setPageOrientation(remembered);
         });
         if (Printer->printerState() != QPrinter::Active)
-            Printer->setPageOrientation(GridPrint.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+            Printer->setPageOrientation(settings.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
         PrinterChooser::Request request;
         request.parent = this;
         request.printer = Printer.get();
         request.pageNumbersAllowed = false;
         if (!PrinterChooser::run(request))
             return;
-        GridPrint.Portrait = Printer->pageLayout().orientation() == QPageLayout::Portrait;
+        settings.Portrait = Printer->pageLayout().orientation() == QPageLayout::Portrait;
         grid.print(*Printer);
     });
 }
@@ -106,14 +107,15 @@ void TMainFrm::PrintBtnClick()
     guarded(this, [this] {
         // The footer and variables are the document's: saved with the project, rewritten by
         // every printout, and no change of the user's.
-        RichTextExtras extras = Editor->extras();
+        EvaluationPrintout &source = *EvalTW;
+        RichTextExtras extras = source.PrintedExtras();
         extras.footer = UserName;
         extras.footerFontFamily = QStringLiteral("arial");
         extras.footerPointSize = 8;
         extras.variables = {{QStringLiteral("user"), QStringLiteral("UserName")}};
-        Editor->setExtras(extras);
+        source.SetPrintedExtras(extras);
 
-        const EvaluationPrinter evaluation(*Editor->document(), extras);
+        const EvaluationPrinter evaluation(source.PrintedDocument(), extras);
         const int pages = evaluation.pageCount();
         const QPageLayout before = Printer->pageLayout();
         const auto restore = qScopeGuard([this, before] { Printer->setPageLayout(before); });

@@ -10,10 +10,10 @@
 #include "paths.h"
 #include "projectfile.h"
 #include "prompter.h"
-#include "summaryeditor.h"
+#include "evaluationview.h"
 
 #include <QPlainTextEdit>
-#include "cutgrid.h"
+#include "cutlistview.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,25 +32,6 @@ std::unique_ptr<TCuttingList> copyOf(const TCuttingList &list)
     return copy;
 }
 
-ProjectFont projectFont(const QFont &font, qint32 colour)
-{
-    ProjectFont f;
-    f.Name = font.family();
-    f.Size = font.pointSize() > 0 ? font.pointSize() : ProjectFile::pointsFromPixels(font.pixelSize());
-    f.Color = colour;
-    return f;
-}
-
-// A stored size of 0 or less, or an empty name, leaves that part as it was.
-QFont applyFont(const ProjectFont &stored, QFont font)
-{
-    if (!stored.Name.isEmpty())
-        font.setFamily(stored.Name);
-    if (stored.Size > 0)
-        font.setPointSize(stored.Size);
-    return font;
-}
-
 } // namespace
 
 ProjectData TMainFrm::GatherProject() const
@@ -58,11 +39,8 @@ ProjectData TMainFrm::GatherProject() const
     ProjectData data;
     data.Database = Ctx.CurrentDatabase;
     data.View = View;
-    data.Summary = RichTextBlock::save(*SrchEditor->document(), SrchEditorExtras);
-    data.Evaluation = Editor->saveBlock();
-    data.Title = grTitle->toPlainText();
-    data.TitleFont = projectFont(grTitle->font(), qint32(TitleFontColor));
-    data.GridFont = projectFont(Grid->font(), qint32(GridFontColor));
+    EvalTW->SaveTo(data);
+    CutListTW->SaveTo(data);
     data.CuttingList = copyOf(*Ctx.CuttingList);
     return data;
 }
@@ -71,20 +49,10 @@ void TMainFrm::ApplyProject(ProjectData &data)
 {
     Ctx.CurrentDatabase = data.Database;
     View = static_cast<ViewValue>(data.View);
-    RichTextBlock::load(data.Summary, *SrchEditor->document(), &SrchEditorExtras);
-    SrchEditor->document()->clearUndoRedoStacks();
-    Editor->loadBlock(data.Evaluation);
-    if (data.HasTitle) {
-        SetGridTitle(data.Title);
-        QFont title = grTitle->font();
-        SetTitleFont(applyFont(data.TitleFont, title), quint32(data.TitleFont.Color));
-        QFont grid = Grid->font();
-        Grid->setUpdatesEnabled(false);
-        SetGridFont(applyFont(data.GridFont, grid), quint32(data.GridFont.Color));
-        Grid->setUpdatesEnabled(true);
-    }
+    EvalTW->LoadFrom(data);
     Ctx.CuttingList = std::move(data.CuttingList);
     data.CuttingList = std::make_unique<TCuttingList>();
+    CutListTW->LoadFrom(data);
 }
 
 void TMainFrm::SaveProject(const QString &path)
@@ -96,11 +64,7 @@ void TMainFrm::LoadProject(const QString &path)
 {
     // Everything is read before any of it is shown: a damaged file changes nothing.
     ProjectData data = ProjectFile::load(path);
-    const bool current = data.HasTitle;
     ApplyProject(data);
-    FillCuttingGrid();
-    if (current)
-        AutoSizeGridColumns();
     SetView(View);
     CheckViewButtons(View);
 }
@@ -131,10 +95,8 @@ void TMainFrm::New1Click()
 {
     if (!ConfirmDiscard())
         return;
-    Editor->clearDocument();
-    Ctx.CuttingList->Clear();
-    FillCuttingGrid();
-    UpdateGridButtons();
+    EvalTW->Clear();
+    CutListTW->Clear();
     DocState = DocNewUnchanged;
     FileName = QStringLiteral("untitled");
     SetCaption(FileName);
@@ -146,10 +108,10 @@ void TMainFrm::OpenProject(const QString &path)
 {
     LoadProject(path);
     FileName = path;
-    UserDir = QFileInfo(path).absolutePath();
+    Ctx.UserDir = QFileInfo(path).absolutePath();
     DocState = DocSavedUnchanged;
     SetCaption(FileName);
-    UpdateGridButtons();
+    CutListTW->UpdateGridButtons();
     NewBtn->setEnabled(true);
     SaveFileBtn->setEnabled(false);
 }
@@ -159,7 +121,7 @@ void TMainFrm::Open1Click()
     if (!ConfirmDiscard())
         return;
     try {
-        const QString path = FileChooser::openFile(this, QString(), UserDir, ProjectFilter);
+        const QString path = FileChooser::openFile(this, QString(), Ctx.UserDir, ProjectFilter);
         if (path.isEmpty())
             return;
         OpenProject(path);
@@ -193,7 +155,7 @@ bool TMainFrm::SaveAs1Click()
 {
     // The dialog does not ask about an existing file: the name may still get its
     // extension, and the question is about the name that is written.
-    const QString chosen = FileChooser::saveFile(this, QStringLiteral("Save your work"), UserDir,
+    const QString chosen = FileChooser::saveFile(this, QStringLiteral("Save your work"), Ctx.UserDir,
                                                  ProjectFilter, QString(), QString(), false);
     if (chosen.isEmpty())
         return false;
@@ -206,7 +168,7 @@ bool TMainFrm::SaveAs1Click()
     if (!written)
         return false;
     FileName = path;
-    UserDir = QFileInfo(path).absolutePath();
+    Ctx.UserDir = QFileInfo(path).absolutePath();
     DocState = DocSavedUnchanged;
     SetCaption(FileName);
     NewBtn->setEnabled(true);

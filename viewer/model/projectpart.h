@@ -1,0 +1,19 @@
+#pragma once
+
+struct ProjectData;
+
+// A part of the main window whose content belongs to the project file: the project
+// commands gather every part's content to save it and hand each part its content of a
+// read project.
+class ProjectPart
+{
+public:
+    virtual ~ProjectPart() = default;
+
+    // Puts the part's content into data.
+    virtual void SaveTo(ProjectData &data) const = 0;
+    // Shows the content of a read project; data's cutting list is already in the context.
+    virtual void LoadFrom(ProjectData &data) = 0;
+    // Empties the part for a new project.
+    virtual void Clear() = 0;
+};
