@@ -7,6 +7,7 @@
 #include "benchmain.h"
 #include "grownsample.h"
 #include "materialsearch.h"
+#include "searchcommands.h"
 #include "searchform.h"
 #include "summaryeditor.h"
 #include "evaluationeditor.h"
@@ -27,7 +28,7 @@ GrownSample *g_setup = nullptr;
 
 TSearchFrm &form()
 {
-    return *g_setup->window->SearchFrm;
+    return *g_setup->window->search()->SearchFrm;
 }
 
 // Every material found, as a search that matches all names leaves them.
@@ -84,7 +85,7 @@ void BM_BrowseTenThousandResults(benchmark::State &state)
         frm.ShowSearchResults(frm.Ctx.SearchResults);
         benchmark::DoNotOptimize(frm.MatListbox->count());
     }
-    frm.RestoreBtnClick();
+    frm.search()->RestoreBtnClick();
 }
 BENCHMARK(BM_BrowseTenThousandResults)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +106,7 @@ void BM_WriteSummaryOfTenThousand(benchmark::State &state)
     showSummaryPanel();
     findAll();
     for (auto _ : state) {
-        frm.evaluation()->WriteSearchSummary(frm.SearchFrm->LastSearch, frm.Ctx.SearchResults);
+        frm.evaluation()->WriteSearchSummary(frm.search()->SearchFrm->LastSearch, frm.Ctx.SearchResults);
         // Laid out and painted.
         benchmark::DoNotOptimize(frm.evaluation()->SrchEditor->viewport()->grab());
     }
@@ -118,7 +119,7 @@ void BM_AddSummaryOfTenThousand(benchmark::State &state)
     TMainFrm &frm = *g_setup->window;
     showSummaryPanel();
     findAll();
-    frm.evaluation()->WriteSearchSummary(frm.SearchFrm->LastSearch, frm.Ctx.SearchResults);
+    frm.evaluation()->WriteSearchSummary(frm.search()->SearchFrm->LastSearch, frm.Ctx.SearchResults);
     for (auto _ : state) {
         state.PauseTiming();
         frm.evaluation()->Editor->setPlainText(QStringLiteral("An evaluation."));

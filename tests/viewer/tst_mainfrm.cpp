@@ -8,6 +8,8 @@
 #include "evaluationview.h"
 #include "cutlistview.h"
 #include "mainfrm.h"
+#include "searchcommands.h"
+#include "printcommands.h"
 #include "evaluationeditor.h"
 #include "projectfile.h"
 #include "material.h"
@@ -212,7 +214,7 @@ void TestMainFrm::startsWithSampleLayout()
     QCOMPARE(frm.windowTitle(), QStringLiteral("Quarrix [untitled]"));
     QCOMPARE(frm.DocState, quint8(0));
     QCOMPARE(frm.View, 0);
-    QCOMPARE(frm.UserName, SystemInfo::logonName());
+    QCOMPARE(frm.printing()->UserName, SystemInfo::logonName());
     QCOMPARE(frm.Ctx.CurrentDatabase, 0);
     QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 
@@ -239,9 +241,9 @@ void TestMainFrm::startsWithSampleLayout()
     QVERIFY(!frm.NewBtn->isEnabled());
     QVERIFY(frm.OpenFileBtn->isEnabled());
     QVERIFY(!frm.SaveFileBtn->isEnabled());
-    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
     QVERIFY(frm.BrowseBtn->isChecked());
-    QCOMPARE(frm.RestoreBtn->toolTip(), QStringLiteral("List all materials"));
+    QCOMPARE(frm.search()->RestoreBtn->toolTip(), QStringLiteral("List all materials"));
     QCOMPARE(frm.AVLabel->text(), QStringLiteral("This material is not available in your workshop"));
     QVERIFY(!frm.AVLabelAction->isVisible());
     QCOMPARE(frm.GroupDP->windowTitle(), QStringLiteral("Groups"));
@@ -289,7 +291,7 @@ void TestMainFrm::settingsFileKeys()
     else if (check == "currency")
         QCOMPARE(frm.Ctx.Currency.CurrencySymbol + ' ' + frm.Ctx.Currency.SubUnitSymbol, expected);
     else if (check == "UserName")
-        QCOMPARE(frm.UserName, expected);
+        QCOMPARE(frm.printing()->UserName, expected);
     else if (check == "prompt")
         QCOMPARE(QString::number(frm.PromptForUserName), expected);
     else if (check == "DataDir") {

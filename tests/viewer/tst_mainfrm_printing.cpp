@@ -7,6 +7,7 @@
 #include "cutlistview.h"
 #include "evaluationview.h"
 #include "mainfrm.h"
+#include "printcommands.h"
 #include "materiallist.h"
 #include "nextmodal.h"
 #include "paths.h"
@@ -142,7 +143,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing()
 {
     QFETCH(QString, command);
     TMainFrm frm;
-    QVERIFY(frm.UserName.isEmpty());
+    QVERIFY(frm.printing()->UserName.isEmpty());
     RecordingPrinterChooser chooser;
     const QString footer = frm.evaluation()->Editor->extras().footer;
     int asked = 0;
@@ -176,7 +177,7 @@ void TestMainFrmPrinting::cuttingList()
     QFETCH(int, minPages);
     QFETCH(bool, total);
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann <b>Smith");
+    frm.printing()->UserName = QStringLiteral("Ann <b>Smith");
     for (int i = 0; i < items; ++i)
         frm.Ctx.CuttingList->Add(item(i + 1));
     frm.cutList()->FillCuttingGrid();
@@ -194,7 +195,7 @@ void TestMainFrmPrinting::cuttingList()
     for (int page = 1; page <= pages; ++page) {
         const QString text = PdfTools::text(pdf, page);
         QVERIFY2(text.contains("part no") && text.contains("Garden shed")
-                     && text.contains(frm.UserName),
+                     && text.contains(frm.printing()->UserName),
                  qPrintable(text));
     }
     const QString first = PdfTools::text(pdf, 1);
@@ -205,7 +206,7 @@ void TestMainFrmPrinting::cuttingList()
 void TestMainFrmPrinting::cuttingListOrientationAndFit()
 {
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
+    frm.printing()->UserName = QStringLiteral("Ann");
     frm.Ctx.CuttingList->Add(item(1));
     frm.cutList()->FillCuttingGrid();
     frm.show();
@@ -222,11 +223,11 @@ void TestMainFrmPrinting::cuttingListOrientationAndFit()
         preview->FPChk->click();
         preview->PrintBtn->click();
     });
-    frm.cgPreviewBtnClick();
+    frm.printing()->cgPreviewBtnClick();
     QCOMPARE(bounds, frm.geometry().adjusted(50, 50, -50, -50));
     QCOMPARE(chooser.records.size(), 1);
     QCOMPARE(chooser.records[0].orientation, QPageLayout::Landscape);
-    QCOMPARE(frm.Printer->pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(frm.printing()->Printer->pageLayout().orientation(), QPageLayout::Portrait);
     if (PdfTools::available())
         QVERIFY(PdfTools::pageSize(m_dir->path() + "/landscape.pdf").contains("landscape")
                 || PdfTools::pageSize(m_dir->path() + "/landscape.pdf").startsWith("8"));
@@ -241,7 +242,7 @@ void TestMainFrmPrinting::cuttingListOrientationAndFit()
         fit = preview->FPChk->isChecked();
         preview->CloseBtn->click();
     });
-    frm.cgPreviewBtnClick();
+    frm.printing()->cgPreviewBtnClick();
     QVERIFY(landscape);
     QVERIFY(fit);
     QCOMPARE(chooser.records.size(), 1); // closed: no print dialog
@@ -250,15 +251,15 @@ void TestMainFrmPrinting::cuttingListOrientationAndFit()
 void TestMainFrmPrinting::cuttingListCancelledDialog()
 {
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
+    frm.printing()->UserName = QStringLiteral("Ann");
     frm.cutList()->GridPrint.Portrait = false;
     RecordingPrinterChooser chooser;
     chooser.answerCancel();
     onNextModal([](QWidget *w) { qobject_cast<TGridPPFrm *>(w)->PrintBtn->click(); });
-    frm.cgPreviewBtnClick();
+    frm.printing()->cgPreviewBtnClick();
     QCOMPARE(chooser.records.size(), 1);
     QCOMPARE(chooser.records[0].orientation, QPageLayout::Landscape);
-    QCOMPARE(frm.Printer->pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(frm.printing()->Printer->pageLayout().orientation(), QPageLayout::Portrait);
     QVERIFY(!frm.cutList()->GridPrint.Portrait);
     QCOMPARE(m_prompter->count(), 0);
 }
@@ -268,8 +269,8 @@ void TestMainFrmPrinting::evaluationPaper()
     if (!PdfTools::available())
         QSKIP("poppler-utils is not installed");
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
-    frm.Printer->setPageSize(QPageSize(QPageSize::A4));
+    frm.printing()->UserName = QStringLiteral("Ann");
+    frm.printing()->Printer->setPageSize(QPageSize(QPageSize::A4));
     RecordingPrinterChooser chooser;
     const QString pdf = m_dir->path() + "/new.pdf";
     chooser.answerPdf(pdf);
@@ -280,7 +281,7 @@ void TestMainFrmPrinting::evaluationPaper()
     QCOMPARE(PdfTools::pageCount(pdf), 1);
     QVERIFY(PdfTools::text(pdf, 1).contains("Ann"));
     // The shared printer keeps its own paper.
-    QCOMPARE(frm.Printer->pageLayout().pageSize().id(), QPageSize::A4);
+    QCOMPARE(frm.printing()->Printer->pageLayout().pageSize().id(), QPageSize::A4);
 }
 
 void TestMainFrmPrinting::evaluationRangeAndCopies_data()
@@ -302,12 +303,12 @@ void TestMainFrmPrinting::evaluationRangeAndCopies()
     QFETCH(int, copies);
     QFETCH(int, pages);
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann & Bob");
+    frm.printing()->UserName = QStringLiteral("Ann & Bob");
     frm.evaluation()->Editor->loadBlock(ThreePages);
     RecordingPrinterChooser chooser;
     const QString pdf = m_dir->path() + "/three.pdf";
     chooser.answerPdf(pdf, from, to, copies, true);
-    frm.PrintBtnClick();
+    frm.printing()->PrintBtnClick();
     QCOMPARE(chooser.records.size(), 1);
     const PrinterChooser::Request &request = chooser.records[0].request;
     QCOMPARE(request.minPage, 1);
@@ -319,20 +320,20 @@ void TestMainFrmPrinting::evaluationRangeAndCopies()
     QVERIFY(request.collate);
     QCOMPARE(PdfTools::pageCount(pdf), pages);
     for (int page = 1; page <= pages; ++page)
-        QVERIFY(PdfTools::text(pdf, page).contains(frm.UserName));
+        QVERIFY(PdfTools::text(pdf, page).contains(frm.printing()->UserName));
 }
 
 void TestMainFrmPrinting::evaluationFooterRewritten()
 {
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
+    frm.printing()->UserName = QStringLiteral("Ann");
     frm.evaluation()->Editor->loadBlock(ThreePages);
     const auto state = frm.DocState;
     RecordingPrinterChooser chooser;
     chooser.answerCancel();
     chooser.answerCancel();
-    frm.PrintBtnClick();
-    frm.PrintBtnClick();
+    frm.printing()->PrintBtnClick();
+    frm.printing()->PrintBtnClick();
     QCOMPARE(chooser.records.size(), 2);
     const RichTextExtras &extras = frm.evaluation()->Editor->extras();
     QCOMPARE(extras.footer, QStringLiteral("Ann"));
@@ -356,7 +357,7 @@ void TestMainFrmPrinting::evaluationPagesAgreeWithEditor()
 {
     QFETCH(double, zoom);
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
+    frm.printing()->UserName = QStringLiteral("Ann");
     QByteArray html = "<html><body>";
     for (int i = 0; i < 150; ++i)
         html += "<p>A paragraph of the evaluation that is long enough to wrap onto a second line "
@@ -366,7 +367,7 @@ void TestMainFrmPrinting::evaluationPagesAgreeWithEditor()
     frm.evaluation()->Editor->setZoom(zoom);
     QVERIFY(frm.evaluation()->Editor->pageCount() > 2);
     RecordingPrinterChooser chooser;
-    frm.PrintBtnClick();
+    frm.printing()->PrintBtnClick();
     QCOMPARE(chooser.records.size(), 1);
     QCOMPARE(chooser.records[0].request.maxPage, frm.evaluation()->Editor->pageCount());
 }

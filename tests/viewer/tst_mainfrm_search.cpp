@@ -4,6 +4,7 @@
 #include "listrows.h"
 #include "evaluationview.h"
 #include "mainfrm.h"
+#include "searchcommands.h"
 #include "evaluationeditor.h"
 #include "material.h"
 #include "materiallist.h"
@@ -132,16 +133,16 @@ void TestMainFrmSearch::search(TMainFrm &frm, const std::function<void(TSearchFr
 {
     bool answered = false;
     QTimer::singleShot(0, &frm, [&] {
-        QVERIFY(frm.SearchFrm->isVisible());
+        QVERIFY(frm.search()->SearchFrm->isVisible());
         answered = true;
-        answer(*frm.SearchFrm);
+        answer(*frm.search()->SearchFrm);
         // A form that the answer left open is cancelled.
-        if (frm.SearchFrm->isVisible())
-            frm.SearchFrm->reject();
+        if (frm.search()->SearchFrm->isVisible())
+            frm.search()->SearchFrm->reject();
     });
-    frm.SearchBtn->trigger();
+    frm.search()->SearchBtn->trigger();
     QVERIFY(answered);
-    QVERIFY(!frm.SearchFrm->isVisible());
+    QVERIFY(!frm.search()->SearchFrm->isVisible());
 }
 
 void TestMainFrmSearch::searchByName(TMainFrm &frm, const QString &text, QPushButton *TSearchFrm::*button)
@@ -172,10 +173,10 @@ void TestMainFrmSearch::evaluationLayout()
     QCOMPARE(frm.evaluation()->SrchEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(frm.evaluation()->SrchEditorExtras.page, PageSettings());
     QCOMPARE(frm.evaluation()->EditorExtras.page, PageSettings());
-    QVERIFY(frm.SearchFrm);
-    QCOMPARE(frm.SearchFrm->parentWidget(), &frm);
-    QCOMPARE(listRows(frm.SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
-    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(frm.search()->SearchFrm);
+    QCOMPARE(frm.search()->SearchFrm->parentWidget(), &frm);
+    QCOMPARE(listRows(frm.search()->SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
 }
 
 void TestMainFrmSearch::browseResultsAndRestore()
@@ -193,7 +194,7 @@ void TestMainFrmSearch::browseResultsAndRestore()
     QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
     QCOMPARE(frm.MatListbox->currentRow(), 0);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
-    QVERIFY(frm.RestoreBtn->isEnabled());
+    QVERIFY(frm.search()->RestoreBtn->isEnabled());
     QVERIFY(frm.ShowingSearchResults);
     // The summary is written and its panel shown for the evaluation view.
     QVERIFY(!frm.evaluation()->EVLeftPanel->isHidden());
@@ -204,9 +205,9 @@ void TestMainFrmSearch::browseResultsAndRestore()
     QVERIFY(frm.GroupDP->isHidden());
     frm.SetView(ViewBrowse);
 
-    frm.RestoreBtn->trigger();
+    frm.search()->RestoreBtn->trigger();
     QVERIFY(!frm.GroupDP->isHidden());
-    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
     QVERIFY(!frm.ShowingSearchResults);
     QCOMPARE(frm.GroupListbox->currentRow(), 1);
     QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
@@ -241,7 +242,7 @@ void TestMainFrmSearch::evaluationAndSummary()
     QVERIFY(frm.GroupDP->isHidden());
     // "Restore" in the evaluation view leaves "Groups" to the view switch.
     frm.EvalBtn->trigger();
-    frm.RestoreBtn->trigger();
+    frm.search()->RestoreBtn->trigger();
     QVERIFY(frm.GroupDP->isHidden());
     frm.BrowseBtn->trigger();
     QVERIFY(!frm.GroupDP->isHidden());
@@ -255,9 +256,9 @@ void TestMainFrmSearch::otherResultsDoNothing()
         QTest::mouseClick(f.DoSearchBtn, Qt::LeftButton);
         QTest::keyClick(&f, Qt::Key_Escape);
     });
-    QCOMPARE(frm.SearchFrm->result(), 2);
+    QCOMPARE(frm.search()->SearchFrm->result(), 2);
     QCOMPARE(frm.MatListbox->count(), 6);
-    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
     QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
     QVERIFY(frm.evaluation()->SrchEditor->document()->isEmpty());
 }
@@ -332,12 +333,12 @@ void TestMainFrmSearch::databaseSwitchEndsResults()
     QVERIFY2(m_prompter->isEmpty(), qPrintable(m_prompter->texts().join('|')));
     QCOMPARE(frm.Ctx.LoadedDatabase, 1);
     QVERIFY(!frm.ShowingSearchResults);
-    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
     QVERIFY(!frm.GroupDP->isHidden());
     QCOMPARE(listRows(frm.MatListbox), QStringList({"PVA"}));
     QVERIFY(frm.Ctx.SearchResults.isEmpty());
 
-    TSearchFrm &f = *frm.SearchFrm;
+    TSearchFrm &f = *frm.search()->SearchFrm;
     QCOMPARE(listRows(f.GroupListbox), QStringList({"All materials", "Glues", "Paints"}));
     QCOMPARE(f.GroupListbox->currentRow(), 0);
     QCOMPARE(f.FoundListbox->count(), 0);

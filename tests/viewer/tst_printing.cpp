@@ -1,6 +1,7 @@
 #include "htmlprintpreview.h"
 #include "htmlviewer.h"
 #include "mainfrm.h"
+#include "printcommands.h"
 #include "nextmodal.h"
 #include "paths.h"
 #include "pdftools.h"
@@ -140,7 +141,7 @@ void TestPrinting::nameAskedUntilGiven()
         ini.write("[prompt for username]\nprompt=1\n");
     }
     TMainFrm frm;
-    QVERIFY(frm.UserName.isEmpty());
+    QVERIFY(frm.printing()->UserName.isEmpty());
     RecordingPrinterChooser chooser;
     int asked = 0;
 
@@ -151,9 +152,9 @@ void TestPrinting::nameAskedUntilGiven()
         QVERIFY(dialog);
         dialog->SpTBXSpeedButton1->click();
     });
-    frm.Printinformation1Click();
+    frm.printing()->Printinformation1Click();
     QCOMPARE(asked, 1);
-    QVERIFY(frm.UserName.isEmpty());
+    QVERIFY(frm.printing()->UserName.isEmpty());
     QVERIFY(chooser.records.isEmpty());
 
     onNextModal([&](QWidget *w) {
@@ -164,16 +165,16 @@ void TestPrinting::nameAskedUntilGiven()
         dialog->OKBtn->click();
         onNextModal([](QWidget *preview) { preview->close(); });
     });
-    frm.Printinformation1Click();
+    frm.printing()->Printinformation1Click();
     QCOMPARE(asked, 2);
-    QCOMPARE(frm.UserName, QStringLiteral("Ann"));
+    QCOMPARE(frm.printing()->UserName, QStringLiteral("Ann"));
 
     // Known now: the preview opens straight away.
     onNextModal([&](QWidget *w) {
         QVERIFY(qobject_cast<THTMLPrntPrevFrm *>(w));
         w->close();
     });
-    frm.Printinformation1Click();
+    frm.printing()->Printinformation1Click();
     QCOMPARE(asked, 2);
 }
 

@@ -17,10 +17,11 @@
 #include "panelshares.h"
 #include "paths.h"
 #include "prefstore.h"
+#include "printcommands.h"
 #include "printfooter.h"
 #include "prompter.h"
 #include "savefile.h"
-#include "searchform.h"
+#include "searchcommands.h"
 #include "sharedsettings.h"
 #include "skins.h"
 #include "spellchecker.h"
@@ -146,10 +147,10 @@ QString ContactAddress()
 }
 
 TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
-    : QMainWindow(parent), FooterTemplate(FooterTemplateText),
-      Printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
+    m_printing = new PrintCommands(*this, this);
     HelpRouter1 = new HelpRouter(QStringLiteral("viewer"), this);
     HelpRouter1->setObjectName(QStringLiteral("HelpRouter1"));
     MapHelpContexts(*HelpRouter1);
@@ -163,14 +164,17 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     WireEvaluation();
 
     FormCreate(projectArgument);
-    CreateSearchForm();
+    // Its lists come from the database that FormCreate has just loaded; every later load
+    // gives it the new database's lists.
+    m_search->CreateSearchForm();
+    connect(this, &TMainFrm::databaseLoaded, m_search, &SearchCommands::EndSearchResults);
 }
 
 TMainFrm::~TMainFrm()
 {
     // FormDestroy: the materials and the lists' items go, the re-open list is written.
-    delete SearchFrm;
-    SearchFrm = nullptr;
+    delete m_search;
+    m_search = nullptr;
     ClearListboxes();
     ClearMaterials();
     SaveMRU();
@@ -194,11 +198,13 @@ void TMainFrm::BuildMainArea()
     connect(Viewer, &HtmlViewer::pictureClicked, this, &TMainFrm::ViewerImageClick);
 
     CutListTW = new CutListView(Ctx, *this, *this, area);
-    connect(CutListTW, &CutListView::printRequested, this, &TMainFrm::cgPreviewBtnClick);
+    connect(CutListTW, &CutListView::printRequested, m_printing, &PrintCommands::cgPreviewBtnClick);
 
     // The evaluation view: the search summary beside the evaluation editor.
     EvalTW = new EvaluationView(Ctx, *this, area);
-    connect(EvalTW, &EvaluationView::printRequested, this, &TMainFrm::PrintBtnClick);
+    connect(EvalTW, &EvaluationView::printRequested, m_printing, &PrintCommands::PrintBtnClick);
+    m_printing->setSources(Viewer, CutListTW, EvalTW);
+    m_search = new SearchCommands(Ctx, *this, *this, *EvalTW, this);
 
     // The three fill the same place; exactly one is visible.
     layout->addWidget(Viewer, 0, 0);
@@ -225,11 +231,11 @@ void TMainFrm::BuildMenus()
     connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
     File1->addSeparator();
     Printcuttinglist1 = addItem(File1, "Printcuttinglist1", QStringLiteral("&Print cutting list..."));
-    connect(Printcuttinglist1, &QAction::triggered, this, &TMainFrm::cgPreviewBtnClick);
+    connect(Printcuttinglist1, &QAction::triggered, m_printing, &PrintCommands::cgPreviewBtnClick);
     Printevaluation1 = addItem(File1, "Printevaluation1", QStringLiteral("P&rint  evaluation.."));
-    connect(Printevaluation1, &QAction::triggered, this, &TMainFrm::PrintBtnClick);
+    connect(Printevaluation1, &QAction::triggered, m_printing, &PrintCommands::PrintBtnClick);
     Printinformation1 = addItem(File1, "Printinformation1", QStringLiteral("Print information.."));
-    connect(Printinformation1, &QAction::triggered, this, &TMainFrm::Printinformation1Click);
+    connect(Printinformation1, &QAction::triggered, m_printing, &PrintCommands::Printinformation1Click);
     File1->addSeparator();
     Databases1 = addSubMenu(File1, "Databases1", QStringLiteral("Database..."));
     connect(Databases1, &QMenu::aboutToShow, this, &TMainFrm::Databases1Click);
@@ -366,13 +372,7 @@ void TMainFrm::BuildToolbars()
     connect(ViewButtons, &QActionGroup::triggered, this, &TMainFrm::BrowseBtnClick);
     MainToolbar->addSeparator();
 
-    SearchBtn = addButton(MainToolbar, "SearchBtn", QStringLiteral("Search"), QString(),
-                          QStyle::SP_FileDialogContentsView);
-    connect(SearchBtn, &QAction::triggered, this, &TMainFrm::SearchBtnClick);
-    RestoreBtn = addButton(MainToolbar, "RestoreBtn", QStringLiteral("Restore"),
-                           QStringLiteral("List all materials"), QStyle::SP_BrowserReload);
-    RestoreBtn->setEnabled(false);
-    connect(RestoreBtn, &QAction::triggered, this, &TMainFrm::RestoreBtnClick);
+    m_search->BuildButtons(MainToolbar);
 
     AVseparator = MainToolbar->addSeparator();
     AVseparator->setObjectName(QStringLiteral("AVseparator"));
@@ -528,7 +528,7 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     SetCaption(FileName);
 
     if (PromptForUserName == 0)
-        UserName = GetWindowsUserName();
+        m_printing->UserName = GetWindowsUserName();
     LoadMRU();
 }
 
@@ -862,7 +862,7 @@ void TMainFrm::closeEvent(QCloseEvent *event)
 void TMainFrm::FormClose()
 {
     SaveWindowSettings();
-    FooterTemplate.clear();
+    m_printing->FooterTemplate.clear();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "projectstate.h"
 #include "recentfiles.h"
 #include "richtextblock.h"
+#include "searchresultslist.h"
 #include "viewercontext.h"
 #include "viewerwindow.h"
 
@@ -23,6 +24,8 @@ class HelpRouter;
 class LiveCorrection;
 class MaterialItemDelegate;
 class PanelShares;
+class PrintCommands;
+class SearchCommands;
 class SpellChecker;
 class SpellHighlighter;
 class EvaluationView;
@@ -54,7 +57,7 @@ class TXMaterial;
 // The viewer's main window: menus, toolbars, the three panels of the browse view, the
 // information viewer and the panels of the cutting-list and evaluation views, the
 // project's document state, start-up (FormCreate) and shutdown.
-class TMainFrm : public QMainWindow, public ViewerWindow, public MaterialSelection
+class TMainFrm : public QMainWindow, public ViewerWindow, public MaterialSelection, public SearchResultsList
 {
     Q_OBJECT
 
@@ -77,11 +80,6 @@ public:
     qint32 CurrentGroup = -1;
     bool ShowingSearchResults = false;
     qint32 PromptForUserName = 0;
-    QString UserName;
-    // The page footer of printed information pages (emptied when the window closes).
-    QString FooterTemplate;
-    // The program's printer: every print dialog and printout of the run uses it.
-    std::unique_ptr<QPrinter> Printer;
 
     // Components (objectName = member name).
     QMenu *File1, *Reopen1, *Databases1, *Appearance1, *View1, *View2, *Add1, *Edit1,
@@ -95,8 +93,7 @@ public:
     QActionGroup *SpTBXSkinGroupItem1;
 
     QToolBar *MainToolbar, *FileTB, *TextFormatTB, *TableToolbar, *StockToolbar;
-    QAction *NewBtn, *OpenFileBtn, *SaveFileBtn, *BrowseBtn, *CutListBtn, *EvalBtn, *SearchBtn,
-        *RestoreBtn, *AVseparator, *AVLabelAction, *AddStockBtn, *AddCustomBtn;
+    QAction *NewBtn, *OpenFileBtn, *SaveFileBtn, *BrowseBtn, *CutListBtn, *EvalBtn, *AVseparator, *AVLabelAction, *AddStockBtn, *AddCustomBtn;
     QActionGroup *ViewButtons;
     QLabel *AVLabel;
     QLabel *InfoLabel, *MatLabel, *HintLabel;
@@ -110,9 +107,11 @@ public:
     CutListView *cutList() const { return CutListTW; }
     // The evaluation view.
     EvaluationView *evaluation() const { return EvalTW; }
+    // The printouts, the printer and the name on them.
+    PrintCommands *printing() const { return m_printing; }
 
-    // "Search the database": made after FormCreate, kept until the window goes.
-    TSearchFrm *SearchFrm = nullptr;
+    // "Search" and "Restore".
+    SearchCommands *search() const { return m_search; }
 
     HelpRouter *HelpRouter1;
 
@@ -183,19 +182,13 @@ public:
     TXMaterial *MaterialAt(int index) const;
     bool GetWorkArea(WinRect &area) const;
 
-    // Search: the found materials in the material list, and the summary.
-    void ShowSearchResults(const QList<TSearchResult> &List);
+    // SearchResultsList.
+    void ShowSearchResults(const QList<TSearchResult> &List) override;
+    void ListGroupAgain() override;
+    void EndSearchResults() override;
 
     static QString GetWindowsUserName();
 
-    // Printing: asks for UserName when it is empty ("Name"); false when it stays empty.
-    bool AskForUserName();
-    // The footer HTML of printed information page pageNumber.
-    QString ViewerPrintHTMLFooter(int pageNumber) const;
-    // The name on each printed page of the cutting list: Arial 8 pt, its top-left corner at
-    // x = 200 and y = PageYSize + 100 (tenths of a millimetre, y measured upwards, so 20 mm
-    // from the left and 10 mm above the bottom edge).
-    void GridPrintPage(QPainter &Canvas, int PageNr, int PageXSize, int PageYSize);
 
     // The font dialog behind "Other.." of "Information text" (tests answer it).
     void setFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
@@ -218,16 +211,11 @@ public slots:
     void Open1Click();
     void MRUListClick(const QString &fileName);
     void File1Click();
-    void cgPreviewBtnClick();
-    void PrintBtnClick();
-    void Printinformation1Click();
     void Exit1Click();
     void About1Click();
     void Contents1Click();
     void SearchforHelpOn1Click();
     void Contactus1Click();
-    void SearchBtnClick();
-    void RestoreBtnClick();
     void SpTBXSkinGroupItem1SkinChange(QAction *item);
     void BrowseBtnClick(QAction *button);
     void GroupListboxClick();
@@ -255,8 +243,6 @@ private:
     void WireEvaluation();
     void Undo1Click();
     void BuildMainArea();
-    void CreateSearchForm();
-    void EndSearchResults();
     void FormShow();
     void FormClose();
     void RebuildReopenMenu();
@@ -270,6 +256,8 @@ private:
     FontChooser m_fontChooser;
     CutListView *CutListTW;
     EvaluationView *EvalTW;
+    PrintCommands *m_printing;
+    SearchCommands *m_search;
     QActionGroup *m_backgroundItems = nullptr;
     QActionGroup *m_textSizeItems = nullptr;
 };

@@ -348,3 +348,39 @@ void TMainFrm::FitPanelsToContent()
     // The left column (groups over materials) takes the width of the groups' panel.
     m_panelShares->setSizes({GroupDP, SizeDP}, {qMin(left, most), qMin(right, most)}, Qt::Horizontal);
 }
+
+// ---------------------------------------------------------------------------------------
+// Search results
+
+void TMainFrm::ShowSearchResults(const QList<TSearchResult> &List)
+{
+    GroupDP->setVisible(false);
+    QList<TXMaterial *> materials;
+    materials.reserve(List.size());
+    for (const TSearchResult &result : List)
+        materials.append(result.Material);
+    FillMaterialListbox(MatListbox, materials);
+    if (MatListbox->count() > 0)
+        MatListbox->setCurrentRow(0);
+    ShowMaterial(0);
+    FillStockSizes(0);
+    UpdateSizeButtons();
+    ShowingSearchResults = true;
+}
+
+void TMainFrm::ListGroupAgain()
+{
+    // The evaluation view keeps the "Groups" panel hidden; SetView shows it again there.
+    if (View != ViewEvaluation)
+        GroupDP->setVisible(true);
+    // While ShowingSearchResults is still true, SelectGroup lists the group anew.
+    SelectGroup(GroupListbox->currentRow());
+    ShowingSearchResults = false;
+}
+
+void TMainFrm::EndSearchResults()
+{
+    // The material list, which the load has refilled, no longer shows results.
+    ShowingSearchResults = false;
+    GroupDP->setVisible(View != ViewEvaluation);
+}

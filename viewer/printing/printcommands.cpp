@@ -1,8 +1,11 @@
-#include "mainfrm.h"
+#include "printcommands.h"
 
-#include "cutlistview.h"
+#include "htmlviewer.h"
+#include "printsources.h"
+#include "richtextblock.h"
+#include "viewerwindow.h"
+
 #include "errorguard.h"
-#include "evaluationview.h"
 #include "evaluationprinter.h"
 #include "gridprinter.h"
 #include "gridprintpreview.h"
@@ -17,34 +20,49 @@
 #include <QPrinter>
 #include <QScopeGuard>
 
-bool TMainFrm::AskForUserName()
+PrintCommands::PrintCommands(ViewerWindow &window, QObject *parent)
+    : QObject(parent), FooterTemplate(FooterTemplateText),
+      Printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_window(window)
+{
+}
+
+PrintCommands::~PrintCommands() = default;
+
+void PrintCommands::setSources(HtmlViewer *page, CuttingListPrintout *grid, EvaluationPrintout *evaluation)
+{
+    m_page = page;
+    m_grid = grid;
+    m_evaluation = evaluation;
+}
+
+bool PrintCommands::AskForUserName()
 {
     if (UserName.isEmpty()) {
         TUserInfoFrm dialog;
         if (dialog.exec() == 1)
-            UserName = dialog.NameEdit->text();
+            UserName = dialog.UserName();
     }
     return !UserName.isEmpty();
 }
 
-QString TMainFrm::ViewerPrintHTMLFooter(int pageNumber) const
+QString PrintCommands::ViewerPrintHTMLFooter(int pageNumber) const
 {
     return InfoPageFooter(FooterTemplate, UserName, pageNumber);
 }
 
-void TMainFrm::Printinformation1Click()
+void PrintCommands::Printinformation1Click()
 {
     if (!AskForUserName())
         return;
-    guarded(this, [this] {
-        THTMLPrntPrevFrm preview(this, Viewer, Printer.get(),
+    guarded(m_window.Frame(), [this] {
+        THTMLPrntPrevFrm preview(m_window.Frame(), m_page, Printer.get(),
                                  [this](int page) { return ViewerPrintHTMLFooter(page); });
-        preview.setGeometry(geometry().adjusted(50, 50, -50, -50));
+        preview.setGeometry(m_window.Frame()->geometry().adjusted(50, 50, -50, -50));
         preview.exec();
     });
 }
 
-void TMainFrm::GridPrintPage(QPainter &Canvas, int, int, int PageYSize)
+void PrintCommands::GridPrintPage(QPainter &Canvas, int, int, int PageYSize)
 {
     Canvas.save();
     Canvas.setFont(GridPrinter::canvasFont(QFont(QStringLiteral("Arial"), 8), Canvas));
@@ -57,12 +75,12 @@ void TMainFrm::GridPrintPage(QPainter &Canvas, int, int, int PageYSize)
     Canvas.restore();
 }
 
-void TMainFrm::cgPreviewBtnClick()
+void PrintCommands::cgPreviewBtnClick()
 {
     if (!AskForUserName())
         return;
-    guarded(this, [this] {
-        CuttingListPrintout &source = *CutListTW;
+    guarded(m_window.Frame(), [this] {
+        CuttingListPrintout &source = *m_grid;
         GridPrintSettings &settings = source.PrintSettings();
         GridPrinter grid(source.PrintedGrid(), settings);
         const QString title = source.PrintedTitle();
@@ -74,8 +92,8 @@ void TMainFrm::cgPreviewBtnClick()
         int result = 0;
         {
             const QSizeF paper = Printer->pageLayout().pageSize().size(QPageSize::Millimeter);
-            TGridPPFrm preview(this, &grid, paper);
-            preview.setGeometry(geometry().adjusted(50, 50, -50, -50));
+            TGridPPFrm preview(m_window.Frame(), &grid, paper);
+            preview.setGeometry(m_window.Frame()->geometry().adjusted(50, 50, -50, -50));
             result = preview.exec();
         }
         if (result != 1)
@@ -90,7 +108,7 @@ void TMainFrm::cgPreviewBtnClick()
         if (Printer->printerState() != QPrinter::Active)
             Printer->setPageOrientation(settings.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
         PrinterChooser::Request request;
-        request.parent = this;
+        request.parent = m_window.Frame();
         request.printer = Printer.get();
         request.pageNumbersAllowed = false;
         if (!PrinterChooser::run(request))
@@ -100,14 +118,14 @@ void TMainFrm::cgPreviewBtnClick()
     });
 }
 
-void TMainFrm::PrintBtnClick()
+void PrintCommands::PrintBtnClick()
 {
     if (!AskForUserName())
         return;
-    guarded(this, [this] {
+    guarded(m_window.Frame(), [this] {
         // The footer and variables are the document's: saved with the project, rewritten by
         // every printout, and no change of the user's.
-        EvaluationPrintout &source = *EvalTW;
+        EvaluationPrintout &source = *m_evaluation;
         RichTextExtras extras = source.PrintedExtras();
         extras.footer = UserName;
         extras.footerFontFamily = QStringLiteral("arial");
@@ -121,7 +139,7 @@ void TMainFrm::PrintBtnClick()
         const auto restore = qScopeGuard([this, before] { Printer->setPageLayout(before); });
         Printer->setPageLayout(extras.page.pageLayout());
         PrinterChooser::Request request;
-        request.parent = this;
+        request.parent = m_window.Frame();
         request.printer = Printer.get();
         request.maxPage = pages;
         request.toPage = pages;

@@ -1,0 +1,75 @@
+#include "searchcommands.h"
+
+#include "errorguard.h"
+#include "searchform.h"
+#include "searchresultslist.h"
+#include "searchsummaryview.h"
+#include "viewerwindow.h"
+
+#include <QAction>
+#include <QStyle>
+#include <QToolBar>
+
+SearchCommands::SearchCommands(ViewerContext &ctx, ViewerWindow &window, SearchResultsList &list,
+                               SearchSummaryView &summary, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_window(window), m_list(list), m_summary(summary)
+{
+}
+
+SearchCommands::~SearchCommands()
+{
+    delete SearchFrm;
+}
+
+void SearchCommands::BuildButtons(QToolBar *bar)
+{
+    SearchBtn = bar->addAction(bar->style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                               QStringLiteral("Search"));
+    SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
+    SearchBtn->setToolTip(QStringLiteral("Search"));
+    connect(SearchBtn, &QAction::triggered, this, &SearchCommands::SearchBtnClick);
+    const QString restoreHint = QStringLiteral("List all materials");
+    RestoreBtn = bar->addAction(bar->style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Restore"));
+    RestoreBtn->setObjectName(QStringLiteral("RestoreBtn"));
+    RestoreBtn->setToolTip(restoreHint);
+    RestoreBtn->setStatusTip(restoreHint);
+    RestoreBtn->setEnabled(false);
+    connect(RestoreBtn, &QAction::triggered, this, &SearchCommands::RestoreBtnClick);
+}
+
+void SearchCommands::CreateSearchForm()
+{
+    SearchFrm = new TSearchFrm(m_ctx, m_window.Frame());
+}
+
+void SearchCommands::EndSearchResults()
+{
+    if (SearchFrm)
+        SearchFrm->ReloadLists();
+    RestoreBtn->setEnabled(false);
+    m_list.EndSearchResults();
+}
+
+void SearchCommands::SearchBtnClick()
+{
+    guarded(m_window.Frame(), [this] {
+        const int result = SearchFrm->exec();
+        ViewValue target = ViewBrowse;
+        if (result == TSearchFrm::mrOk)
+            target = ViewEvaluation;
+        else if (result == TSearchFrm::mrYes)
+            target = ViewBrowse;
+        else
+            return;
+        RestoreBtn->setEnabled(true);
+        m_list.ShowSearchResults(m_ctx.SearchResults);
+        m_summary.ShowSearchSummary(SearchFrm->LastSearch, m_ctx.SearchResults);
+        m_window.ShowView(target);
+    });
+}
+
+void SearchCommands::RestoreBtnClick()
+{
+    RestoreBtn->setEnabled(false);
+    m_list.ListGroupAgain();
+}
