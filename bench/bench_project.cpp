@@ -10,6 +10,7 @@
 #include "evaluationeditor.h"
 #include "evaluationview.h"
 #include "mainfrm.h"
+#include "projectcommands.h"
 #include "paths.h"
 #include "projectfile.h"
 #include "prompter.h"
@@ -121,7 +122,7 @@ void BM_OpenProject(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        f.frm->OpenProject(f.project);
+        f.frm->project()->OpenProject(f.project);
         settle(*f.frm);
     }
     state.counters["pages"] = f.frm->evaluation()->Editor->pageCount();
@@ -132,10 +133,10 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 void BM_SaveProject(benchmark::State &state)
 {
     Fixture &f = fixture();
-    f.frm->OpenProject(f.project);
+    f.frm->project()->OpenProject(f.project);
     const QString out = f.dir.path() + "/saved.pjx";
     for (auto _ : state)
-        f.frm->SaveProject(out);
+        f.frm->project()->SaveProject(out);
     state.counters["bytes"] = double(QFileInfo(out).size());
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
@@ -143,7 +144,7 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 void BM_KeystrokeAtTop(benchmark::State &state)
 {
     Fixture &f = fixture();
-    f.frm->OpenProject(f.project);
+    f.frm->project()->OpenProject(f.project);
     f.frm->SetView(ViewEvaluation);
     f.frm->evaluation()->Editor->setFocus();
     f.frm->evaluation()->Editor->moveCursor(QTextCursor::Start);

@@ -8,6 +8,7 @@
 #include "dbfixture.h"
 #include "cutlistview.h"
 #include "mainfrm.h"
+#include "projectcommands.h"
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"
@@ -187,7 +188,7 @@ void TestCutGrid::emptyGrid()
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(!frm.cutList()->GridCanEditCell(0, 1));
     QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Enter a title for the cutting list"));
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
     // Columns fit their captions.
     const QFontMetrics header(frm.cutList()->Grid->horizontalHeader()->font());
     for (int column = 0; column < 10; ++column)
@@ -285,7 +286,7 @@ void TestCutGrid::addStockSize()
     QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A318.75"));
     QCOMPARE(cell(frm, 1, 8), QStringLiteral("Total"));
     QCOMPARE(cell(frm, 1, 9), QStringLiteral("\u00A318.75"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
     QVERIFY(frm.cutList()->grCopy->isEnabled());
 }
 
@@ -319,7 +320,7 @@ void TestCutGrid::cancelledDialogMarksNothing()
     whenOpen<TCutDlgFrm>([](TCutDlgFrm *dialog) { dialog->reject(); });
     frm.cutList()->AddStockBtnClick();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 0);
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
 }
 
 void TestCutGrid::editRow()
@@ -338,7 +339,7 @@ void TestCutGrid::editRow()
     QCOMPARE(caption, QStringLiteral("Edit cutting list - Oak"));
     QCOMPARE(cell(frm, 0, 3), QStringLiteral("2"));
     QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A36.00"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 void TestCutGrid::addUserItem()
@@ -356,7 +357,7 @@ void TestCutGrid::addUserItem()
     QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
     QCOMPARE(cell(frm, 0, 2), QStringLiteral("Glue"));
     QCOMPARE(cell(frm, 0, 8), QStringLiteral("\u00A33.00 each"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
     QVERIFY(frm.cutList()->grClear->isEnabled());
     // The menu item opens the same wizard.
     whenOpen<TAddExtraFrm>([](TAddExtraFrm *wizard) { wizard->reject(); });
@@ -397,7 +398,7 @@ void TestCutGrid::typedQuantity()
     QCOMPARE(cell(frm, 0, 3), QString::number(quantity));
     QCOMPARE(cell(frm, 0, 9), rowCost);
     QCOMPARE(cell(frm, 2, 9), frm.Ctx.CuttingList->TotalCostText(CurrencyUnits()));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 void TestCutGrid::spinButtons()
@@ -411,14 +412,14 @@ void TestCutGrid::spinButtons()
     editor->downButton()->click();
     QCOMPARE(editor->text(), QStringLiteral("1"));
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 1);
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
     editor->upButton()->click();
     // Applied at once, before editing ends.
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 2);
     QCOMPARE(cell(frm, 0, 3), QStringLiteral("2"));
     QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A35.00"));
     QCOMPARE(cell(frm, 1, 9), QStringLiteral("\u00A35.00"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
     QTest::keyClick(editor, Qt::Key_Up);
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 3);
     frm.cutList()->Grid->finishEditing();
@@ -436,7 +437,7 @@ void TestCutGrid::description()
     QVERIFY(editor);
     QTest::keyClicks(editor, QStringLiteral("Le"));
     QCOMPARE(frm.Ctx.CuttingList->Description(0), QStringLiteral("Le"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
     // Characters that a project file cannot hold are refused.
     editor->insert(QStringLiteral("g \u03A9\u00E9"));
     QCOMPARE(editor->text(), QStringLiteral("Leg \u00E9"));
@@ -468,7 +469,7 @@ void TestCutGrid::moves()
     QCOMPARE(cell(frm, 0, 2), QStringLiteral("Ash"));
     QCOMPARE(frm.cutList()->Grid->currentRow(), 0);
     QVERIFY(!frm.cutList()->grMoveUp->isEnabled());
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 
     frm.cutList()->grMoveDown->trigger();
     frm.cutList()->grMoveDown->trigger();
@@ -498,7 +499,7 @@ void TestCutGrid::rowCommandsIgnoreTotalRow()
     QCOMPARE(frm.Ctx.CuttingList->Count(), 3);
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(2), QStringLiteral("Hinge"));
     QCOMPARE(frm.cutList()->Grid->currentRow(), 3);
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
 }
 
 void TestCutGrid::keyboard()
@@ -536,13 +537,13 @@ void TestCutGrid::deleteAsks()
     QCOMPARE(m_prompter->last().text, QStringLiteral("Delete Ash - Board?"));
     QCOMPARE(m_prompter->last().buttons, Prompter::Buttons(Prompter::Yes | Prompter::No));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 3);
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
     m_prompter->answer(Prompter::ResultYes);
     frm.cutList()->grDelete->trigger();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 2);
     QCOMPARE(cell(frm, 1, 2), QStringLiteral("Hinge"));
     QCOMPARE(cell(frm, 2, 8), QStringLiteral("Total"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 void TestCutGrid::clearAll()
@@ -557,7 +558,7 @@ void TestCutGrid::clearAll()
     QCOMPARE(frm.Ctx.CuttingList->Count(), 0);
     QCOMPARE(frm.cutList()->Grid->rowCount(), 1);
     QVERIFY(!frm.cutList()->grClear->isEnabled());
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 void TestCutGrid::gridFont()
@@ -583,7 +584,7 @@ void TestCutGrid::gridFont()
     QVERIFY(frm.cutList()->Grid->rowHeight(0) > 21);
     QCOMPARE(frm.cutList()->GridFontColor, quint32(0x332211));
     QCOMPARE(frm.cutList()->Grid->palette().color(QPalette::Text), QColor(0x11, 0x22, 0x33));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 void TestCutGrid::titleFont()
@@ -598,23 +599,23 @@ void TestCutGrid::titleFont()
     QVERIFY(frm.cutList()->grTitle->font().bold());
     // A colour left alone keeps the system colour value.
     QCOMPARE(frm.cutList()->TitleFontColor, CutListView::DefaultFontColor);
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
     // Cancelled: nothing changes.
     TMainFrm other;
     other.cutList()->setFontColourChooser([](const QFont &, const QColor &) { return std::optional<FontColourChoice>(); });
     other.cutList()->grTitleFont->trigger();
-    QCOMPARE(other.DocState, quint8(0));
+    QCOMPARE(other.project()->DocState, quint8(0));
 }
 
 void TestCutGrid::title()
 {
     TMainFrm frm;
     frm.cutList()->SetGridTitle(QStringLiteral("Kitchen"));
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
     frm.cutList()->grTitle->moveCursor(QTextCursor::End);
     QTest::keyClicks(frm.cutList()->grTitle, QStringLiteral(" units"));
     QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Kitchen units"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
     frm.cutList()->grTitle->insertPlainText(QStringLiteral(" \u03A9\u00A3"));
     QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Kitchen units \u00A3"));
 }

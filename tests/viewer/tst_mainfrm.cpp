@@ -8,6 +8,7 @@
 #include "evaluationview.h"
 #include "cutlistview.h"
 #include "mainfrm.h"
+#include "projectcommands.h"
 #include "searchcommands.h"
 #include "printcommands.h"
 #include "evaluationeditor.h"
@@ -16,6 +17,8 @@
 #include "materiallist.h"
 #include "paths.h"
 #include "prefstore.h"
+#include "fakeviewerwindow.h"
+#include "recordingfilechooser.h"
 #include "recordingprompter.h"
 #include "sharedsettings.h"
 #include "skins.h"
@@ -86,11 +89,11 @@ QByteArray rect16(qint32 l, qint32 t, qint32 r, qint32 b)
     return bytes;
 }
 
-// A main window whose project commands are answered by the test.
-class TestFrm : public TMainFrm
+// Project commands in a fake window, their saves answered by the test.
+class TestProject : public ProjectCommands
 {
 public:
-    using TMainFrm::TMainFrm;
+    TestProject(ViewerContext &ctx, ViewerWindow &window) : ProjectCommands(ctx, window, {}) {}
     std::function<bool()> onSave = [] { return false; };
     std::function<bool()> onSaveAs = [] { return false; };
     int saves = 0;
@@ -210,9 +213,9 @@ void TestMainFrm::startsWithSampleLayout()
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.Ctx.DataDir, dataDir());
     QCOMPARE(frm.Ctx.ImagesDir, dataDir() + "images/");
-    QCOMPARE(frm.FileName, QStringLiteral("untitled"));
+    QCOMPARE(frm.project()->FileName, QStringLiteral("untitled"));
     QCOMPARE(frm.windowTitle(), QStringLiteral("Quarrix [untitled]"));
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
     QCOMPARE(frm.View, 0);
     QCOMPARE(frm.printing()->UserName, SystemInfo::logonName());
     QCOMPARE(frm.Ctx.CurrentDatabase, 0);
@@ -238,9 +241,9 @@ void TestMainFrm::startsWithSampleLayout()
     QCOMPARE(actionTexts(frm.InfoText1), QStringList({"white", "pale blue", "pale yellow"}));
     QCOMPARE(actionTexts(frm.InformationTextSize1), QStringList({"10 point", "12 point", "14 point", "Other.."}));
     QCOMPARE(actionTexts(frm.Add1), QStringList({"Add non-stock item to cutting list"}));
-    QVERIFY(!frm.NewBtn->isEnabled());
-    QVERIFY(frm.OpenFileBtn->isEnabled());
-    QVERIFY(!frm.SaveFileBtn->isEnabled());
+    QVERIFY(!frm.project()->NewBtn->isEnabled());
+    QVERIFY(frm.project()->OpenFileBtn->isEnabled());
+    QVERIFY(!frm.project()->SaveFileBtn->isEnabled());
     QVERIFY(!frm.search()->RestoreBtn->isEnabled());
     QVERIFY(frm.BrowseBtn->isChecked());
     QCOMPARE(frm.search()->RestoreBtn->toolTip(), QStringLiteral("List all materials"));
@@ -250,7 +253,7 @@ void TestMainFrm::startsWithSampleLayout()
     QVERIFY(!(frm.GroupDP->features() & QDockWidget::DockWidgetClosable));
 
     // The hint of a toolbar button reaches the status bar.
-    QStatusTipEvent tip(frm.NewBtn->statusTip());
+    QStatusTipEvent tip(frm.project()->NewBtn->statusTip());
     QCoreApplication::sendEvent(&frm, &tip);
     QCOMPARE(frm.HintLabel->text(), QStringLiteral("Start a new blank file"));
 }
@@ -353,9 +356,9 @@ void TestMainFrm::commandLineProject()
         TMainFrm frm(missing);
         QCOMPARE(m_prompter->count(), 1);
         QVERIFY(m_prompter->last().text.contains(missing));
-        QCOMPARE(frm.FileName, missing);
+        QCOMPARE(frm.project()->FileName, missing);
         QCOMPARE(frm.windowTitle(), "Quarrix [" + missing + "]");
-        QCOMPARE(frm.DocState, quint8(0));
+        QCOMPARE(frm.project()->DocState, quint8(0));
         QCOMPARE(frm.Ctx.UserDir, QString());
     }
     m_prompter->clear();
@@ -363,7 +366,7 @@ void TestMainFrm::commandLineProject()
     writeFile(present, ProjectFile::write(ProjectData()));
     TMainFrm frm(present);
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.DocState, quint8(2));
+    QCOMPARE(frm.project()->DocState, quint8(2));
     QCOMPARE(frm.Ctx.UserDir, m_dir->path() + "/projects");
 }
 
@@ -461,14 +464,14 @@ void TestMainFrm::reopenList()
     }
     {
         TMainFrm frm;
-        QCOMPARE(frm.MRUList.items(),
+        QCOMPARE(frm.project()->MRUList.items(),
                  QStringList({"/p/file1.pjx", "/p/file2.pjx", "/p/file3.pjx", "/p/file4.pjx"}));
-        QCOMPARE(actionTexts(frm.Reopen1),
+        QCOMPARE(actionTexts(frm.project()->Reopen1),
                  QStringList({"&1 file1.pjx", "&2 file2.pjx", "&3 file3.pjx", "&4 file4.pjx"}));
-        frm.MRUList.clear();
-        frm.AddToMRU("/p/b.pjx");
-        frm.AddToMRU("/p/a.pjx");
-        QCOMPARE(actionTexts(frm.Reopen1), QStringList({"&1 a.pjx", "&2 b.pjx"}));
+        frm.project()->MRUList.clear();
+        frm.project()->AddToMRU("/p/b.pjx");
+        frm.project()->AddToMRU("/p/a.pjx");
+        QCOMPARE(actionTexts(frm.project()->Reopen1), QStringList({"&1 a.pjx", "&2 b.pjx"}));
     }
     // Destroying the window wrote two entries and deleted "3" and "4".
     PrefStore mru = PrefStore("Orvane", "Tarvo").subKey("MRU");
@@ -478,9 +481,9 @@ void TestMainFrm::reopenList()
     QVERIFY(!mru.contains("4"));
 
     TMainFrm frm;
-    QCOMPARE(frm.MRUList.items(), QStringList({"/p/a.pjx", "/p/b.pjx"}));
-    frm.File1Click();
-    QVERIFY(frm.Reopen1->isEnabled());
+    QCOMPARE(frm.project()->MRUList.items(), QStringList({"/p/a.pjx", "/p/b.pjx"}));
+    frm.project()->File1Click();
+    QVERIFY(frm.project()->Reopen1->isEnabled());
 }
 
 void TestMainFrm::recentFilesRule()
@@ -526,23 +529,25 @@ void TestMainFrm::confirmClose()
     QFETCH(int, saves);
     QFETCH(int, savesAs);
 
-    TestFrm frm;
-    frm.DocState = DocStateValue(state);
+    ViewerContext ctx;
+    FakeViewerWindow window;
+    TestProject project(ctx, window);
+    project.DocState = DocStateValue(state);
     auto outcome = [saveOutcome]() -> bool {
         if (saveOutcome == "error")
             throw Exception(QStringLiteral("Cannot create file \"x\". Disk full"));
         return saveOutcome == "written";
     };
-    frm.onSave = outcome;
-    frm.onSaveAs = outcome;
+    project.onSave = outcome;
+    project.onSaveAs = outcome;
     if (answer == int(Prompter::None))
         m_prompter->setFallback(Prompter::ResultCancel);
     else
         m_prompter->answer(Prompter::Result(answer));
 
-    QCOMPARE(frm.ConfirmClose(), closes);
-    QCOMPARE(frm.saves, saves);
-    QCOMPARE(frm.savesAs, savesAs);
+    QCOMPARE(project.ConfirmClose(), closes);
+    QCOMPARE(project.saves, saves);
+    QCOMPARE(project.savesAs, savesAs);
     const RecordingPrompter::Box &question = m_prompter->boxes().first();
     if (state == 1 || state == 3) {
         QCOMPARE(question.kind, Prompter::Kind::Information);
@@ -562,15 +567,17 @@ void TestMainFrm::confirmClose()
 
 void TestMainFrm::refusedCloseKeepsWindowOpen()
 {
-    TestFrm frm;
+    RecordingFileChooser files; // every file dialog is cancelled
+    TMainFrm frm;
     frm.show();
     frm.SetModified();
-    QCOMPARE(frm.DocState, quint8(1));
-    QVERIFY(frm.SaveFileBtn->isEnabled());
+    QCOMPARE(frm.project()->DocState, quint8(1));
+    QVERIFY(frm.project()->SaveFileBtn->isEnabled());
     m_prompter->answer(Prompter::ResultYes); // then the Save As dialog is cancelled
     QVERIFY(!frm.close());
+    QCOMPARE(files.count(), 1);
     QVERIFY(frm.isVisible());
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 
     // Preferences are written only by an accepted close.
     QVERIFY(!PrefStore("Orvane", "Tarvo").contains("position"));

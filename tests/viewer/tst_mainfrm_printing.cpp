@@ -7,6 +7,7 @@
 #include "cutlistview.h"
 #include "evaluationview.h"
 #include "mainfrm.h"
+#include "projectcommands.h"
 #include "printcommands.h"
 #include "materiallist.h"
 #include "nextmodal.h"
@@ -328,7 +329,7 @@ void TestMainFrmPrinting::evaluationFooterRewritten()
     TMainFrm frm;
     frm.printing()->UserName = QStringLiteral("Ann");
     frm.evaluation()->Editor->loadBlock(ThreePages);
-    const auto state = frm.DocState;
+    const auto state = frm.project()->DocState;
     RecordingPrinterChooser chooser;
     chooser.answerCancel();
     chooser.answerCancel();
@@ -342,7 +343,7 @@ void TestMainFrmPrinting::evaluationFooterRewritten()
     QCOMPARE(extras.variables.size(), 1);
     QCOMPARE(extras.variables[0].name, QStringLiteral("user"));
     QCOMPARE(extras.variables[0].value, QStringLiteral("UserName"));
-    QCOMPARE(frm.DocState, state);
+    QCOMPARE(frm.project()->DocState, state);
 }
 
 void TestMainFrmPrinting::evaluationPagesAgreeWithEditor_data()

@@ -4,6 +4,7 @@
 #include "listrows.h"
 #include "evaluationview.h"
 #include "mainfrm.h"
+#include "projectcommands.h"
 #include "searchcommands.h"
 #include "evaluationeditor.h"
 #include "material.h"
@@ -228,7 +229,7 @@ void TestMainFrmSearch::evaluationAndSummary()
              QStringList({"Search results" + LB, "Category : search for  pine" + LB, LB + "Materials found",
                           "Scots pine", "Parana pine"}));
     // A new summary is not a change of the project.
-    QCOMPARE(frm.DocState, DocNewUnchanged);
+    QCOMPARE(frm.project()->DocState, DocNewUnchanged);
     // The title in blue, bold, in the editor's font.
     const QTextCharFormat title = frm.evaluation()->SrchEditor->document()->begin().begin().fragment().charFormat();
     QCOMPARE(title.foreground().color(), QColor(0, 0, 255));
@@ -292,7 +293,7 @@ void TestMainFrmSearch::addTwice()
     searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
     frm.evaluation()->Editor->setPlainText(QStringLiteral("My evaluation"));
     frm.evaluation()->SrchEditorExtras.page.marginLeft = 1000;
-    QCOMPARE(frm.DocState, DocNewUnchanged);
+    QCOMPARE(frm.project()->DocState, DocNewUnchanged);
 
     frm.evaluation()->AddSearchBtn->trigger();
     frm.evaluation()->AddSearchBtn->trigger();
@@ -301,8 +302,8 @@ void TestMainFrmSearch::addTwice()
     QVERIFY(frm.evaluation()->EditorExtras.page.landscape);
     QCOMPARE(frm.evaluation()->EditorExtras.page.marginLeft, 1000);
     QVERIFY(!frm.evaluation()->SrchEditorExtras.page.landscape);
-    QCOMPARE(frm.DocState, DocNewChanged);
-    QVERIFY(frm.SaveFileBtn->isEnabled());
+    QCOMPARE(frm.project()->DocState, DocNewChanged);
+    QVERIFY(frm.project()->SaveFileBtn->isEnabled());
 }
 
 void TestMainFrmSearch::reopenedResultsKeepTheSearch()
@@ -357,26 +358,26 @@ void TestMainFrmSearch::typingInSummaryMarksChanged()
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
-    QCOMPARE(frm.DocState, DocNewUnchanged);
+    QCOMPARE(frm.project()->DocState, DocNewUnchanged);
     // Text put in by code (a project being read) is no change either.
     frm.evaluation()->SrchEditor->setPlainText(QStringLiteral("read from a project"));
-    QCOMPARE(frm.DocState, DocNewUnchanged);
+    QCOMPARE(frm.project()->DocState, DocNewUnchanged);
 
     frm.evaluation()->SrchEditor->setFocus();
     QTest::keyClicks(frm.evaluation()->SrchEditor, QStringLiteral("x"));
-    QCOMPARE(frm.DocState, DocNewChanged);
-    QVERIFY(frm.SaveFileBtn->isEnabled());
+    QCOMPARE(frm.project()->DocState, DocNewChanged);
+    QVERIFY(frm.project()->SaveFileBtn->isEnabled());
 
     // A saved project: a new summary leaves it unchanged, the user's deletion does not.
-    frm.DocState = DocSavedUnchanged;
+    frm.project()->DocState = DocSavedUnchanged;
     searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoEvalBtn);
-    QCOMPARE(frm.DocState, DocSavedUnchanged);
+    QCOMPARE(frm.project()->DocState, DocSavedUnchanged);
     QTest::keyClick(frm.evaluation()->SrchEditor, Qt::Key_Backspace);
-    QCOMPARE(frm.DocState, DocSavedChanged);
+    QCOMPARE(frm.project()->DocState, DocSavedChanged);
     // Moving the cursor changes nothing.
-    frm.DocState = DocSavedUnchanged;
+    frm.project()->DocState = DocSavedUnchanged;
     QTest::keyClick(frm.evaluation()->SrchEditor, Qt::Key_Left);
-    QCOMPARE(frm.DocState, DocSavedUnchanged);
+    QCOMPARE(frm.project()->DocState, DocSavedUnchanged);
 }
 
 QTEST_MAIN(TestMainFrmSearch)

@@ -5,6 +5,7 @@
 #include "cutlistview.h"
 #include "evaluationview.h"
 #include "mainfrm.h"
+#include "projectcommands.h"
 #include "paths.h"
 #include "projectfile.h"
 #include "recordingfilechooser.h"
@@ -87,13 +88,13 @@ struct Snapshot {
         s.gridFont = f.cutList()->Grid->font().toString();
         s.titleColour = f.cutList()->TitleFontColor;
         s.gridColour = f.cutList()->GridFontColor;
-        s.fileName = f.FileName;
+        s.fileName = f.project()->FileName;
         s.caption = f.windowTitle();
         s.userDir = f.Ctx.UserDir;
         s.view = f.View;
         s.database = f.Ctx.CurrentDatabase;
-        s.state = f.DocState;
-        s.mru = f.MRUList.items();
+        s.state = f.project()->DocState;
+        s.mru = f.project()->MRUList.items();
         return s;
     }
     bool operator==(const Snapshot &) const = default;
@@ -191,7 +192,7 @@ void TestProject::newProjectBytes()
 {
     auto frm = window();
     m_files->answer(path("new"));
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     const QByteArray bytes = readFile(path("new.pjx"));
     QVERIFY(bytes.startsWith(QByteArray::fromHex("42520C000000000000000000")));
     const QByteArray title = QByteArray::fromHex("22000000") + "Enter a title for the cutting list"
@@ -199,7 +200,7 @@ void TestProject::newProjectBytes()
     QVERIFY(bytes.contains(title));
     QVERIFY(bytes.endsWith(QByteArray::fromHex("0A000000080000FF00000000")));
     QCOMPARE(frm->windowTitle(), "Quarrix [" + path("new.pjx") + "]");
-    QCOMPARE(int(frm->DocState), 2);
+    QCOMPARE(int(frm->project()->DocState), 2);
     QCOMPARE(m_files->last().caption, QStringLiteral("Save your work"));
     QCOMPARE(m_files->last().filter, QStringLiteral("project files (*.pjx)"));
     QVERIFY(!m_files->last().confirmOverwrite);
@@ -253,14 +254,14 @@ void TestProject::roundTripThroughWindow()
     frm->SetModified();
 
     m_files->answer(path("work"));
-    QVERIFY(frm->Save1Click());
+    QVERIFY(frm->project()->Save1Click());
     const QByteArray saved = readFile(path("work.pjx"));
     QVERIFY(saved.contains("Oak shelf\r\nBack wall"));
     const Snapshot before = Snapshot::of(*frm);
 
     m_prompter->setFallback(Prompter::ResultNo);
     frm->SetModified();
-    frm->New1Click();
+    frm->project()->New1Click();
     QCOMPARE(frm->evaluation()->Editor->document()->toPlainText(), QString());
     QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
     frm->cutList()->SetGridTitle(QStringLiteral("other"));
@@ -270,7 +271,7 @@ void TestProject::roundTripThroughWindow()
     frm->Ctx.CurrentDatabase = 0;
 
     m_files->answer(path("work.pjx"));
-    frm->Open1Click();
+    frm->project()->Open1Click();
     Snapshot after = Snapshot::of(*frm);
     QCOMPARE(after.evaluation, before.evaluation);
     QCOMPARE(after.summary, before.summary);
@@ -282,7 +283,7 @@ void TestProject::roundTripThroughWindow()
     QCOMPARE(after.list, before.list);
     QCOMPARE(int(frm->View), 1);
     QCOMPARE(frm->Ctx.CurrentDatabase, 3);
-    QCOMPARE(int(frm->DocState), 2);
+    QCOMPARE(int(frm->project()->DocState), 2);
     QVERIFY(frm->evaluation()->Editor->pageSettings().landscape);
     QVERIFY(!frm->evaluation()->Editor->document()->isUndoAvailable());
 
@@ -306,9 +307,9 @@ void TestProject::roundTripThroughWindow()
     QVERIFY(background);
 
     // A second save writes the same bytes.
-    QVERIFY(frm->Save1Click());
+    QVERIFY(frm->project()->Save1Click());
     QCOMPARE(readFile(path("work.pjx")), saved);
-    QCOMPARE(frm->MRUList.items(), QStringList{path("work.pjx")});
+    QCOMPARE(frm->project()->MRUList.items(), QStringList{path("work.pjx")});
 }
 
 void TestProject::badFilesChangeNothing_data()
@@ -336,7 +337,7 @@ void TestProject::badFilesChangeNothing()
     frm->Ctx.CuttingList->Add(row("Oak"));
     frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("summary"));
     m_files->answer(path("good"));
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     frm->SetModified();
     const Snapshot before = Snapshot::of(*frm);
 
@@ -345,16 +346,16 @@ void TestProject::badFilesChangeNothing()
         writeFile(file, bytes);
     m_prompter->answer(Prompter::ResultNo); // the question about the changed project
     m_files->answer(file);
-    frm->Open1Click();
+    frm->project()->Open1Click();
     QVERIFY(Snapshot::of(*frm) == before);
     QVERIFY(m_prompter->last().text.startsWith(message));
     QCOMPARE(m_prompter->last().caption, QStringLiteral("Quarrix"));
 
     m_prompter->answer(Prompter::ResultNo);
-    frm->MRUListClick(file);
+    frm->project()->MRUListClick(file);
     QVERIFY(Snapshot::of(*frm) == before);
     QVERIFY(m_prompter->last().text.startsWith(message));
-    QVERIFY(frm->Save1Click());
+    QVERIFY(frm->project()->Save1Click());
     QVERIFY(readFile(path("good.pjx")).size() > 0);
     if (bytes != "missing")
         QCOMPARE(readFile(file), bytes);
@@ -377,9 +378,9 @@ void TestProject::saveAsNames()
     QDir(m_dir->path()).mkpath("a.b");
     auto frm = window();
     m_files->answer(path(chosen));
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     QVERIFY(QFile::exists(path(written)));
-    QCOMPARE(frm->FileName, path(written));
+    QCOMPARE(frm->project()->FileName, path(written));
     QCOMPARE(frm->Ctx.UserDir, QFileInfo(path(written)).absolutePath());
     QVERIFY(m_prompter->isEmpty());
 }
@@ -391,16 +392,16 @@ void TestProject::existingFileAskedOnce()
     frm->Ctx.UserDir = m_dir->path();
     m_files->answer(path("report"));
     m_prompter->answer(Prompter::ResultNo);
-    QVERIFY(!frm->SaveAs1Click());
+    QVERIFY(!frm->project()->SaveAs1Click());
     QCOMPARE(m_prompter->count(), 1);
     QCOMPARE(m_prompter->last().text, path("report.pjx") + " already exists.\rDo you want to replace it?");
     QCOMPARE(readFile(path("report.pjx")), QByteArray("old bytes"));
-    QCOMPARE(frm->FileName, QStringLiteral("untitled"));
+    QCOMPARE(frm->project()->FileName, QStringLiteral("untitled"));
     QCOMPARE(m_files->last().folder, m_dir->path());
 
     m_files->answer(path("report"));
     m_prompter->answer(Prompter::ResultYes);
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     QCOMPARE(m_prompter->count(), 2);
     QVERIFY(readFile(path("report.pjx")).startsWith(QByteArray::fromHex("42520C00")));
 }
@@ -417,15 +418,15 @@ void TestProject::noQuestionWhenUnchanged()
     QFETCH(int, state);
     auto frm = window();
     writeFile(path("p.pjx"), ProjectFile::write(ProjectData()));
-    frm->DocState = DocStateValue(state);
-    frm->New1Click();
-    frm->DocState = DocStateValue(state);
+    frm->project()->DocState = DocStateValue(state);
+    frm->project()->New1Click();
+    frm->project()->DocState = DocStateValue(state);
     m_files->answer(path("p.pjx"));
-    frm->Open1Click();
-    frm->DocState = DocStateValue(state);
-    frm->MRUListClick(path("p.pjx"));
+    frm->project()->Open1Click();
+    frm->project()->DocState = DocStateValue(state);
+    frm->project()->MRUListClick(path("p.pjx"));
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(int(frm->DocState), 2);
+    QCOMPARE(int(frm->project()->DocState), 2);
 }
 
 void TestProject::cancelledSaveAsKeepsWork()
@@ -433,19 +434,19 @@ void TestProject::cancelledSaveAsKeepsWork()
     auto frm = window();
     frm->evaluation()->Editor->setPlainText(QStringLiteral("my evaluation"));
     frm->Ctx.CuttingList->Add(row("Oak"));
-    QCOMPARE(int(frm->DocState), 0); // text set by the program is no change of the user's
+    QCOMPARE(int(frm->project()->DocState), 0); // text set by the program is no change of the user's
     frm->evaluation()->Editor->textCursor().insertText(QStringLiteral("!"));
-    QCOMPARE(int(frm->DocState), 1);
+    QCOMPARE(int(frm->project()->DocState), 1);
     const Snapshot before = Snapshot::of(*frm);
     for (int command = 0; command < 3; ++command) {
         m_prompter->answer(Prompter::ResultYes);
         m_files->answer(QString()); // the Save As dialog is cancelled
         if (command == 0)
-            frm->New1Click();
+            frm->project()->New1Click();
         else if (command == 1)
-            frm->Open1Click();
+            frm->project()->Open1Click();
         else
-            frm->MRUListClick(path("any.pjx"));
+            frm->project()->MRUListClick(path("any.pjx"));
         QVERIFY(Snapshot::of(*frm) == before);
         QCOMPARE(m_prompter->last().text,
                  QStringLiteral("untitled has changed.\rDo you want to save the changes?"));
@@ -462,15 +463,15 @@ void TestProject::noEmptiesEvaluationAndList()
     frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("summary"));
     frm->cutList()->SetGridTitle(QStringLiteral("Oak shelf"));
     m_prompter->answer(Prompter::ResultNo);
-    frm->New1Click();
+    frm->project()->New1Click();
     QCOMPARE(frm->evaluation()->Editor->toPlainText(), QString());
     QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
     QCOMPARE(frm->evaluation()->SrchEditor->toPlainText(), QStringLiteral("summary"));
     QCOMPARE(frm->cutList()->grTitle->toPlainText(), QStringLiteral("Oak shelf"));
     QCOMPARE(frm->windowTitle(), QStringLiteral("Quarrix [untitled]"));
-    QCOMPARE(int(frm->DocState), 0);
-    QVERIFY(!frm->NewBtn->isEnabled());
-    QVERIFY(!frm->SaveFileBtn->isEnabled());
+    QCOMPARE(int(frm->project()->DocState), 0);
+    QVERIFY(!frm->project()->NewBtn->isEnabled());
+    QVERIFY(!frm->project()->SaveFileBtn->isEnabled());
     QVERIFY(!frm->evaluation()->Editor->document()->isUndoAvailable());
 }
 
@@ -479,15 +480,15 @@ void TestProject::failingSaveStopsCommand()
     auto frm = window();
     QDir(m_dir->path()).mkpath("folder");
     m_files->answer(path("folder/p"));
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     frm->evaluation()->Editor->textCursor().insertText(QStringLiteral("changed"));
-    QCOMPARE(int(frm->DocState), 3);
+    QCOMPARE(int(frm->project()->DocState), 3);
     // The folder becomes a file: the project cannot be written there any more.
     QDir(path("folder")).removeRecursively();
     writeFile(path("folder"), "x");
     const Snapshot before = Snapshot::of(*frm);
     m_prompter->answer(Prompter::ResultYes);
-    frm->New1Click();
+    frm->project()->New1Click();
     QVERIFY(Snapshot::of(*frm) == before);
     QCOMPARE(m_prompter->count(), 2);
     QVERIFY(m_prompter->last().text.startsWith("Cannot create file"));
@@ -516,7 +517,7 @@ void TestProject::changesMark()
     ed->document()->clearUndoRedoStacks();
     QTextCursor start(ed->document());
     ed->setTextCursor(start);
-    frm->DocState = DocStateValue(2);
+    frm->project()->DocState = DocStateValue(2);
     if (action == "type") {
         QTest::keyClicks(ed, "x");
     } else if (action == "delete") {
@@ -542,7 +543,7 @@ void TestProject::changesMark()
         frm->evaluation()->TableActions.first()->trigger();
     } else if (action == "undo") {
         QTest::keyClicks(ed, "x");
-        frm->DocState = DocStateValue(2);
+        frm->project()->DocState = DocStateValue(2);
         frm->Undo1->trigger();
     } else if (action == "insert table") {
         ed->textCursor().insertTable(1, 1);
@@ -553,7 +554,7 @@ void TestProject::changesMark()
         ed->setTextCursor(start);
         frm->evaluation()->TBXColorPaletteChange(Qt::red);
     }
-    QCOMPARE(int(frm->DocState), 3);
+    QCOMPARE(int(frm->project()->DocState), 3);
 }
 
 void TestProject::otherActionsDoNotMark()
@@ -569,8 +570,8 @@ void TestProject::otherActionsDoNotMark()
         return ProjectFile::write(d);
     }());
     m_files->answer(path("p.pjx"));
-    frm->Open1Click();
-    QCOMPARE(int(frm->DocState), 2);
+    frm->project()->Open1Click();
+    QCOMPARE(int(frm->project()->DocState), 2);
     frm->SetView(2);
     frm->SetView(1);
     frm->SetView(2);
@@ -585,7 +586,7 @@ void TestProject::otherActionsDoNotMark()
     RichTextExtras extras = ed->extras();
     extras.footer = QStringLiteral("printed by me");
     ed->setExtras(extras);
-    QCOMPARE(int(frm->DocState), 2);
+    QCOMPARE(int(frm->project()->DocState), 2);
     QVERIFY(!ed->document()->isUndoAvailable());
 }
 
@@ -608,7 +609,7 @@ void TestProject::editMenuFollowsView()
     // The hidden editor's shortcuts do nothing in the other views.
     frm->evaluation()->Editor->setPlainText("text");
     frm->evaluation()->Editor->selectAll();
-    frm->DocState = DocStateValue(0);
+    frm->project()->DocState = DocStateValue(0);
     frm->Cut1->trigger();
     frm->Paste1->trigger();
     QCOMPARE(frm->evaluation()->Editor->toPlainText(), QStringLiteral("text"));
@@ -632,7 +633,7 @@ void TestProject::pictureWrapMenu()
     img.setHeight(20);
     c.insertImage(img);
     c.insertText(" after");
-    frm->DocState = DocStateValue(0);
+    frm->project()->DocState = DocStateValue(0);
     QCoreApplication::processEvents();
     QTextCursor at(ed->document());
     at.setPosition(7);
@@ -644,7 +645,7 @@ void TestProject::pictureWrapMenu()
     QCOMPARE(frm->evaluation()->ClickedObject.selectionStart(), 7);
     frm->evaluation()->NoWrap1Click(1);
     QCOMPARE(frm->evaluation()->ClickedObjectParams, 1);
-    QCOMPARE(int(frm->DocState), 1);
+    QCOMPARE(int(frm->project()->DocState), 1);
     QTextCursor probe(ed->document());
     probe.setPosition(8);
     QVERIFY(RichTextPictures::isFloating(*ed->document(), RichTextPictures::formatAt(*ed->document(), probe.position() - 1)));
@@ -679,7 +680,7 @@ void TestProject::commandLineProject()
     QCOMPARE(frm.cutList()->Grid->item(0, 2)->text(), QStringLiteral("Oak"));
     QCOMPARE(frm.cutList()->Grid->item(1, 2)->text(), QStringLiteral("Ash"));
     QCOMPARE(frm.cutList()->Grid->item(2, 8)->text(), QStringLiteral("Total"));
-    QCOMPARE(int(frm.DocState), 2);
+    QCOMPARE(int(frm.project()->DocState), 2);
     QCOMPARE(int(frm.View), 1);
     QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
 }
@@ -698,7 +699,7 @@ void TestProject::insertPicture()
     QVERIFY(m_files->last().filter.startsWith(QStringLiteral("All (*.gif *.jpg *.jpeg *.bmp *.emf)")));
     QCOMPARE(frm->evaluation()->Editor->toPlainText(), QString(QChar::ObjectReplacementCharacter));
     QCOMPARE(frm->Ctx.UserDir, path("pics"));
-    QCOMPARE(int(frm->DocState), 1);
+    QCOMPARE(int(frm->project()->DocState), 1);
     QVERIFY(m_prompter->isEmpty());
 
     m_files->answer(path("pics/drawing.emf"));
@@ -728,7 +729,7 @@ void TestProject::olderLayoutKeepsTitleAndFonts()
     const QString titleFont = frm->cutList()->grTitle->font().toString();
     const QString gridFont = frm->cutList()->Grid->font().toString();
     m_files->answer(path("old.pjx"));
-    frm->Open1Click();
+    frm->project()->Open1Click();
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(int(frm->View), 1);
     QVERIFY(frm->CutListBtn->isChecked());
@@ -751,7 +752,7 @@ void TestProject::sizeBoxWaitsForMouse()
     frm->evaluation()->EditorMouseHeld = false;
     frm->evaluation()->FontSizeSE->setValue(18);
     QCOMPARE(RichTextPictures::formatAt(*frm->evaluation()->Editor->document(), 1).fontPointSize(), 18.0);
-    QCOMPARE(int(frm->DocState), 1);
+    QCOMPARE(int(frm->project()->DocState), 1);
 }
 
 // The size box and the colour button show the text at the cursor and never change it;
@@ -764,7 +765,7 @@ void TestProject::toolbarFollowsTheCursor()
     // "plain " 0-5, "small" 6-10 at 8 pt, " " 11, "large" 12-16 at 18 pt in red.
     ed->setHtml(QStringLiteral("<p>plain <span style=\"font-size:8pt\">small</span> "
                                "<span style=\"font-size:18pt; color:#ff0000\">large</span></p>"));
-    frm->DocState = DocStateValue(1);
+    frm->project()->DocState = DocStateValue(1);
     const QString before = ed->toHtml();
     auto sizeAt = [ed](int pos) { return RichTextPictures::formatAt(*ed->document(), pos).fontPointSize(); };
 
@@ -794,7 +795,7 @@ void TestProject::toolbarFollowsTheCursor()
     QCOMPARE(ed->toHtml(), before);
     QCOMPARE(sizeAt(8), 8.0);
     QCOMPARE(sizeAt(13), 18.0);
-    QCOMPARE(int(frm->DocState), 1);
+    QCOMPARE(int(frm->project()->DocState), 1);
 
     // The user's choice applies to the selection.
     frm->evaluation()->FontSizeSE->setValue(14);

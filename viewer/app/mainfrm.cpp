@@ -18,6 +18,7 @@
 #include "paths.h"
 #include "prefstore.h"
 #include "printcommands.h"
+#include "projectcommands.h"
 #include "printfooter.h"
 #include "prompter.h"
 #include "savefile.h"
@@ -177,7 +178,8 @@ TMainFrm::~TMainFrm()
     m_search = nullptr;
     ClearListboxes();
     ClearMaterials();
-    SaveMRU();
+    PrefStore key = preferenceKey();
+    m_project->SaveMRU(key);
     if (HelpRouter::installed() == HelpRouter1)
         HelpRouter::install(nullptr);
 }
@@ -205,6 +207,7 @@ void TMainFrm::BuildMainArea()
     connect(EvalTW, &EvaluationView::printRequested, m_printing, &PrintCommands::PrintBtnClick);
     m_printing->setSources(Viewer, CutListTW, EvalTW);
     m_search = new SearchCommands(Ctx, *this, *this, *EvalTW, this);
+    m_project = new ProjectCommands(Ctx, *this, {EvalTW, CutListTW}, this);
 
     // The three fill the same place; exactly one is visible.
     layout->addWidget(Viewer, 0, 0);
@@ -219,16 +222,12 @@ void TMainFrm::BuildMenus()
     bar->setObjectName(QStringLiteral("MainMenu"));
 
     File1 = addMenu(bar, "File1", QStringLiteral("&File"));
-    connect(File1, &QMenu::aboutToShow, this, &TMainFrm::File1Click);
-    New1 = addItem(File1, "New1", QStringLiteral("&New"));
-    connect(New1, &QAction::triggered, this, &TMainFrm::New1Click);
-    Open1 = addItem(File1, "Open1", QStringLiteral("&Open..."));
-    connect(Open1, &QAction::triggered, this, &TMainFrm::Open1Click);
-    Reopen1 = addSubMenu(File1, "MRUList", QStringLiteral("Re-open"));
-    Save1 = addItem(File1, "Save1", QStringLiteral("&Save"));
-    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
-    SaveAs1 = addItem(File1, "SaveAs1", QStringLiteral("Save &As..."));
-    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
+    connect(File1, &QMenu::aboutToShow, m_project, &ProjectCommands::File1Click);
+    File1->addAction(m_project->New1);
+    File1->addAction(m_project->Open1);
+    File1->addMenu(m_project->Reopen1);
+    File1->addAction(m_project->Save1);
+    File1->addAction(m_project->SaveAs1);
     File1->addSeparator();
     Printcuttinglist1 = addItem(File1, "Printcuttinglist1", QStringLiteral("&Print cutting list..."));
     connect(Printcuttinglist1, &QAction::triggered, m_printing, &PrintCommands::cgPreviewBtnClick);
@@ -340,17 +339,7 @@ void TMainFrm::BuildToolbars()
     MainToolbar->setIconSize(QSize(24, 24));
     MainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
-    NewBtn = addButton(MainToolbar, "NewBtn", QStringLiteral("New"),
-                       QStringLiteral("Start a new blank file"), QStyle::SP_FileIcon);
-    NewBtn->setEnabled(false);
-    connect(NewBtn, &QAction::triggered, this, &TMainFrm::New1Click);
-    OpenFileBtn = addButton(MainToolbar, "OpenFileBtn", QStringLiteral("Open"),
-                            QStringLiteral("Open a file"), QStyle::SP_DialogOpenButton);
-    connect(OpenFileBtn, &QAction::triggered, this, &TMainFrm::Open1Click);
-    SaveFileBtn = addButton(MainToolbar, "SaveFileBtn", QStringLiteral("Save"),
-                            QStringLiteral("Save the current file"), QStyle::SP_DialogSaveButton);
-    SaveFileBtn->setEnabled(false);
-    connect(SaveFileBtn, &QAction::triggered, this, [this] { Save1Click(); });
+    MainToolbar->addActions({m_project->NewBtn, m_project->OpenFileBtn, m_project->SaveFileBtn});
     MainToolbar->addSeparator();
 
     ViewButtons = new QActionGroup(this);
@@ -512,24 +501,11 @@ void TMainFrm::FormCreate(const QString &projectArgument)
 
     // The grid is set up before a project fills it.
     CutListTW->InitGrid();
-    // The project named on the command line. A failed load shows its message and
-    // leaves a new project whose caption names the file.
-    FileName = projectArgument.isEmpty() ? QStringLiteral("untitled") : projectArgument;
-    if (!projectArgument.isEmpty()) {
-        try {
-            LoadProject(projectArgument);
-            FileName = projectArgument;
-            Ctx.UserDir = QFileInfo(FileName).absolutePath();
-            DocState = DocSavedUnchanged;
-        } catch (...) {
-            Prompter::information(this, ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
-        }
-    }
-    SetCaption(FileName);
+    m_project->OpenAtStart(projectArgument);
 
     if (PromptForUserName == 0)
         m_printing->UserName = GetWindowsUserName();
-    LoadMRU();
+    m_project->LoadMRU(preferenceKey());
 }
 
 void TMainFrm::ReadSettings()
@@ -665,51 +641,6 @@ void TMainFrm::SaveWindowSettings()
     key.flush();
 }
 
-void TMainFrm::LoadMRU()
-{
-    MRUList.clear();
-    const PrefStore mru = preferenceKey().subKey(QStringLiteral("MRU"));
-    for (int n = RecentFiles::MaxCount; n >= 1; --n) {
-        const auto path = mru.readString(QString::number(n));
-        if (path && !path->isEmpty())
-            MRUList.add(*path);
-    }
-    RebuildReopenMenu();
-}
-
-void TMainFrm::SaveMRU()
-{
-    PrefStore key = preferenceKey();
-    if (!key.isWritable())
-        return;
-    PrefStore mru = key.subKey(QStringLiteral("MRU"));
-    const QStringList &items = MRUList.items();
-    for (int i = 0; i < items.size(); ++i)
-        mru.writeString(QString::number(i + 1), items[i]);
-    for (int n = int(items.size()) + 1; n <= RecentFiles::MaxCount; ++n)
-        mru.remove(QString::number(n));
-    mru.flush();
-}
-
-void TMainFrm::AddToMRU(const QString &path)
-{
-    MRUList.add(path);
-    RebuildReopenMenu();
-}
-
-void TMainFrm::RebuildReopenMenu()
-{
-    Reopen1->clear();
-    const QStringList &items = MRUList.items();
-    for (int i = 0; i < items.size(); ++i) {
-        const QString path = items[i];
-        QAction *entry = Reopen1->addAction(RecentFiles::menuCaption(i, path));
-        entry->setData(path);
-        connect(entry, &QAction::triggered, this, [this, path] { MRUListClick(path); });
-    }
-    Reopen1->setEnabled(!items.isEmpty());
-}
-
 void TMainFrm::InitLayout()
 {
     EvalTW->hide();
@@ -829,29 +760,12 @@ void TMainFrm::Exit1Click()
 
 void TMainFrm::SetModified()
 {
-    if (DocState == DocNewUnchanged)
-        DocState = DocNewChanged;
-    else if (DocState == DocSavedUnchanged)
-        DocState = DocSavedChanged;
-    NewBtn->setEnabled(true);
-    SaveFileBtn->setEnabled(true);
-}
-
-void TMainFrm::SetCaption(const QString &name)
-{
-    setWindowTitle(QStringLiteral("Quarrix [") + name + QLatin1Char(']'));
-}
-
-bool TMainFrm::ConfirmClose()
-{
-    if (DocState == DocNewChanged || DocState == DocSavedChanged)
-        return AskToSave(QStringLiteral("Do you want to save the changes before closing?"));
-    return Prompter::confirm(this, QStringLiteral("Exit program"));
+    m_project->SetModified();
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)
 {
-    if (!ConfirmClose()) {
+    if (!m_project->ConfirmClose()) {
         event->ignore();
         return;
     }
@@ -863,16 +777,6 @@ void TMainFrm::FormClose()
 {
     SaveWindowSettings();
     m_printing->FooterTemplate.clear();
-}
-
-// ---------------------------------------------------------------------------------------
-// Commands of the project, the cutting list, search and printing. These windows and
-// files are added to the viewer step by step; until a command has its window it does
-// nothing.
-
-void TMainFrm::File1Click()
-{
-    Reopen1->setEnabled(MRUList.count() > 0);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include "materialselection.h"
 #include "placement.h"
 #include "projectstate.h"
-#include "recentfiles.h"
 #include "richtextblock.h"
 #include "searchresultslist.h"
 #include "viewercontext.h"
@@ -25,6 +24,7 @@ class LiveCorrection;
 class MaterialItemDelegate;
 class PanelShares;
 class PrintCommands;
+class ProjectCommands;
 class SearchCommands;
 class SpellChecker;
 class SpellHighlighter;
@@ -70,10 +70,6 @@ public:
     // The loaded database, aliases, folders, cutting list and search results.
     ViewerContext Ctx;
 
-    // Document state of the project: 0 new and unchanged, 1 new and changed,
-    // 2 saved and unchanged, 3 saved and changed.
-    DocStateValue DocState = DocNewUnchanged;
-    QString FileName;
     // Current view: 0 browse, 1 cutting list, 2 evaluation.
     ViewValue View = ViewBrowse;
     // ID of the group whose materials are listed; -1 after a database load.
@@ -82,10 +78,10 @@ public:
     qint32 PromptForUserName = 0;
 
     // Components (objectName = member name).
-    QMenu *File1, *Reopen1, *Databases1, *Appearance1, *View1, *View2, *Add1, *Edit1,
+    QMenu *File1, *Databases1, *Appearance1, *View1, *View2, *Add1, *Edit1,
         *Format1, *Insert1, *Help1;
     QMenu *InfoText1, *InformationTextSize1;
-    QAction *New1, *Open1, *Save1, *SaveAs1, *Printcuttinglist1, *Printevaluation1,
+    QAction *Printcuttinglist1, *Printevaluation1,
         *Printinformation1, *Exit1;
     QAction *WhiteBgn1, *BlueBgn1, *YellowBgn1, *N10point1, *N12point1, *N14point1, *UserSize;
     QAction *Undo1, *Cut1, *Copy1, *Paste1, *Selectall1;
@@ -93,7 +89,7 @@ public:
     QActionGroup *SpTBXSkinGroupItem1;
 
     QToolBar *MainToolbar, *FileTB, *TextFormatTB, *TableToolbar, *StockToolbar;
-    QAction *NewBtn, *OpenFileBtn, *SaveFileBtn, *BrowseBtn, *CutListBtn, *EvalBtn, *AVseparator, *AVLabelAction, *AddStockBtn, *AddCustomBtn;
+    QAction *BrowseBtn, *CutListBtn, *EvalBtn, *AVseparator, *AVLabelAction, *AddStockBtn, *AddCustomBtn;
     QActionGroup *ViewButtons;
     QLabel *AVLabel;
     QLabel *InfoLabel, *MatLabel, *HintLabel;
@@ -110,13 +106,13 @@ public:
     // The printouts, the printer and the name on them.
     PrintCommands *printing() const { return m_printing; }
 
+    // The project's file, document state and commands.
+    ProjectCommands *project() const { return m_project; }
     // "Search" and "Restore".
     SearchCommands *search() const { return m_search; }
 
     HelpRouter *HelpRouter1;
 
-    // The re-open list (at most four project files, most recent first).
-    RecentFiles MRUList;
 
     // Start-up steps (FormCreate runs them in order).
     void FormCreate(const QString &projectArgument);
@@ -127,38 +123,14 @@ public:
     void FitToWorkArea();
     WinRect GetDefaultBounds() const;
     void InitLayout();
-    void LoadMRU();
-    void SaveMRU();
     void SetupHelp();
 
-    // True when the window may close; asks about unsaved work first.
-    bool ConfirmClose();
     // ViewerWindow.
     QWidget *Frame() override { return this; }
     // Marks the project changed and enables "New" and "Save".
     void SetModified() override;
     ViewValue CurrentView() const override { return View; }
     void ShowView(int v) override;
-    // Window caption "Quarrix [" + name + "]".
-    void SetCaption(const QString &name);
-    // Adds a project path to the top of the re-open list.
-    void AddToMRU(const QString &path);
-
-    // Project commands. Save and Save As return true only when the file was written.
-    virtual bool Save1Click();
-    virtual bool SaveAs1Click();
-    // Reads the file completely and only then shows it; on an error nothing changes.
-    virtual void LoadProject(const QString &path);
-    void SaveProject(const QString &path);
-    // The project as it would be saved, and putting a read project in place.
-    ProjectData GatherProject() const;
-    void ApplyProject(ProjectData &data);
-    // Before New, Open and Re-open: false when the user cancels or a save failed.
-    bool ConfirmDiscard();
-    // The question about unsaved work shared with ConfirmClose; closing names it.
-    bool AskToSave(const QString &question);
-    // Opens a project (Open, Re-open and the command line share it).
-    void OpenProject(const QString &path);
     // The Edit menu's items for the view (shown at every SetView and when it opens).
     void UpdateEditItems();
 
@@ -207,10 +179,6 @@ public slots:
     void Copy1Click();
     void Paste1Click();
     void Selectall1Click();
-    void New1Click();
-    void Open1Click();
-    void MRUListClick(const QString &fileName);
-    void File1Click();
     void Exit1Click();
     void About1Click();
     void Contents1Click();
@@ -245,7 +213,6 @@ private:
     void BuildMainArea();
     void FormShow();
     void FormClose();
-    void RebuildReopenMenu();
     void ClearListboxes();
     void ApplySkin(const QString &name);
     // Widens the side panels to hold the texts of their lists (within a share of the window).
@@ -258,6 +225,7 @@ private:
     EvaluationView *EvalTW;
     PrintCommands *m_printing;
     SearchCommands *m_search;
+    ProjectCommands *m_project;
     QActionGroup *m_backgroundItems = nullptr;
     QActionGroup *m_textSizeItems = nullptr;
 };

@@ -204,6 +204,9 @@ void TMainFrm::SetView(int v)
 
 void TMainFrm::ShowView(int v)
 {
+    // A project's view number outside 0 to 2 is kept (and saved again); it shows no
+    // other view and leaves no button down.
+    View = static_cast<ViewValue>(v);
     SetView(v);
     CheckViewButtons(v);
 }
