@@ -82,8 +82,8 @@ void BM_BrowseTenThousandResults(benchmark::State &state)
     TMainFrm &frm = *g_setup->window;
     findAll();
     for (auto _ : state) {
-        frm.ShowSearchResults(frm.Ctx.SearchResults);
-        benchmark::DoNotOptimize(frm.MatListbox->count());
+        frm.browse()->ShowSearchResults(frm.Ctx.SearchResults);
+        benchmark::DoNotOptimize(frm.browse()->MatListbox->count());
     }
     frm.search()->RestoreBtnClick();
 }

@@ -6,6 +6,7 @@
 
 #include "configuration.h"
 #include "databasefile.h"
+#include "browsepanels.h"
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
@@ -75,7 +76,7 @@ struct GrownSample
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, setup->dir.path() + QStringLiteral("/config"));
         setup->window = std::make_unique<TMainFrm>();
         setup->window->resize(1280, 800);
-        if (setup->window->MatListbox->count() != MaterialCount)
+        if (setup->window->browse()->MatListbox->count() != MaterialCount)
             return nullptr;
         return setup;
     }

@@ -7,6 +7,7 @@
 #include "databasefile.h"
 #include "dbfixture.h"
 #include "cutlistview.h"
+#include "browsepanels.h"
 #include "mainfrm.h"
 #include "projectcommands.h"
 #include "material.h"
@@ -256,9 +257,9 @@ void TestCutGrid::fillShowsRowsAndTotal()
 void TestCutGrid::addStockSize()
 {
     TMainFrm frm;
-    frm.SizeListbox->setCurrentRow(0);
-    frm.SizeListboxClick();
-    QVERIFY(frm.AddStockBtn->isEnabled());
+    frm.browse()->SizeListbox->setCurrentRow(0);
+    frm.browse()->SizeListboxClick();
+    QVERIFY(frm.browse()->AddStockBtn->isEnabled());
     QString caption;
     QString maximum;
     QString warning;
@@ -274,7 +275,7 @@ void TestCutGrid::addStockSize()
         });
         dialog->AddBtn->click();
     });
-    frm.AddStockBtn->trigger();
+    frm.browse()->AddStockBtn->trigger();
     QCOMPARE(caption, QStringLiteral("Add to cutting list - MDF"));
     QCOMPARE(maximum, QStringLiteral("Max. available size 2440 mm x 1220 mm"));
     QVERIFY(warning.startsWith(QStringLiteral("The size you have specified is larger than")));
@@ -293,7 +294,7 @@ void TestCutGrid::addStockSize()
 void TestCutGrid::customSizeUsesPerCubicMetreEntry()
 {
     TMainFrm frm;
-    QVERIFY(frm.AddCustomBtn->isEnabled());
+    QVERIFY(frm.browse()->AddCustomBtn->isEnabled());
     QString unitCost;
     whenOpen<TCutDlgFrm>([&](TCutDlgFrm *dialog) {
         unitCost = dialog->volUnitCostLabel->text();
@@ -303,7 +304,7 @@ void TestCutGrid::customSizeUsesPerCubicMetreEntry()
         dialog->VolThickEdit->setText("20");
         dialog->AddBtn->click();
     });
-    frm.AddCustomBtn->trigger();
+    frm.browse()->AddCustomBtn->trigger();
     QCOMPARE(unitCost, QStringLiteral("unit cost: \u00A340.00  per cubic m"));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
     const TCuttingListItem *row = frm.Ctx.CuttingList->GetItem(0);
@@ -316,7 +317,7 @@ void TestCutGrid::customSizeUsesPerCubicMetreEntry()
 void TestCutGrid::cancelledDialogMarksNothing()
 {
     TMainFrm frm;
-    frm.SizeListbox->setCurrentRow(0);
+    frm.browse()->SizeListbox->setCurrentRow(0);
     whenOpen<TCutDlgFrm>([](TCutDlgFrm *dialog) { dialog->reject(); });
     frm.cutList()->AddStockBtnClick();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 0);

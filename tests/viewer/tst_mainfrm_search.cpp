@@ -3,6 +3,7 @@
 #include "databasefile.h"
 #include "listrows.h"
 #include "evaluationview.h"
+#include "browsepanels.h"
 #include "mainfrm.h"
 #include "projectcommands.h"
 #include "searchcommands.h"
@@ -183,35 +184,35 @@ void TestMainFrmSearch::evaluationLayout()
 void TestMainFrmSearch::browseResultsAndRestore()
 {
     TMainFrm frm;
-    frm.GroupListbox->setCurrentRow(1);
-    frm.GroupListboxClick();
-    QCOMPARE(frm.MatListbox->count(), 4);
+    frm.browse()->GroupListbox->setCurrentRow(1);
+    frm.browse()->GroupListboxClick();
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
 
     searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoBrowseBtn);
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.View, ViewBrowse);
     QVERIFY(frm.BrowseBtn->isChecked());
-    QVERIFY(frm.GroupDP->isHidden());
-    QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
-    QCOMPARE(frm.MatListbox->currentRow(), 0);
+    QVERIFY(frm.browse()->GroupDP->isHidden());
+    QCOMPARE(listRows(frm.browse()->MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
+    QCOMPARE(frm.browse()->MatListbox->currentRow(), 0);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
     QVERIFY(frm.search()->RestoreBtn->isEnabled());
-    QVERIFY(frm.ShowingSearchResults);
+    QVERIFY(frm.browse()->ShowingSearchResults);
     // The summary is written and its panel shown for the evaluation view.
     QVERIFY(!frm.evaluation()->EVLeftPanel->isHidden());
     QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()).value(1), "Category : search for  oak" + LB);
 
     // Another view keeps "Groups" hidden while the results are listed.
     frm.SetView(ViewCuttingList);
-    QVERIFY(frm.GroupDP->isHidden());
+    QVERIFY(frm.browse()->GroupDP->isHidden());
     frm.SetView(ViewBrowse);
 
     frm.search()->RestoreBtn->trigger();
-    QVERIFY(!frm.GroupDP->isHidden());
+    QVERIFY(!frm.browse()->GroupDP->isHidden());
     QVERIFY(!frm.search()->RestoreBtn->isEnabled());
-    QVERIFY(!frm.ShowingSearchResults);
-    QCOMPARE(frm.GroupListbox->currentRow(), 1);
-    QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
+    QVERIFY(!frm.browse()->ShowingSearchResults);
+    QCOMPARE(frm.browse()->GroupListbox->currentRow(), 1);
+    QCOMPARE(listRows(frm.browse()->MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
 }
 
@@ -224,7 +225,7 @@ void TestMainFrmSearch::evaluationAndSummary()
     QVERIFY(!frm.BrowseBtn->isChecked());
     QVERIFY(!frm.evaluation()->isHidden());
     QVERIFY(!frm.evaluation()->EVLeftPanel->isHidden());
-    QCOMPARE(listRows(frm.MatListbox), QStringList({"Scots pine", "Parana pine"}));
+    QCOMPARE(listRows(frm.browse()->MatListbox), QStringList({"Scots pine", "Parana pine"}));
     QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()),
              QStringList({"Search results" + LB, "Category : search for  pine" + LB, LB + "Materials found",
                           "Scots pine", "Parana pine"}));
@@ -240,13 +241,13 @@ void TestMainFrmSearch::evaluationAndSummary()
     // Back in the browse view, the results are still listed and "Groups" hidden.
     frm.BrowseBtn->trigger();
     QCOMPARE(frm.View, ViewBrowse);
-    QVERIFY(frm.GroupDP->isHidden());
+    QVERIFY(frm.browse()->GroupDP->isHidden());
     // "Restore" in the evaluation view leaves "Groups" to the view switch.
     frm.EvalBtn->trigger();
     frm.search()->RestoreBtn->trigger();
-    QVERIFY(frm.GroupDP->isHidden());
+    QVERIFY(frm.browse()->GroupDP->isHidden());
     frm.BrowseBtn->trigger();
-    QVERIFY(!frm.GroupDP->isHidden());
+    QVERIFY(!frm.browse()->GroupDP->isHidden());
 }
 
 void TestMainFrmSearch::otherResultsDoNothing()
@@ -258,7 +259,7 @@ void TestMainFrmSearch::otherResultsDoNothing()
         QTest::keyClick(&f, Qt::Key_Escape);
     });
     QCOMPARE(frm.search()->SearchFrm->result(), 2);
-    QCOMPARE(frm.MatListbox->count(), 6);
+    QCOMPARE(frm.browse()->MatListbox->count(), 6);
     QVERIFY(!frm.search()->RestoreBtn->isEnabled());
     QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
     QVERIFY(frm.evaluation()->SrchEditor->document()->isEmpty());
@@ -328,15 +329,15 @@ void TestMainFrmSearch::databaseSwitchEndsResults()
 {
     TMainFrm frm;
     searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoBrowseBtn);
-    QVERIFY(frm.ShowingSearchResults);
+    QVERIFY(frm.browse()->ShowingSearchResults);
 
-    frm.Databases1->actions().at(1)->trigger();
+    frm.browse()->Databases1->actions().at(1)->trigger();
     QVERIFY2(m_prompter->isEmpty(), qPrintable(m_prompter->texts().join('|')));
     QCOMPARE(frm.Ctx.LoadedDatabase, 1);
-    QVERIFY(!frm.ShowingSearchResults);
+    QVERIFY(!frm.browse()->ShowingSearchResults);
     QVERIFY(!frm.search()->RestoreBtn->isEnabled());
-    QVERIFY(!frm.GroupDP->isHidden());
-    QCOMPARE(listRows(frm.MatListbox), QStringList({"PVA"}));
+    QVERIFY(!frm.browse()->GroupDP->isHidden());
+    QCOMPARE(listRows(frm.browse()->MatListbox), QStringList({"PVA"}));
     QVERIFY(frm.Ctx.SearchResults.isEmpty());
 
     TSearchFrm &f = *frm.search()->SearchFrm;

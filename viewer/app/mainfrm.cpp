@@ -3,7 +3,7 @@
 #include "aboutform.h"
 #include "alias.h"
 #include "autocorrect.h"
-#include "browselists.h"
+#include "browsepanels.h"
 #include "cutlistview.h"
 #include "errorguard.h"
 #include "evaluationeditor.h"
@@ -151,13 +151,13 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
-    m_printing = new PrintCommands(*this, this);
     HelpRouter1 = new HelpRouter(QStringLiteral("viewer"), this);
     HelpRouter1->setObjectName(QStringLiteral("HelpRouter1"));
     MapHelpContexts(*HelpRouter1);
     HelpRouter::install(HelpRouter1);
 
     BuildMainArea();
+    BuildParts();
     BuildMenus();
     BuildToolbars();
     BuildPanels();
@@ -168,7 +168,7 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     // Its lists come from the database that FormCreate has just loaded; every later load
     // gives it the new database's lists.
     m_search->CreateSearchForm();
-    connect(this, &TMainFrm::databaseLoaded, m_search, &SearchCommands::EndSearchResults);
+    connect(m_browse, &BrowsePanels::databaseLoaded, m_search, &SearchCommands::EndSearchResults);
 }
 
 TMainFrm::~TMainFrm()
@@ -176,8 +176,8 @@ TMainFrm::~TMainFrm()
     // FormDestroy: the materials and the lists' items go, the re-open list is written.
     delete m_search;
     m_search = nullptr;
-    ClearListboxes();
-    ClearMaterials();
+    m_browse->ClearListboxes();
+    m_browse->ClearMaterials();
     PrefStore key = preferenceKey();
     m_project->SaveMRU(key);
     if (HelpRouter::installed() == HelpRouter1)
@@ -194,26 +194,27 @@ void TMainFrm::BuildMainArea()
     auto *layout = new QGridLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    Viewer = new HtmlViewer(area);
-    Viewer->setObjectName(QStringLiteral("Viewer"));
-    HelpRouter::setHelpContext(Viewer, HtmlViewer::HelpContext);
-    connect(Viewer, &HtmlViewer::pictureClicked, this, &TMainFrm::ViewerImageClick);
-
-    CutListTW = new CutListView(Ctx, *this, *this, area);
-    connect(CutListTW, &CutListView::printRequested, m_printing, &PrintCommands::cgPreviewBtnClick);
-
+    m_browse = new BrowsePanels(Ctx, *this, area, this);
+    CutListTW = new CutListView(Ctx, *this, *m_browse, area);
     // The evaluation view: the search summary beside the evaluation editor.
     EvalTW = new EvaluationView(Ctx, *this, area);
-    connect(EvalTW, &EvaluationView::printRequested, m_printing, &PrintCommands::PrintBtnClick);
-    m_printing->setSources(Viewer, CutListTW, EvalTW);
-    m_search = new SearchCommands(Ctx, *this, *this, *EvalTW, this);
-    m_project = new ProjectCommands(Ctx, *this, {EvalTW, CutListTW}, this);
 
     // The three fill the same place; exactly one is visible.
-    layout->addWidget(Viewer, 0, 0);
+    layout->addWidget(m_browse->Viewer, 0, 0);
     layout->addWidget(CutListTW, 0, 0);
     layout->addWidget(EvalTW, 0, 0);
     setCentralWidget(area);
+}
+
+void TMainFrm::BuildParts()
+{
+    m_search = new SearchCommands(Ctx, *this, *m_browse, *EvalTW, this);
+    m_project = new ProjectCommands(Ctx, *this, {EvalTW, CutListTW}, this);
+    m_printing = new PrintCommands(*this, this);
+    m_printing->setSources(m_browse->Viewer, CutListTW, EvalTW);
+    connect(CutListTW, &CutListView::printRequested, m_printing, &PrintCommands::cgPreviewBtnClick);
+    connect(EvalTW, &EvaluationView::printRequested, m_printing, &PrintCommands::PrintBtnClick);
+    connect(m_browse, &BrowsePanels::materialShown, this, &TMainFrm::ShowMaterialStatus);
 }
 
 void TMainFrm::BuildMenus()
@@ -236,8 +237,7 @@ void TMainFrm::BuildMenus()
     Printinformation1 = addItem(File1, "Printinformation1", QStringLiteral("Print information.."));
     connect(Printinformation1, &QAction::triggered, m_printing, &PrintCommands::Printinformation1Click);
     File1->addSeparator();
-    Databases1 = addSubMenu(File1, "Databases1", QStringLiteral("Database..."));
-    connect(Databases1, &QMenu::aboutToShow, this, &TMainFrm::Databases1Click);
+    m_browse->AddDatabasesMenu(File1);
     File1->addSeparator();
     Exit1 = addItem(File1, "Exit1", QStringLiteral("E&xit"));
     connect(Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
@@ -258,35 +258,7 @@ void TMainFrm::BuildMenus()
 
     // Options of the browse view.
     View1 = addMenu(bar, "View1", QStringLiteral("Options"));
-    InfoText1 = addSubMenu(View1, "InfoText1", QStringLiteral("Information text background"));
-    connect(InfoText1, &QMenu::aboutToShow, this, &TMainFrm::InfoText1Click);
-    m_backgroundItems = new QActionGroup(this);
-    m_backgroundItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (const InfoBackgroundItem &bg : InfoBackgrounds) {
-        QAction *item = addItem(InfoText1, bg.objectName, QLatin1String(bg.caption));
-        item->setCheckable(true);
-        const int tag = bg.tag;
-        connect(item, &QAction::triggered, this, [this, tag] { SetViewerBackground(tag); });
-        m_backgroundItems->addAction(item);
-    }
-    WhiteBgn1 = m_backgroundItems->actions().at(0);
-    BlueBgn1 = m_backgroundItems->actions().at(1);
-    YellowBgn1 = m_backgroundItems->actions().at(2);
-    InformationTextSize1 = addSubMenu(View1, "InformationTextSize1", QStringLiteral("Information text"));
-    connect(InformationTextSize1, &QMenu::aboutToShow, this, &TMainFrm::InformationTextSize1Click);
-    m_textSizeItems = new QActionGroup(this);
-    m_textSizeItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (const InfoTextSizeItem &size : InfoTextSizes) {
-        QAction *item = addItem(InformationTextSize1, size.objectName, QLatin1String(size.caption));
-        item->setCheckable(true);
-        const int tag = size.tag;
-        connect(item, &QAction::triggered, this, [this, tag] { N8point1Click(tag); });
-        m_textSizeItems->addAction(item);
-    }
-    N10point1 = m_textSizeItems->actions().at(0);
-    N12point1 = m_textSizeItems->actions().at(1);
-    N14point1 = m_textSizeItems->actions().at(2);
-    UserSize = m_textSizeItems->actions().at(3);
+    m_browse->BuildOptionsMenu(View1);
 
     // Options of the evaluation view.
     View2 = addMenu(bar, "View2", QStringLiteral("Options"));
@@ -388,72 +360,12 @@ void TMainFrm::BuildToolbars()
 void TMainFrm::BuildPanels()
 {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
-    const QDockWidget::DockWidgetFeatures features =
-        QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
-
-    // A click, or moving through a list with the keyboard, runs the list's click handler.
-    auto makeList = [this](const char *name, const QString &hint, void (TMainFrm::*click)()) {
-        auto *list = new QListWidget(this);
-        list->setObjectName(QLatin1String(name));
-        SetupBrowseListbox(list);
-        list->setToolTip(hint);
-        list->setStatusTip(hint);
-        connect(list, &QListWidget::itemClicked, this, click);
-        connect(list, &QListWidget::currentRowChanged, this, [this, list, click](int row) {
-            if (row >= 0 && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
-                (this->*click)();
-        });
-        return list;
-    };
-
-    GroupListbox = makeList("GroupListbox", QStringLiteral("Click to select a material group"),
-                            &TMainFrm::GroupListboxClick);
-    GroupDP = new QDockWidget(QStringLiteral("Groups"), this);
-    GroupDP->setObjectName(QStringLiteral("GroupDP"));
-    GroupDP->setFeatures(features);
-    GroupDP->setWidget(GroupListbox);
-    GroupDP->setMinimumWidth(101);
-    addDockWidget(Qt::LeftDockWidgetArea, GroupDP);
-
-    MatListbox = makeList("MatListbox", QStringLiteral("Click to select a material"),
-                          &TMainFrm::MatListboxClick);
-    MatListboxDrawItem = new MaterialItemDelegate(MatListbox);
-    MatListboxDrawItem->setObjectName(QStringLiteral("MatListboxDrawItem"));
-    MatListboxDrawItem->setSkinIsDefault(Skins::current() == QLatin1String("Default"));
-    MatListbox->setItemDelegate(MatListboxDrawItem);
-    MaterialsDP = new QDockWidget(QStringLiteral("Materials"), this);
-    MaterialsDP->setObjectName(QStringLiteral("MaterialsDP"));
-    MaterialsDP->setFeatures(features);
-    MaterialsDP->setWidget(MatListbox);
-    MaterialsDP->setMinimumWidth(101);
-    splitDockWidget(GroupDP, MaterialsDP, Qt::Vertical);
-
-    // "Stock sizes" in the right-hand dock: its toolbar above the list.
-    auto *sizePanel = new QWidget(this);
-    sizePanel->setObjectName(QStringLiteral("SizePanel"));
-    auto *sizeLayout = new QVBoxLayout(sizePanel);
-    sizeLayout->setContentsMargins(0, 0, 0, 0);
-    sizeLayout->setSpacing(0);
-    StockToolbar = new QToolBar(QStringLiteral("Stock sizes"), sizePanel);
-    StockToolbar->setObjectName(QStringLiteral("StockToolbar"));
-    StockToolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    AddStockBtn = addButton(StockToolbar, "AddStockBtn", QStringLiteral("Stock size"),
-                            QStringLiteral("Add a stock size to the cutting list"), QStyle::SP_ArrowRight);
-    AddStockBtn->setEnabled(false);
-    connect(AddStockBtn, &QAction::triggered, CutListTW, &CutListView::AddStockBtnClick);
-    AddCustomBtn = addButton(StockToolbar, "AddCustomBtn", QStringLiteral("Custom size"),
-                             QStringLiteral("Add a custom size to the cutting list"), QStyle::SP_ArrowRight);
-    AddCustomBtn->setEnabled(false);
-    connect(AddCustomBtn, &QAction::triggered, CutListTW, &CutListView::AddDefBtnClick);
-    SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"),
-                           &TMainFrm::SizeListboxClick);
-    sizeLayout->addWidget(StockToolbar);
-    sizeLayout->addWidget(SizeListbox);
-    SizeDP = new QDockWidget(QStringLiteral("Stock sizes"), this);
-    SizeDP->setObjectName(QStringLiteral("SizeDP"));
-    SizeDP->setFeatures(features);
-    SizeDP->setWidget(sizePanel);
-    addDockWidget(Qt::RightDockWidgetArea, SizeDP);
+    m_browse->BuildPanels();
+    addDockWidget(Qt::LeftDockWidgetArea, m_browse->GroupDP);
+    splitDockWidget(m_browse->GroupDP, m_browse->MaterialsDP, Qt::Vertical);
+    addDockWidget(Qt::RightDockWidgetArea, m_browse->SizeDP);
+    connect(m_browse->AddStockBtn, &QAction::triggered, CutListTW, &CutListView::AddStockBtnClick);
+    connect(m_browse->AddCustomBtn, &QAction::triggered, CutListTW, &CutListView::AddDefBtnClick);
     // The side panels keep their share of the window when it is resized.
     m_panelShares = new PanelShares(this);
 }
@@ -521,7 +433,7 @@ void TMainFrm::ReadSettings()
     // without its trailing separator is used as a folder all the same.
     Ctx.DataDir = SharedSettings::dataFolder();
     Ctx.ImagesDir = SharedSettings::imagesFolder(Ctx.DataDir);
-    Viewer->setImagesDir(Ctx.ImagesDir);
+    m_browse->Viewer->setImagesDir(Ctx.ImagesDir);
 }
 
 void TMainFrm::InitDatabases()
@@ -529,10 +441,10 @@ void TMainFrm::InitDatabases()
     // One step: the first error ends it, is shown, and start-up goes on.
     try {
         Ctx.Aliases->LoadFromFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
-        BuildDatabasesMenu();
+        m_browse->BuildDatabasesMenu();
         const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
         if (Paths::fileExists(master)) {
-            LoadDatabase(master);
+            m_browse->LoadDatabase(master);
             // The alias that names the master database is the one loaded; none when no
             // alias names it.
             Ctx.LoadedDatabase = -1;
@@ -598,17 +510,7 @@ bool TMainFrm::LoadWindowSettings()
     if (!key.exists())
         return false;
 
-    QString fontName = Viewer->defaultFontName();
-    int fontSize = Viewer->defaultFontSize();
-    if (const auto name = key.readString(QStringLiteral("Fontname")); name && !name->isEmpty())
-        fontName = *name;
-    if (const auto size = key.readInt(QStringLiteral("FontSize")); size && *size > 0)
-        fontSize = *size;
-    if (fontName != Viewer->defaultFontName() || fontSize != Viewer->defaultFontSize())
-        Viewer->setDefaultFont(fontName, fontSize);
-
-    if (const auto colour = key.readInt(QStringLiteral("HTMLColor")))
-        Viewer->setDefaultBackgroundValue(quint32(*colour) & 0xFFFFFFu);
+    m_browse->LoadViewerSettings(key);
     if (const auto skin = key.readString(QStringLiteral("skin")))
         ApplySkin(*skin);
 
@@ -630,9 +532,7 @@ void TMainFrm::SaveWindowSettings()
     PrefStore key = preferenceKey();
     if (!key.isWritable())
         return;
-    key.writeString(QStringLiteral("Fontname"), Viewer->defaultFontName());
-    key.writeInt(QStringLiteral("FontSize"), Viewer->defaultFontSize());
-    key.writeInt(QStringLiteral("HTMLColor"), qint32(Viewer->defaultBackgroundValue()));
+    m_browse->SaveViewerSettings(key);
     key.writeString(QStringLiteral("skin"), Skins::current());
     const bool maximised = isMaximized();
     key.writeInt(QStringLiteral("maximised"), maximised ? 1 : 0);
@@ -689,7 +589,7 @@ void TMainFrm::FormShow()
     SetupHelp();
     CutListTW->UpdateGridButtons();
     // The group list stands above the material list, as tall as its entries.
-    m_panelShares->setSizes({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
+    m_panelShares->setSizes({m_browse->GroupDP}, {m_browse->GroupPanelHeight()}, Qt::Vertical);
     FitPanelsToContent();
 }
 
@@ -717,8 +617,7 @@ void TMainFrm::ApplySkin(const QString &name)
     const QString current = Skins::current();
     for (QAction *item : SpTBXSkinGroupItem1->actions())
         item->setChecked(item->data().toString() == current);
-    MatListboxDrawItem->setSkinIsDefault(current == QLatin1String("Default"));
-    MatListbox->viewport()->update();
+    m_browse->SetSkinIsDefault(current == QLatin1String("Default"));
 }
 
 void TMainFrm::SpTBXSkinGroupItem1SkinChange(QAction *item)
@@ -789,7 +688,7 @@ void TMainFrm::UpdateEditItems()
     Paste1->setVisible(evaluation);
     Undo1->setVisible(evaluation);
     if (View == ViewBrowse) {
-        Copy1->setEnabled(Viewer->textCursor().hasSelection());
+        Copy1->setEnabled(m_browse->Viewer->textCursor().hasSelection());
         Selectall1->setEnabled(true);
     } else if (View == ViewCuttingList) {
         Copy1->setEnabled(Ctx.CuttingList->Count() > 0);
@@ -825,7 +724,7 @@ void TMainFrm::Cut1Click()
 void TMainFrm::Copy1Click()
 {
     if (View == ViewBrowse) {
-        Viewer->copy();
+        m_browse->Viewer->copy();
     } else if (View == ViewCuttingList) {
         // The grid as text: a line per row, its cells separated by tabs.
         QApplication::clipboard()->setText(CutListTW->GridText());
@@ -843,8 +742,80 @@ void TMainFrm::Paste1Click()
 void TMainFrm::Selectall1Click()
 {
     if (View == ViewBrowse)
-        Viewer->selectAll();
+        m_browse->Viewer->selectAll();
     else if (View == ViewEvaluation)
         EvalTW->Editor->selectAll();
 }
 
+// ---------------------------------------------------------------------------------------
+// Views
+
+void TMainFrm::SetView(int v)
+{
+    if (v < 0 || v > 2)
+        return;
+    menuBar()->setUpdatesEnabled(false);
+    m_browse->ShowPanelsFor(v);
+    CutListTW->setVisible(v == 1);
+    EvalTW->setVisible(v == 2);
+    FileTB->setVisible(v == 2);
+    TextFormatTB->setVisible(v == 2);
+    TableToolbar->setVisible(v == 2);
+    Format1->menuAction()->setVisible(v == 2);
+    Insert1->menuAction()->setVisible(v == 2);
+    View1->menuAction()->setVisible(v == 0);
+    View2->menuAction()->setVisible(v == 2);
+    Add1->menuAction()->setVisible(v == 1);
+    View = static_cast<ViewValue>(v);
+    UpdateEditItems();
+    menuBar()->setUpdatesEnabled(true);
+}
+
+void TMainFrm::ShowView(int v)
+{
+    // A project's view number outside 0 to 2 is kept (and saved again); it shows no
+    // other view and leaves no button down.
+    View = static_cast<ViewValue>(v);
+    SetView(v);
+    CheckViewButtons(v);
+}
+
+void TMainFrm::CheckViewButtons(int v)
+{
+    // A view number outside 0 to 2 leaves no button down.
+    ViewButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    BrowseBtn->setChecked(v == 0);
+    CutListBtn->setChecked(v == 1);
+    EvalBtn->setChecked(v == 2);
+    ViewButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+}
+
+void TMainFrm::BrowseBtnClick(QAction *button)
+{
+    if (!button)
+        return;
+    const int v = button->data().toInt();
+    button->setChecked(true);
+    if (v == View)
+        return;
+    SetView(v);
+}
+
+void TMainFrm::ShowMaterialStatus(const QString &info, const QString &name, bool unavailable)
+{
+    AVseparator->setVisible(unavailable);
+    AVLabelAction->setVisible(unavailable);
+    InfoLabel->setText(info);
+    MatLabel->setText(name);
+}
+
+void TMainFrm::FitPanelsToContent()
+{
+    // At most this share of the window for each side, so that the page keeps the most.
+    constexpr double MostOfWindow = 0.3;
+    const int most = int(width() * MostOfWindow);
+    const QList<int> widths = m_browse->PanelWidths();
+    // The left column (groups over materials) takes the width of the groups' panel.
+    m_panelShares->setSizes({m_browse->GroupDP, m_browse->SizeDP}, {qMin(widths[0], most), qMin(widths[1], most)},
+                            Qt::Horizontal);
+}
