@@ -477,6 +477,9 @@ private:
     void showRecord(int Index, bool keepScreen);
     void setPropGridEditing(bool on);
     void setSizeGridEditing(bool on);
+    // In edit mode, opens the current cells of both grids for typing as a click on them
+    // would (after a refill that CommitCellEdits closed them for).
+    void resumeCellEditing();
     void browseModeMessage();
     // The material's text of an information row of PropGrid.
     QString *infoRowText(TXMaterial &Material, int Row) const;

@@ -118,6 +118,10 @@ void TPWFrm::OKBtnClick()
         return;
     }
     if (PasswordMatches()) {
+        // A password an older settings file keeps in the clear gives way to its hash. A
+        // failed write is shown; the user, who knew the password, still gets in.
+        if (!StoredPassword.isEmpty() && !PasswordHash::isHash(StoredPassword))
+            guarded(this, [this] { SavePassword(); });
         accept();
     } else {
         Prompter::information(this, QStringLiteral("Incorrect password"));

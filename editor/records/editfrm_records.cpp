@@ -800,10 +800,7 @@ void TEditFrm::DoEditButtonState(QObject *Sender)
                 RTEditor->setFocus();
                 EditorTB->show();
             }
-            // The current cells open for typing as a click on them would.
-            setPropGridEditing(PropGrid->currentColumn() == 2 && PropGrid->currentRow() > 0
-                               && idCellEmpty(PropGrid, PropGrid->currentRow()));
-            SizeGridSelectCell(SizeGrid->currentColumn(), SizeGrid->currentRow());
+            resumeCellEditing();
         }
     } else if (Sender == PostBtn) {
         if (material) {
@@ -968,6 +965,13 @@ void TEditFrm::setSizeGridEditing(bool on)
                                  : QAbstractItemView::NoEditTriggers);
 }
 
+void TEditFrm::resumeCellEditing()
+{
+    setPropGridEditing(Editing && PropGrid->currentColumn() == 2 && PropGrid->currentRow() > 0
+                       && idCellEmpty(PropGrid, PropGrid->currentRow()));
+    SizeGridSelectCell(SizeGrid->currentColumn(), SizeGrid->currentRow());
+}
+
 void TEditFrm::browseModeMessage()
 {
     Prompter::information(this, BrowseModeText);
@@ -1079,6 +1083,7 @@ void TEditFrm::AddPropBtnClick()
     CommitCellEdits();
     material->AddProp(id, position, level);
     showRecord(MatListbox->currentRow(), true);
+    resumeCellEditing();
     UpdatePropButtons();
     RedrawSideLists();
 }
@@ -1092,6 +1097,7 @@ void TEditFrm::RemovePropBtnClick()
     CommitCellEdits();
     material->RemoveProp(PropsListbox->item(position)->data(Qt::UserRole).toInt());
     showRecord(MatListbox->currentRow(), true);
+    resumeCellEditing();
     UpdatePropButtons();
     RedrawSideLists();
 }
@@ -1108,8 +1114,12 @@ void TEditFrm::AddSizeBtnClick()
     const int before = Backup->IndexOfSize(id);
     const qint32 cost = before >= 0 ? Backup->SizeCost(before) : 0;
     CommitCellEdits();
+    // The grid is filled again from the material: the costs it shows (typed or
+    // calculated) go there first. Cancel still gives the material back as it was.
+    StoreSizeCosts(*material);
     material->AddSize(id, position, cost);
     ShowSizes(MatListbox->currentRow());
+    resumeCellEditing();
     UpdateSizeButtons();
     RedrawSideLists();
 }
@@ -1121,8 +1131,10 @@ void TEditFrm::RemoveSizeBtnClick()
     if (!Editing || !material || position < 0)
         return;
     CommitCellEdits();
+    StoreSizeCosts(*material);
     material->RemoveSize(SizeListbox->item(position)->data(Qt::UserRole).toInt());
     ShowSizes(MatListbox->currentRow());
+    resumeCellEditing();
     UpdateSizeButtons();
     RedrawSideLists();
 }

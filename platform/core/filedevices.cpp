@@ -14,6 +14,7 @@ class SaveFile : public AtomicFile
 public:
     explicit SaveFile(const QString &path) : m_file(path) {}
     QIODevice &device() override { return m_file; }
+    bool flush() override { return m_file.flush(); }
     bool commit() override { return m_file.commit(); }
     void cancel() override { m_file.cancelWriting(); }
 

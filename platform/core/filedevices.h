@@ -10,13 +10,14 @@ class QIODevice;
 namespace FileIO {
 
 // The file an atomic write goes through: bytes are written to its device (opened by
-// the writer), then it is committed (it replaces the file at its path) or cancelled
-// (the file at the path stays as it was).
+// the writer), flushed, then it is committed (it replaces the file at its path) or
+// cancelled (the file at the path stays as it was).
 class AtomicFile
 {
 public:
     virtual ~AtomicFile();
     virtual QIODevice &device() = 0;
+    virtual bool flush() = 0;  // every byte written reaches the file; on failure the device's errorString() tells why
     virtual bool commit() = 0; // on failure the device's errorString() tells why
     virtual void cancel() = 0;
 };

@@ -1,5 +1,6 @@
 #include "autocostfrm.h"
 #include "configuration.h"
+#include "databasefile.h"
 #include "dbfixture.h"
 #include "editfrm.h"
 #include "editorfixture.h"
@@ -153,6 +154,74 @@ private slots:
         for (const TSizeCost &s : e.material(QStringLiteral("Oak"))->Sizes)
             costs << s.Cost;
         QCOMPARE(costs, stored);
+    }
+
+    // What the size grid shows when Update is pressed is what the saved database holds:
+    // a cost typed into the cell still current after Add, and a calculated cost that an
+    // Add of another size refilled the grid over.
+    void costsShownSurviveAddAndRemove_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("typed after Add") << "typed";
+        QTest::newRow("calculated, then Add") << "calculated";
+        QTest::newRow("calculated, then Remove") << "calculatedRemove";
+    }
+    void costsShownSurviveAddAndRemove()
+    {
+        QFETCH(QString, how);
+        SampleDatabase db = costDatabase(50000);
+        // Oak lacks the second "Strip" (size 2).
+        db.materials.Objects(0)->Sizes = {{0, 0, 0}, {1, 50000, 1}};
+        Editor e(db);
+        TEditFrm &w = *e.w;
+        w.show();
+        e.chooseMaterial(QStringLiteral("Oak"));
+        w.EditBtn->trigger();
+        w.MainPC->setCurrentWidget(w.SizeTab);
+        QList<qint32> expected;
+        if (how == QLatin1String("typed")) {
+            w.SizeGrid->setCurrentCell(1, 2);
+            e.chooseSize(2);
+            w.AddSizeBtn->click();
+            QCOMPARE(w.SizeGrid->rowCount(), 4);
+            QCOMPARE(w.SizeGrid->currentRow(), 1);
+            // The first key opens the cell's editor, which takes the rest.
+            QTest::keyClick(w.SizeGrid, '4');
+            auto *editor = w.SizeGrid->viewport()->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, QStringLiteral(".5"));
+            QCOMPARE(editor->text(), QStringLiteral("4.5"));
+            expected = {450, 50000, 0};
+        } else {
+            e.chooseSize(0);
+            onNextModal("TAutoCostFrm", [](QDialog *d) {
+                auto *dialog = static_cast<TAutoCostFrm *>(d);
+                QTest::keyClicks(dialog->WidthEdit, QStringLiteral("100"));
+                QTest::keyClicks(dialog->HeightEdit, QStringLiteral("25"));
+                dialog->OKBtn->click();
+            });
+            w.AutoCostBtn->click();
+            QCOMPARE(e.cell(1, 2), QStringLiteral("1.25"));
+            if (how == QLatin1String("calculated")) {
+                e.chooseSize(2);
+                w.AddSizeBtn->click();
+                expected = {125, 50000, 0};
+            } else {
+                e.chooseSize(1);
+                w.RemoveSizeBtn->click();
+                expected = {125};
+            }
+            QCOMPARE(e.cell(1, 2), QStringLiteral("1.25"));
+        }
+        w.PostBtn->trigger();
+        QVERIFY2(e.prompter.isEmpty(), qPrintable(e.prompter.texts().join('|')));
+        const QString path = e.sandbox.dataPath(QStringLiteral("saved.mdx"));
+        w.SaveDatabase(path);
+        const TLoadedDatabase saved = DatabaseFile::load(path);
+        QList<qint32> costs;
+        for (const TSizeCost &size : saved.Materials->Objects(0)->Sizes)
+            costs << size.Cost;
+        QCOMPARE(costs, expected);
     }
 
     void sizesMustBe32BitIntegers()

@@ -1,6 +1,7 @@
 #include "databasefile.h"
 #include "editfrm.h"
 #include "editorfixture.h"
+#include "failingdevices.h"
 #include "material.h"
 #include "pageviews.h"
 #include "recordingfilechooser.h"
@@ -12,6 +13,7 @@
 #include "textattributecontrols.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <optional>
 #include <QAction>
 #include <QBuffer>
 #include <QDialog>
@@ -179,6 +181,7 @@ private slots:
         QTest::newRow("a different picture of that name, Yes") << "differentYes";
         QTest::newRow("the same picture of that name") << "identical";
         QTest::newRow("no images folder") << "noImages";
+        QTest::newRow("the disk fills up while copying") << "diskFull";
         QTest::newRow("dialog cancelled") << "cancel";
         QTest::newRow("not a picture") << "text";
     }
@@ -219,7 +222,13 @@ private slots:
         const QString before = w.RTEditor->toHtml();
         const QStringList filesBefore = e.imageFiles();
 
+        std::optional<FailingDevices> devices;
+        if (situation == QLatin1String("diskFull")) {
+            devices.emplace();
+            devices->failFlushingAfter(10);
+        }
         w.SpTBXItem9->trigger();
+        devices.reset();
 
         QCOMPARE(e.chooser.count(), 1);
         QCOMPARE(e.chooser.last().caption, QStringLiteral("Insert a picture"));
@@ -240,6 +249,11 @@ private slots:
         if (situation == QLatin1String("differentNo") || situation == QLatin1String("differentYes")) {
             QCOMPARE(e.prompter.texts(), QStringList{"OAK.PNG is already in the images folder.\r"
                                                      "Do you want to replace it?"});
+        } else if (situation == QLatin1String("diskFull")) {
+            // No cut picture is left in the images folder.
+            QCOMPARE(e.prompter.texts(), QStringList{"Unable to copy file to images directory"});
+            QCOMPARE(e.imageFiles(), filesBefore);
+            return;
         } else if (situation == QLatin1String("noImages")) {
             QCOMPARE(e.prompter.texts(), QStringList{"Unable to copy file to images directory"});
             QVERIFY(!QFileInfo::exists(e.images()));

@@ -72,6 +72,11 @@ private slots:
         QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
         if (accepted) {
             QVERIFY(prompter.isEmpty());
+            // A password kept in the clear gives way to its hash at the first correct entry;
+            // the same entry opens the lock afterwards.
+            const QString stored = SharedSettings::storedPassword();
+            QVERIFY2(stored.isEmpty() || PasswordHash::isHash(stored), qPrintable(stored));
+            QVERIFY(PasswordHash::matches(PasswordHash::normalizeStored(stored), typed.toLower()));
         } else {
             // The dialog stays for another attempt, which starts from an empty box.
             QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Incorrect password")});
@@ -80,6 +85,8 @@ private slots:
             dialog.OKBtn->click();
             QCOMPARE(prompter.count(), 2);
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            if (ini != "*")
+                QCOMPARE(sandbox.readIni(), ini);
         }
     }
 

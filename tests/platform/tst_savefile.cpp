@@ -4,6 +4,14 @@
 #include "failingdevices.h"
 #include "savefile.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class TestSaveFile : public QObject
 {
     Q_OBJECT
@@ -28,6 +36,8 @@ private slots:
         QTest::newRow("disk full at once") << "write" << qint64(0) << "No space left on device";
         QTest::newRow("disk full after 3 bytes") << "write" << qint64(3) << "No space left on device";
         QTest::newRow("disk full one byte short") << "write" << qint64(9) << "No space left on device";
+        QTest::newRow("disk full at flush") << "flush" << qint64(3) << "No space left on device";
+        QTest::newRow("disk full at flush, nothing taken") << "flush" << qint64(0) << "No space left on device";
         QTest::newRow("cannot put in place") << "commit" << qint64(-1) << "Cannot rename the temporary file";
     }
     void failedWriteKeepsOldFileAndReports()
@@ -45,6 +55,8 @@ private slots:
                 devices.failCreating();
             else if (failure == QLatin1String("write"))
                 devices.failWritingAfter(limit);
+            else if (failure == QLatin1String("flush"))
+                devices.failFlushingAfter(limit);
             else
                 devices.failCommitting();
             try {
@@ -65,6 +77,53 @@ private slots:
         devices.failWritingAfter(10);
         FileIO::writeAtomically(path, "0123456789");
         QCOMPARE(FileIO::readAll(path), QByteArray("0123456789"));
+    }
+    // A real file system that takes no more than a few kilobytes: a child process with a
+    // low file-size limit (and SIGXFSZ ignored, so that the write fails instead of killing
+    // it) saves more than the limit; the save must raise with the system's reason and the
+    // old file stay as it was.
+    void saveBeyondFileSizeLimitKeepsOldFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("smaller than a write buffer") << 5 * 1024;
+        QTest::newRow("larger than a write buffer") << 64 * 1024;
+    }
+    void saveBeyondFileSizeLimitKeepsOldFile()
+    {
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.bin");
+        const QByteArray old(1024, 'o');
+        FileIO::writeAtomically(path, old);
+        const QString reportPath = dir.filePath("report.txt");
+
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            QByteArray report = "no error";
+            try {
+                FileIO::writeAtomically(path, QByteArray(size, 'n'));
+            } catch (const Exception &e) {
+                report = e.message().toUtf8();
+            }
+            // The report is short enough for the limit.
+            const int fd = ::open(QFile::encodeName(reportPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const bool ok = fd >= 0 && ::write(fd, report.constData(), report.size()) == report.size();
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(FileIO::readAll(reportPath),
+                 QStringLiteral("Cannot create file \"%1\". %2")
+                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(strerror(EFBIG)))
+                     .toUtf8());
+        QCOMPARE(FileIO::readAll(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.bin", "report.txt"}));
     }
     void unwritablePlaceReports()
     {

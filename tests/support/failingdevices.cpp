@@ -22,9 +22,21 @@ public:
 class LimitedDevice : public QIODevice
 {
 public:
-    LimitedDevice(QIODevice &target, bool failOpen, qint64 limit)
-        : m_target(target), m_failOpen(failOpen), m_limit(limit)
+    LimitedDevice(QIODevice &target, bool failOpen, qint64 limit, bool hold)
+        : m_target(target), m_failOpen(failOpen), m_limit(limit), m_hold(hold)
     {
+    }
+
+    // Passes the held bytes on; false when the limit stops them.
+    bool flushHeld()
+    {
+        while (!m_held.isEmpty()) {
+            const qint64 written = pass(m_held.constData(), m_held.size());
+            if (written <= 0)
+                return false;
+            m_held.remove(0, written);
+        }
+        return true;
     }
 
     bool open(OpenMode mode) override
@@ -47,6 +59,16 @@ protected:
 
     qint64 writeData(const char *data, qint64 size) override
     {
+        if (m_hold) {
+            m_held.append(data, size);
+            return size;
+        }
+        return pass(data, size);
+    }
+
+private:
+    qint64 pass(const char *data, qint64 size)
+    {
         qint64 take = size;
         if (m_limit >= 0)
             take = std::min(size, m_limit - m_written);
@@ -65,22 +87,26 @@ protected:
         return written;
     }
 
-private:
     QIODevice &m_target;
     bool m_failOpen;
     qint64 m_limit;
+    bool m_hold;
+    QByteArray m_held;
     qint64 m_written = 0;
 };
 
 class FailingAtomicFile : public FileIO::AtomicFile
 {
 public:
-    FailingAtomicFile(std::unique_ptr<FileIO::AtomicFile> target, bool failOpen, qint64 limit, bool failCommit)
-        : m_target(std::move(target)), m_device(m_target->device(), failOpen, limit), m_failCommit(failCommit)
+    FailingAtomicFile(std::unique_ptr<FileIO::AtomicFile> target, bool failOpen, qint64 limit, bool hold,
+                      bool failCommit)
+        : m_target(std::move(target)), m_device(m_target->device(), failOpen, limit, hold), m_failCommit(failCommit)
     {
     }
 
     QIODevice &device() override { return m_device; }
+
+    bool flush() override { return m_device.flushHeld() && m_target->flush(); }
 
     bool commit() override
     {
@@ -89,6 +115,7 @@ public:
             m_device.fail(QStringLiteral("Cannot rename the temporary file"));
             return false;
         }
+        m_device.flushHeld(); // its failure goes unseen here, as in a buffered QSaveFile
         if (m_target->commit())
             return true;
         m_device.fail(m_target->device().errorString());
@@ -125,5 +152,5 @@ std::unique_ptr<QFile> FailingDevices::reader(const QString &path)
 std::unique_ptr<FileIO::AtomicFile> FailingDevices::atomicWriter(const QString &path)
 {
     return std::make_unique<FailingAtomicFile>(FileIO::Devices::atomicWriter(path), m_failCreating, m_writeLimit,
-                                               m_failCommitting);
+                                               m_holdWrites, m_failCommitting);
 }

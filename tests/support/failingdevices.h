@@ -20,6 +20,14 @@ public:
     void failCreating() { m_failCreating = true; }
     // Writing: the device takes bytes bytes, then reports "No space left on device".
     void failWritingAfter(qint64 bytes) { m_writeLimit = bytes; }
+    // Writing: every write is taken and held; flushing passes bytes bytes to the file, then
+    // reports "No space left on device". A commit without a flush puts the cut file in place
+    // and reports success, as a buffered QSaveFile does when its last flush fails.
+    void failFlushingAfter(qint64 bytes)
+    {
+        m_holdWrites = true;
+        m_writeLimit = bytes;
+    }
     // Writing: every byte is written, but putting the file in place fails.
     void failCommitting() { m_failCommitting = true; }
 
@@ -32,4 +40,5 @@ private:
     bool m_failCreating = false;
     qint64 m_writeLimit = -1; // -1: no limit
     bool m_failCommitting = false;
+    bool m_holdWrites = false;
 };

@@ -7,9 +7,9 @@
 #include "databasefile.h"
 #include "dbfixture.h"
 #include "cutlistview.h"
+#include "projectcommands.h"
 #include "browsepanels.h"
 #include "mainfrm.h"
-#include "projectcommands.h"
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"
@@ -90,6 +90,13 @@ CutGridDelegate *delegateOf(const TMainFrm &frm)
     return qobject_cast<CutGridDelegate *>(frm.cutList()->Grid->itemDelegate());
 }
 
+// Opens the "no. off" cell of row for typing, as a click on it does.
+QuantityEditor *openQuantityEditor(TMainFrm &frm, int row)
+{
+    frm.cutList()->Grid->editItem(frm.cutList()->Grid->item(row, 3));
+    return qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+}
+
 // Runs action once the next modal dialog of type D is open.
 template <typename D>
 void whenOpen(std::function<void(D *)> action)
@@ -124,6 +131,7 @@ private slots:
     void typedQuantity_data();
     void typedQuantity();
     void spinButtons();
+    void refillKeepsEditOutOfAnotherList();
     void description();
     void moves();
     void rowCommandsIgnoreTotalRow();
@@ -389,8 +397,7 @@ void TestCutGrid::typedQuantity()
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
     frm.cutList()->FillCuttingGrid();
-    frm.cutList()->Grid->editItem(frm.cutList()->Grid->item(0, 3));
-    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("1"));
     editor->setText(typed);
@@ -402,13 +409,33 @@ void TestCutGrid::typedQuantity()
     QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
+// A list that takes the place of the shown one (a project loaded) never receives what was
+// typed into a cell of the list before it.
+void TestCutGrid::refillKeepsEditOutOfAnotherList()
+{
+    TMainFrm frm;
+    frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
+    frm.cutList()->FillCuttingGrid();
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("9"));
+    const QPointer<QuantityEditor> open(editor);
+    frm.Ctx.CuttingList = std::make_unique<TCuttingList>();
+    frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
+    frm.cutList()->FillCuttingGrid();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(open.isNull());
+    QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 1);
+    QCOMPARE(cell(frm, 0, 3), QStringLiteral("1"));
+    QCOMPARE(frm.project()->DocState, quint8(0));
+}
+
 void TestCutGrid::spinButtons()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.cutList()->FillCuttingGrid();
-    frm.cutList()->Grid->editItem(frm.cutList()->Grid->item(0, 3));
-    auto *editor = qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
+    QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     editor->downButton()->click();
     QCOMPARE(editor->text(), QStringLiteral("1"));

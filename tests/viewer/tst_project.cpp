@@ -130,6 +130,8 @@ private slots:
     void cancelledSaveAsKeepsWork();
     void noEmptiesEvaluationAndList();
     void failingSaveStopsCommand();
+    void openCellEditIsCommitted_data();
+    void openCellEditIsCommitted();
     void changesMark_data();
     void changesMark();
     void otherActionsDoNotMark();
@@ -493,6 +495,56 @@ void TestProject::failingSaveStopsCommand()
     QCOMPARE(m_prompter->count(), 2);
     QVERIFY(m_prompter->last().text.startsWith("Cannot create file"));
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
+}
+
+void TestProject::openCellEditIsCommitted_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save") << "save";
+    QTest::newRow("Re-open another project") << "reopen";
+    QTest::newRow("Exit") << "exit";
+}
+
+// A quantity typed into the grid whose cell editor is still open counts as entered: Save
+// writes it, the question before the work is dropped sees it, and a project loaded next
+// never receives it.
+void TestProject::openCellEditIsCommitted()
+{
+    QFETCH(QString, command);
+    ProjectData other;
+    other.CuttingList->Add(row("Beech"));
+    writeFile(path("other.pjx"), ProjectFile::write(other));
+    auto frm = window();
+    frm->show();
+    frm->Ctx.CuttingList->Add(row("Oak"));
+    m_files->answer(path("p"));
+    QVERIFY(frm->project()->SaveAs1Click());
+    frm->cutList()->FillCuttingGrid();
+    frm->cutList()->Grid->editItem(frm->cutList()->Grid->item(0, 3));
+    auto *editor = qobject_cast<QLineEdit *>(frm->cutList()->Grid->findChild<QLineEdit *>("GridQuantityEdit"));
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("7"));
+    QCOMPARE(int(frm->project()->DocState), 2);
+
+    if (command == QLatin1String("save")) {
+        QVERIFY(frm->project()->Save1Click());
+        QVERIFY(m_prompter->isEmpty());
+    } else if (command == QLatin1String("reopen")) {
+        m_prompter->answer(Prompter::ResultYes);
+        frm->project()->MRUListClick(path("other.pjx"));
+        QCOMPARE(m_prompter->texts(), QStringList{path("p.pjx") + " has changed.\rDo you want to save the changes?"});
+        QCOMPARE(frm->Ctx.CuttingList->Count(), 1);
+        QCOMPARE(frm->Ctx.CuttingList->MaterialName(0), QStringLiteral("Beech"));
+        QCOMPARE(frm->Ctx.CuttingList->Quantity(0), 3);
+        QCOMPARE(ProjectFile::load(path("other.pjx")).CuttingList->Quantity(0), 3);
+    } else {
+        m_prompter->answer(Prompter::ResultYes);
+        frm->Exit1Click();
+        QCOMPARE(m_prompter->texts(),
+                 QStringList{path("p.pjx") + " has changed.\rDo you want to save the changes before closing?"});
+        QVERIFY(!frm->isVisible());
+    }
+    QCOMPARE(ProjectFile::load(path("p.pjx")).CuttingList->Quantity(0), 7);
 }
 
 void TestProject::changesMark_data()

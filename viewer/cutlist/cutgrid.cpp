@@ -26,6 +26,14 @@ void CutGrid::finishEditing()
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void CutGrid::discardEditing()
+{
+    auto *delegate = qobject_cast<CutGridDelegate *>(itemDelegate());
+    if (state() != EditingState || !delegate || !delegate->openEditor())
+        return;
+    closeEditor(delegate->openEditor(), QAbstractItemDelegate::NoHint);
+}
+
 void CutGrid::mousePressEvent(QMouseEvent *event)
 {
     QTableWidget::mousePressEvent(event);

@@ -19,6 +19,8 @@ public:
 
     // Ends the edit of a cell, if one is open, keeping what was typed.
     void finishEditing();
+    // Closes the editor of a cell, if one is open, without taking what it holds.
+    void discardEditing();
 
 signals:
     // A mouse button was pressed in the grid (after the grid has moved its selection).

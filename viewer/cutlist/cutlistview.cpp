@@ -275,7 +275,9 @@ void CutListView::SetGridCell(int row, int column, const QString &text, bool edi
 
 void CutListView::FillCuttingGrid()
 {
-    Grid->finishEditing();
+    // Every command takes an open cell edit into the list before it changes or replaces
+    // the list; an editor still open here may belong to a list that is gone.
+    Grid->discardEditing();
     TCuttingList &list = *m_ctx.CuttingList;
     const CurrencyUnits &units = m_ctx.Currency;
     const int n = list.Count();
@@ -311,6 +313,11 @@ void CutListView::FillCuttingGrid()
     // Columns grow to show what they hold; none narrows, so a width the user chose stays.
     SizeGridColumns(false);
     Grid->setUpdatesEnabled(true);
+}
+
+void CutListView::CommitGridEdit()
+{
+    Grid->finishEditing();
 }
 
 void CutListView::UpdateGridCosts(int row)
@@ -524,6 +531,7 @@ void CutListView::GridSpinClick(int column, int row, int value)
 void CutListView::AddStockBtnClick()
 {
     guarded(m_window.Frame(), [this] {
+        CommitGridEdit();
         const std::optional<qint32> size = m_selection.SelectedSizeID();
         TXMaterial *material = m_selection.SelectedMaterial();
         if (!size || !material)
@@ -549,6 +557,7 @@ void CutListView::AddStockBtnClick()
 void CutListView::AddDefBtnClick()
 {
     guarded(m_window.Frame(), [this] {
+        CommitGridEdit();
         TXMaterial *material = m_selection.SelectedMaterial();
         if (!material)
             return;
@@ -569,7 +578,7 @@ void CutListView::AddDefBtnClick()
 void CutListView::CLAdduserClick()
 {
     guarded(m_window.Frame(), [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TAddExtraFrm wizard(m_window.Frame(), *m_ctx.CuttingList);
         if (wizard.exec() == 1) {
             FillCuttingGrid();
@@ -582,7 +591,7 @@ void CutListView::CLAdduserClick()
 void CutListView::cgEditBtnClick()
 {
     guarded(m_window.Frame(), [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         const int row = GridSelectedRow();
         if (row >= m_ctx.CuttingList->Count())
             return;
@@ -598,7 +607,7 @@ void CutListView::cgEditBtnClick()
 void CutListView::cgDeleteBtnClick()
 {
     guarded(m_window.Frame(), [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TCuttingList &list = *m_ctx.CuttingList;
         const int row = GridSelectedRow();
         if (row >= list.Count())
@@ -616,7 +625,7 @@ void CutListView::cgDeleteBtnClick()
 void CutListView::cgClearBtnClick()
 {
     guarded(m_window.Frame(), [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TCuttingList &list = *m_ctx.CuttingList;
         if (list.Count() == 0)
             return;
@@ -632,7 +641,7 @@ void CutListView::cgClearBtnClick()
 void CutListView::grMoveUpClick(bool down)
 {
     guarded(m_window.Frame(), [this, down] {
-        Grid->finishEditing();
+        CommitGridEdit();
         TCuttingList &list = *m_ctx.CuttingList;
         const int row = GridSelectedRow();
         const int target = down ? row + 1 : row - 1;
@@ -649,7 +658,7 @@ void CutListView::grMoveUpClick(bool down)
 void CutListView::Copygrid1Click()
 {
     guarded(m_window.Frame(), [this] {
-        Grid->finishEditing();
+        CommitGridEdit();
         QApplication::clipboard()->setText(GridText());
     });
     UpdateGridButtons();
@@ -658,7 +667,7 @@ void CutListView::Copygrid1Click()
 void CutListView::grGridFontClick(bool title)
 {
     guarded(m_window.Frame(), [this, title] {
-        Grid->finishEditing();
+        CommitGridEdit();
         QWidget *target = title ? static_cast<QWidget *>(grTitle) : static_cast<QWidget *>(Grid);
         const quint32 colourValue = title ? TitleFontColor : GridFontColor;
         const QColor colour = textColour(colourValue).value_or(target->palette().color(QPalette::Text));
@@ -742,9 +751,14 @@ void CutListView::Clear()
     UpdateGridButtons();
 }
 
+void CutListView::CommitEdits()
+{
+    CommitGridEdit();
+}
+
 const QTableWidget &CutListView::PrintedGrid()
 {
-    Grid->finishEditing();
+    CommitGridEdit();
     return *Grid;
 }
 

@@ -53,6 +53,9 @@ public:
     void InitGrid();
     // Refills every cell from the cutting list; a column too narrow for its texts widens.
     void FillCuttingGrid();
+    // Takes what is typed into a cell still being edited into the cutting list, as leaving
+    // the cell does: every command that reads or replaces the list calls it first.
+    void CommitGridEdit();
     // Enables the grid's commands for the list and the selected row.
     void UpdateGridButtons();
     // Sizes every column to its widest text (header included) plus 5 pixels.
@@ -72,6 +75,7 @@ public:
     void setFontColourChooser(FontColourChooser chooser) { m_fontColourChooser = std::move(chooser); }
 
     // ProjectPart: the title, the two fonts and the grid of the list.
+    void CommitEdits() override;
     void SaveTo(ProjectData &data) const override;
     void LoadFrom(ProjectData &data) override;
     void Clear() override;

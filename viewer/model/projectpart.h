@@ -10,6 +10,9 @@ class ProjectPart
 public:
     virtual ~ProjectPart() = default;
 
+    // Takes an edit still in progress into the part's content (before the project is
+    // saved, read or dropped).
+    virtual void CommitEdits() {}
     // Puts the part's content into data.
     virtual void SaveTo(ProjectData &data) const = 0;
     // Shows the content of a read project; data's cutting list is already in the context.

@@ -163,6 +163,7 @@ void ProjectCommands::SetCaption(const QString &name)
 
 bool ProjectCommands::ConfirmClose()
 {
+    CommitEdits();
     if (DocState == DocNewChanged || DocState == DocSavedChanged)
         return AskToSave(QStringLiteral("Do you want to save the changes before closing?"));
     return Prompter::confirm(m_window.Frame(), QStringLiteral("Exit program"));
@@ -189,8 +190,15 @@ void ProjectCommands::ApplyProject(ProjectData &data)
     m_window.ShowView(data.View);
 }
 
+void ProjectCommands::CommitEdits()
+{
+    for (ProjectPart *part : m_parts)
+        part->CommitEdits();
+}
+
 void ProjectCommands::SaveProject(const QString &path)
 {
+    CommitEdits();
     ProjectFile::save(path, GatherProject());
 }
 
@@ -218,6 +226,7 @@ bool ProjectCommands::AskToSave(const QString &question)
 
 bool ProjectCommands::ConfirmDiscard()
 {
+    CommitEdits();
     if (DocState == DocNewUnchanged || DocState == DocSavedUnchanged)
         return true;
     return AskToSave(QStringLiteral("Do you want to save the changes?"));
@@ -271,6 +280,7 @@ void ProjectCommands::MRUListClick(const QString &fileName)
 
 bool ProjectCommands::Save1Click()
 {
+    CommitEdits();
     if (DocState == DocNewUnchanged || DocState == DocNewChanged)
         return SaveAs1Click();
     const bool written = guarded(m_window.Frame(), [&] { SaveProject(FileName); });
@@ -284,6 +294,7 @@ bool ProjectCommands::Save1Click()
 
 bool ProjectCommands::SaveAs1Click()
 {
+    CommitEdits();
     // The dialog does not ask about an existing file: the name may still get its
     // extension, and the question is about the name that is written.
     const QString chosen = FileChooser::saveFile(m_window.Frame(), QStringLiteral("Save your work"), m_ctx.UserDir,

@@ -81,6 +81,8 @@ public slots:
 
 private:
     void RebuildReopenMenu();
+    // Every part takes an edit in progress into the project.
+    void CommitEdits();
 
     ViewerContext &m_ctx;
     ViewerWindow &m_window;
