@@ -2,7 +2,6 @@
 
 #include "cuttinglist.h"
 #include "errorguard.h"
-#include "evaluationeditor.h"
 #include "filechooser.h"
 #include "paths.h"
 #include "prefstore.h"
