@@ -1,6 +1,7 @@
 #include "mainfrm.h"
 
 #include "aboutform.h"
+#include "actionitems.h"
 #include "alias.h"
 #include "autocorrect.h"
 #include "browsepanels.h"
@@ -67,36 +68,12 @@ PrefStore preferenceKey()
     return PrefStore(PrefOrganisation, PrefApplication);
 }
 
-QAction *addItem(QMenu *menu, const char *objectName, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(objectName));
-    return action;
-}
-
 QMenu *addMenu(QMenuBar *bar, const char *objectName, const QString &caption)
 {
     QMenu *menu = bar->addMenu(caption);
     menu->setObjectName(QLatin1String(objectName));
     menu->menuAction()->setObjectName(QLatin1String(objectName) + QLatin1String("Item"));
     return menu;
-}
-
-QMenu *addSubMenu(QMenu *parent, const char *objectName, const QString &caption)
-{
-    QMenu *menu = parent->addMenu(caption);
-    menu->setObjectName(QLatin1String(objectName));
-    return menu;
-}
-
-QAction *addButton(QToolBar *bar, const char *objectName, const QString &caption,
-                   const QString &hint, QStyle::StandardPixmap icon)
-{
-    QAction *action = bar->addAction(bar->style()->standardIcon(icon), caption);
-    action->setObjectName(QLatin1String(objectName));
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    action->setStatusTip(hint);
-    return action;
 }
 
 QFrame *statusSeparator(QWidget *parent)
@@ -230,16 +207,16 @@ void TMainFrm::BuildMenus()
     File1->addAction(m_project->Save1);
     File1->addAction(m_project->SaveAs1);
     File1->addSeparator();
-    Printcuttinglist1 = addItem(File1, "Printcuttinglist1", QStringLiteral("&Print cutting list..."));
+    Printcuttinglist1 = addMenuItem(File1, "Printcuttinglist1", QStringLiteral("&Print cutting list..."));
     connect(Printcuttinglist1, &QAction::triggered, m_printing, &PrintCommands::cgPreviewBtnClick);
-    Printevaluation1 = addItem(File1, "Printevaluation1", QStringLiteral("P&rint  evaluation.."));
+    Printevaluation1 = addMenuItem(File1, "Printevaluation1", QStringLiteral("P&rint  evaluation.."));
     connect(Printevaluation1, &QAction::triggered, m_printing, &PrintCommands::PrintBtnClick);
-    Printinformation1 = addItem(File1, "Printinformation1", QStringLiteral("Print information.."));
+    Printinformation1 = addMenuItem(File1, "Printinformation1", QStringLiteral("Print information.."));
     connect(Printinformation1, &QAction::triggered, m_printing, &PrintCommands::Printinformation1Click);
     File1->addSeparator();
     m_browse->AddDatabasesMenu(File1);
     File1->addSeparator();
-    Exit1 = addItem(File1, "Exit1", QStringLiteral("E&xit"));
+    Exit1 = addMenuItem(File1, "Exit1", QStringLiteral("E&xit"));
     connect(Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
 
     Appearance1 = addMenu(bar, "Appearance1", QStringLiteral("Appearance"));
@@ -270,21 +247,21 @@ void TMainFrm::BuildMenus()
     // The Edit menu works on the view on show.
     Edit1 = addMenu(bar, "Edit1", QStringLiteral("&Edit"));
     connect(Edit1, &QMenu::aboutToShow, this, &TMainFrm::Edit1Click);
-    Undo1 = addItem(Edit1, "Undo1", QStringLiteral("Undo"));
+    Undo1 = addMenuItem(Edit1, "Undo1", QStringLiteral("Undo"));
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     connect(Undo1, &QAction::triggered, this, &TMainFrm::Undo1Click);
     Edit1->addSeparator();
-    Cut1 = addItem(Edit1, "Cut1", QStringLiteral("Cut"));
+    Cut1 = addMenuItem(Edit1, "Cut1", QStringLiteral("Cut"));
     Cut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(Cut1, &QAction::triggered, this, &TMainFrm::Cut1Click);
-    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("Copy selected text"));
+    Copy1 = addMenuItem(Edit1, "Copy1", QStringLiteral("Copy selected text"));
     Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(Copy1, &QAction::triggered, this, &TMainFrm::Copy1Click);
-    Paste1 = addItem(Edit1, "Paste1", QStringLiteral("Paste"));
+    Paste1 = addMenuItem(Edit1, "Paste1", QStringLiteral("Paste"));
     Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     connect(Paste1, &QAction::triggered, this, &TMainFrm::Paste1Click);
     Edit1->addSeparator();
-    Selectall1 = addItem(Edit1, "Selectall1", QStringLiteral("Select all"));
+    Selectall1 = addMenuItem(Edit1, "Selectall1", QStringLiteral("Select all"));
     Selectall1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(Selectall1, &QAction::triggered, this, &TMainFrm::Selectall1Click);
 
@@ -293,14 +270,14 @@ void TMainFrm::BuildMenus()
     Insert1 = addMenu(bar, "Insert1", QStringLiteral("&Insert"));
 
     Help1 = addMenu(bar, "Help1", QStringLiteral("&Help"));
-    Contents1 = addItem(Help1, "Contents1", QStringLiteral("&Contents"));
+    Contents1 = addMenuItem(Help1, "Contents1", QStringLiteral("&Contents"));
     connect(Contents1, &QAction::triggered, this, &TMainFrm::Contents1Click);
-    SearchforHelpOn1 = addItem(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."));
+    SearchforHelpOn1 = addMenuItem(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."));
     connect(SearchforHelpOn1, &QAction::triggered, this, &TMainFrm::SearchforHelpOn1Click);
-    Contactus1 = addItem(Help1, "Contactus1", QStringLiteral("Contact us.."));
+    Contactus1 = addMenuItem(Help1, "Contactus1", QStringLiteral("Contact us.."));
     connect(Contactus1, &QAction::triggered, this, &TMainFrm::Contactus1Click);
     Help1->addSeparator();
-    About1 = addItem(Help1, "About1", QStringLiteral("&About..."));
+    About1 = addMenuItem(Help1, "About1", QStringLiteral("&About..."));
     connect(About1, &QAction::triggered, this, &TMainFrm::About1Click);
 }
 
@@ -317,11 +294,11 @@ void TMainFrm::BuildToolbars()
     ViewButtons = new QActionGroup(this);
     ViewButtons->setObjectName(QStringLiteral("ViewButtons"));
     ViewButtons->setExclusive(true);
-    BrowseBtn = addButton(MainToolbar, "BrowseBtn", QStringLiteral("Browse"),
+    BrowseBtn = addToolButton(MainToolbar, "BrowseBtn", QStringLiteral("Browse"),
                           QStringLiteral("Browse the materials"), QStyle::SP_FileDialogDetailedView);
-    CutListBtn = addButton(MainToolbar, "CutListBtn", QStringLiteral("Cutting list"),
+    CutListBtn = addToolButton(MainToolbar, "CutListBtn", QStringLiteral("Cutting list"),
                            QStringLiteral("Make a cutting list"), QStyle::SP_FileDialogListView);
-    EvalBtn = addButton(MainToolbar, "EvalBtn", QStringLiteral("Evaluation"),
+    EvalBtn = addToolButton(MainToolbar, "EvalBtn", QStringLiteral("Evaluation"),
                         QStringLiteral("Write an evaluation"), QStyle::SP_FileDialogContentsView);
     int view = 0;
     for (QAction *button : {BrowseBtn, CutListBtn, EvalBtn}) {

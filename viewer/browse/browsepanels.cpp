@@ -1,5 +1,7 @@
 #include "browsepanels.h"
 
+#include "actionitems.h"
+
 #include "alias.h"
 #include "bigpic.h"
 #include "browselists.h"
@@ -30,24 +32,6 @@
 #include <QToolBar>
 
 
-namespace {
-
-QAction *menuItem(QMenu *menu, const char *objectName, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(objectName));
-    return action;
-}
-
-QMenu *subMenu(QMenu *parent, const char *objectName, const QString &caption)
-{
-    QMenu *menu = parent->addMenu(caption);
-    menu->setObjectName(QLatin1String(objectName));
-    return menu;
-}
-
-} // namespace
-
 BrowsePanels::BrowsePanels(ViewerContext &ctx, ViewerWindow &window, QWidget *viewerParent, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_window(window)
 {
@@ -59,7 +43,7 @@ BrowsePanels::BrowsePanels(ViewerContext &ctx, ViewerWindow &window, QWidget *vi
 
 void BrowsePanels::AddDatabasesMenu(QMenu *file)
 {
-    Databases1 = subMenu(file, "Databases1", QStringLiteral("Database..."));
+    Databases1 = addSubMenu(file, "Databases1", QStringLiteral("Database..."));
     connect(Databases1, &QMenu::aboutToShow, this, &BrowsePanels::Databases1Click);
 }
 
@@ -114,10 +98,7 @@ void BrowsePanels::BuildPanels()
     StockToolbar->setObjectName(QStringLiteral("StockToolbar"));
     StockToolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const auto sizeButton = [this](const char *name, const QString &caption, const QString &hint) {
-        QAction *action = StockToolbar->addAction(StockToolbar->style()->standardIcon(QStyle::SP_ArrowRight), caption);
-        action->setObjectName(QLatin1String(name));
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
+        QAction *action = addToolButton(StockToolbar, name, caption, hint, QStyle::SP_ArrowRight);
         action->setEnabled(false);
         return action;
     };
@@ -136,12 +117,12 @@ void BrowsePanels::BuildPanels()
 
 void BrowsePanels::BuildOptionsMenu(QMenu *options)
 {
-    InfoText1 = subMenu(options, "InfoText1", QStringLiteral("Information text background"));
+    InfoText1 = addSubMenu(options, "InfoText1", QStringLiteral("Information text background"));
     connect(InfoText1, &QMenu::aboutToShow, this, &BrowsePanels::InfoText1Click);
     m_backgroundItems = new QActionGroup(this);
     m_backgroundItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     for (const InfoBackgroundItem &bg : InfoBackgrounds) {
-        QAction *item = menuItem(InfoText1, bg.objectName, QLatin1String(bg.caption));
+        QAction *item = addMenuItem(InfoText1, bg.objectName, QLatin1String(bg.caption));
         item->setCheckable(true);
         const int tag = bg.tag;
         connect(item, &QAction::triggered, this, [this, tag] { SetViewerBackground(tag); });
@@ -150,12 +131,12 @@ void BrowsePanels::BuildOptionsMenu(QMenu *options)
     WhiteBgn1 = m_backgroundItems->actions().at(0);
     BlueBgn1 = m_backgroundItems->actions().at(1);
     YellowBgn1 = m_backgroundItems->actions().at(2);
-    InformationTextSize1 = subMenu(options, "InformationTextSize1", QStringLiteral("Information text"));
+    InformationTextSize1 = addSubMenu(options, "InformationTextSize1", QStringLiteral("Information text"));
     connect(InformationTextSize1, &QMenu::aboutToShow, this, &BrowsePanels::InformationTextSize1Click);
     m_textSizeItems = new QActionGroup(this);
     m_textSizeItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     for (const InfoTextSizeItem &size : InfoTextSizes) {
-        QAction *item = menuItem(InformationTextSize1, size.objectName, QLatin1String(size.caption));
+        QAction *item = addMenuItem(InformationTextSize1, size.objectName, QLatin1String(size.caption));
         item->setCheckable(true);
         const int tag = size.tag;
         connect(item, &QAction::triggered, this, [this, tag] { N8point1Click(tag); });

@@ -4,6 +4,8 @@
 
 #include "cutlistview.h"
 
+#include "actionitems.h"
+
 #include "addextra.h"
 #include "codepage.h"
 #include "configuration.h"
@@ -54,16 +56,6 @@ const char *const Captions[ColumnCount] = {"part no ",   "description ", "materi
                                            "size/item ", "length ",      "width ",    "thickness ",
                                            "unit cost ", "total cost "};
 
-QAction *gridButton(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
-                    QStyle::StandardPixmap icon)
-{
-    QAction *action = bar->addAction(bar->style()->standardIcon(icon), caption);
-    action->setObjectName(QLatin1String(name));
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
-    return action;
-}
-
 // The colour of a Windows colour value; none for a system colour ($FFxxxxxx), which
 // shows as the palette's own colour.
 std::optional<QColor> textColour(quint32 value)
@@ -108,29 +100,29 @@ CutListView::CutListView(ViewerContext &ctx, ViewerWindow &window, const Materia
     gridToolbar->setObjectName(QStringLiteral("gridToolbar"));
     gridToolbar->setIconSize(QSize(24, 24));
     gridToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    grCopy = gridButton(gridToolbar, "grCopy", QStringLiteral("Copy"), QStringLiteral("Copy grid"),
+    grCopy = addToolButton(gridToolbar, "grCopy", QStringLiteral("Copy"), QStringLiteral("Copy grid"),
                         QStyle::SP_DialogSaveButton);
     connect(grCopy, &QAction::triggered, this, &CutListView::Copygrid1Click);
-    grPrint = gridButton(gridToolbar, "grPrint", QStringLiteral("Print"), QStringLiteral("Print grid"),
+    grPrint = addToolButton(gridToolbar, "grPrint", QStringLiteral("Print"), QStringLiteral("Print grid"),
                          QStyle::SP_FileDialogDetailedView);
     connect(grPrint, &QAction::triggered, this, &CutListView::printRequested);
-    grDelete = gridButton(gridToolbar, "grDelete", QStringLiteral("Delete"),
+    grDelete = addToolButton(gridToolbar, "grDelete", QStringLiteral("Delete"),
                           QStringLiteral("Delete the current row"), QStyle::SP_TrashIcon);
     connect(grDelete, &QAction::triggered, this, &CutListView::cgDeleteBtnClick);
-    grClear = gridButton(gridToolbar, "grClear", QStringLiteral("Clear all"),
+    grClear = addToolButton(gridToolbar, "grClear", QStringLiteral("Clear all"),
                          QStringLiteral("Clear the entire cutting list"), QStyle::SP_DialogResetButton);
     connect(grClear, &QAction::triggered, this, &CutListView::cgClearBtnClick);
-    grEdit = gridButton(gridToolbar, "grEdit", QStringLiteral("Edit"), QStringLiteral("Edit selected item"),
+    grEdit = addToolButton(gridToolbar, "grEdit", QStringLiteral("Edit"), QStringLiteral("Edit selected item"),
                         QStyle::SP_FileDialogContentsView);
     connect(grEdit, &QAction::triggered, this, &CutListView::cgEditBtnClick);
-    grMoveUp = gridButton(gridToolbar, "grMoveUp", QStringLiteral("Move up"), QStringLiteral("Move entry up"),
+    grMoveUp = addToolButton(gridToolbar, "grMoveUp", QStringLiteral("Move up"), QStringLiteral("Move entry up"),
                           QStyle::SP_ArrowUp);
     connect(grMoveUp, &QAction::triggered, this, [this] { grMoveUpClick(false); });
-    grMoveDown = gridButton(gridToolbar, "grMoveDown", QStringLiteral("Move down"),
+    grMoveDown = addToolButton(gridToolbar, "grMoveDown", QStringLiteral("Move down"),
                             QStringLiteral("Move entry down"), QStyle::SP_ArrowDown);
     connect(grMoveDown, &QAction::triggered, this, [this] { grMoveUpClick(true); });
 
-    grFont = gridButton(gridToolbar, "grFont", QString(), QStringLiteral("Set font"),
+    grFont = addToolButton(gridToolbar, "grFont", QString(), QStringLiteral("Set font"),
                         QStyle::SP_FileDialogInfoView);
     grFont->setIconText(QString());
     auto *fontMenu = new QMenu(panel);
@@ -147,7 +139,7 @@ CutListView::CutListView(ViewerContext &ctx, ViewerWindow &window, const Materia
         button->setAccessibleName(QStringLiteral("Set font"));
     }
 
-    SpTBXItem5 = gridButton(gridToolbar, "SpTBXItem5", QString(), QStringLiteral("Add a non-stock item"),
+    SpTBXItem5 = addToolButton(gridToolbar, "SpTBXItem5", QString(), QStringLiteral("Add a non-stock item"),
                             QStyle::SP_FileDialogNewFolder);
     SpTBXItem5->setIconText(QString());
     if (QWidget *button = gridToolbar->widgetForAction(SpTBXItem5))

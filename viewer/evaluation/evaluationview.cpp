@@ -1,5 +1,7 @@
 #include "evaluationview.h"
 
+#include "actionitems.h"
+
 #include "editorruler.h"
 #include "errorguard.h"
 #include "evaluationeditor.h"
@@ -50,27 +52,9 @@
 
 namespace {
 
-QAction *toolAction(QToolBar *bar, const char *objectName, const QString &caption, const QString &hint,
-                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
-{
-    QAction *action = icon == QStyle::SP_CustomBase ? bar->addAction(caption)
-                                                    : bar->addAction(bar->style()->standardIcon(icon), caption);
-    action->setObjectName(QLatin1String(objectName));
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    action->setStatusTip(hint);
-    return action;
-}
-
 const QString PictureFilter = QStringLiteral(
     "All (*.gif *.jpg *.jpeg *.bmp *.emf);;CompuServe GIF Image (*.gif);;JPEG Image File (*.jpg);;"
     "JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Enhanced Metafiles (*.emf)");
-
-QAction *menuItem(QMenu *menu, const char *objectName, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(objectName));
-    return action;
-}
 
 // A command of a toolbar: its name, caption and hint, and what it does.
 struct ToolItem {
@@ -255,11 +239,11 @@ void EvaluationView::ConnectEditor()
 
 void EvaluationView::BuildFormatMenu(QMenu *format)
 {
-    Text1 = menuItem(format, "Text1", QStringLiteral("Font"));
+    Text1 = addMenuItem(format, "Text1", QStringLiteral("Font"));
     connect(Text1, &QAction::triggered, this, &EvaluationView::Text1Click);
-    Paragraph1 = menuItem(format, "Paragraph1", QStringLiteral("Paragraph"));
+    Paragraph1 = addMenuItem(format, "Paragraph1", QStringLiteral("Paragraph"));
     connect(Paragraph1, &QAction::triggered, this, &EvaluationView::Paragraph1Click);
-    Pagelayout1 = menuItem(format, "Pagelayout1", QStringLiteral("Page layout"));
+    Pagelayout1 = addMenuItem(format, "Pagelayout1", QStringLiteral("Page layout"));
     connect(Pagelayout1, &QAction::triggered, this, &EvaluationView::Pagelayout1Click);
     BackgroundColour1 = format->addMenu(QStringLiteral("Background colour"));
     BackgroundColour1->setObjectName(QStringLiteral("BackgroundColour1"));
@@ -269,29 +253,29 @@ void EvaluationView::BuildFormatMenu(QMenu *format)
     for (QAction *colour : background->actions())
         BackgroundColour1->addAction(colour);
     BackgroundColour1->addSeparator();
-    ParColorOther = menuItem(BackgroundColour1, "ParColorOther", QStringLiteral("Other.."));
+    ParColorOther = addMenuItem(BackgroundColour1, "ParColorOther", QStringLiteral("Other.."));
     connect(ParColorOther, &QAction::triggered, this, &EvaluationView::ParColorOtherClick);
 }
 
 void EvaluationView::BuildInsertMenu(QMenu *insert)
 {
-    Insertpicture1 = menuItem(insert, "Insertpicture1", QStringLiteral("Picture"));
+    Insertpicture1 = addMenuItem(insert, "Insertpicture1", QStringLiteral("Picture"));
     connect(Insertpicture1, &QAction::triggered, this, &EvaluationView::Insertpicture1Click);
-    Table1 = menuItem(insert, "Table1", QStringLiteral("Table"));
+    Table1 = addMenuItem(insert, "Table1", QStringLiteral("Table"));
     connect(Table1, &QAction::triggered, this, &EvaluationView::Table1Click);
 }
 
 void EvaluationView::BuildOptionsMenu(QMenu *options)
 {
     connect(options, &QMenu::aboutToShow, this, &EvaluationView::View2Click);
-    ShowSummary1 = menuItem(options, "ShowSummary1", QStringLiteral("Show search summary"));
+    ShowSummary1 = addMenuItem(options, "ShowSummary1", QStringLiteral("Show search summary"));
     ShowSummary1->setCheckable(true);
     connect(ShowSummary1, &QAction::triggered, this, &EvaluationView::ShowSummary1Click);
-    TAR1 = menuItem(options, "TAR1", QStringLiteral("Show tabs and returns"));
+    TAR1 = addMenuItem(options, "TAR1", QStringLiteral("Show tabs and returns"));
     TAR1->setCheckable(true);
     TAR1->setChecked(false);
     connect(TAR1, &QAction::triggered, this, &EvaluationView::TAR1Click);
-    Livespellcheck1 = menuItem(options, "Livespellcheck1", QStringLiteral("Live spell check"));
+    Livespellcheck1 = addMenuItem(options, "Livespellcheck1", QStringLiteral("Live spell check"));
     Livespellcheck1->setCheckable(true);
     Livespellcheck1->setChecked(false);
     connect(Livespellcheck1, &QAction::triggered, this, &EvaluationView::Livespellcheck1Click);
@@ -354,7 +338,7 @@ void EvaluationView::BuildFileToolbar(QToolBar *bar)
             bar->addSeparator();
             continue;
         }
-        QAction *action = toolAction(bar, item.name, QLatin1String(item.caption), QLatin1String(item.hint), item.icon);
+        QAction *action = addToolButton(bar, item.name, QLatin1String(item.caption), QLatin1String(item.hint), item.icon);
         connect(action, &QAction::triggered, this, item.run);
         this->*item.member = action;
     }
@@ -450,7 +434,7 @@ void EvaluationView::BuildTextFormatToolbar(QToolBar *bar)
     };
     bar->addSeparator();
     for (const ToolItem &item : items) {
-        QAction *action = toolAction(bar, item.name, QLatin1String(item.caption), QLatin1String(item.caption));
+        QAction *action = addToolButton(bar, item.name, QLatin1String(item.caption), QLatin1String(item.caption));
         if (!item.keys.isEmpty()) {
             action->setShortcut(item.keys);
             action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -567,7 +551,7 @@ void EvaluationView::BuildTableToolbar(QToolBar *bar)
         {"OuterBordersBtn", "Outer borders", {}, cellBorders(false, false, false, false, BorderMode::Outline)},
     };
     for (const ToolItem &item : items) {
-        QAction *action = toolAction(bar, item.name, QLatin1String(item.caption), QLatin1String(item.caption));
+        QAction *action = addToolButton(bar, item.name, QLatin1String(item.caption), QLatin1String(item.caption));
         connect(action, &QAction::triggered, this, item.run);
         action->setEnabled(false);
         TableActions.append(action);

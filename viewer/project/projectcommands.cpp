@@ -1,5 +1,7 @@
 #include "projectcommands.h"
 
+#include "actionitems.h"
+
 #include "cuttinglist.h"
 #include "errorguard.h"
 #include "filechooser.h"
@@ -32,49 +34,32 @@ std::unique_ptr<TCuttingList> copyOf(const TCuttingList &list)
     return copy;
 }
 
-QAction *fileItem(QObject *parent, const char *objectName, const QString &caption)
-{
-    auto *action = new QAction(caption, parent);
-    action->setObjectName(QLatin1String(objectName));
-    return action;
-}
-
-QAction *fileButton(QObject *parent, const char *objectName, const QString &caption, const QString &hint,
-                    QStyle::StandardPixmap icon)
-{
-    QAction *action = fileItem(parent, objectName, caption);
-    action->setIcon(QApplication::style()->standardIcon(icon));
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
-    return action;
-}
-
 } // namespace
 
 ProjectCommands::ProjectCommands(ViewerContext &ctx, ViewerWindow &window, QList<ProjectPart *> parts,
                                  QObject *parent)
     : QObject(parent), m_ctx(ctx), m_window(window), m_parts(std::move(parts))
 {
-    New1 = fileItem(this, "New1", QStringLiteral("&New"));
+    New1 = namedAction(this, "New1", QStringLiteral("&New"));
     connect(New1, &QAction::triggered, this, &ProjectCommands::New1Click);
-    Open1 = fileItem(this, "Open1", QStringLiteral("&Open..."));
+    Open1 = namedAction(this, "Open1", QStringLiteral("&Open..."));
     connect(Open1, &QAction::triggered, this, &ProjectCommands::Open1Click);
     Reopen1 = new QMenu(QStringLiteral("Re-open"), m_window.Frame());
     Reopen1->setObjectName(QStringLiteral("MRUList"));
     connect(this, &QObject::destroyed, Reopen1, [menu = Reopen1] { delete menu; });
-    Save1 = fileItem(this, "Save1", QStringLiteral("&Save"));
+    Save1 = namedAction(this, "Save1", QStringLiteral("&Save"));
     connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
-    SaveAs1 = fileItem(this, "SaveAs1", QStringLiteral("Save &As..."));
+    SaveAs1 = namedAction(this, "SaveAs1", QStringLiteral("Save &As..."));
     connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
 
-    NewBtn = fileButton(this, "NewBtn", QStringLiteral("New"), QStringLiteral("Start a new blank file"),
+    NewBtn = namedAction(this, "NewBtn", QStringLiteral("New"), QStringLiteral("Start a new blank file"),
                         QStyle::SP_FileIcon);
     NewBtn->setEnabled(false);
     connect(NewBtn, &QAction::triggered, this, &ProjectCommands::New1Click);
-    OpenFileBtn = fileButton(this, "OpenFileBtn", QStringLiteral("Open"), QStringLiteral("Open a file"),
+    OpenFileBtn = namedAction(this, "OpenFileBtn", QStringLiteral("Open"), QStringLiteral("Open a file"),
                              QStyle::SP_DialogOpenButton);
     connect(OpenFileBtn, &QAction::triggered, this, &ProjectCommands::Open1Click);
-    SaveFileBtn = fileButton(this, "SaveFileBtn", QStringLiteral("Save"), QStringLiteral("Save the current file"),
+    SaveFileBtn = namedAction(this, "SaveFileBtn", QStringLiteral("Save"), QStringLiteral("Save the current file"),
                              QStyle::SP_DialogSaveButton);
     SaveFileBtn->setEnabled(false);
     connect(SaveFileBtn, &QAction::triggered, this, [this] { Save1Click(); });
@@ -247,6 +232,11 @@ void ProjectCommands::New1Click()
 void ProjectCommands::OpenProject(const QString &path)
 {
     LoadProject(path);
+    SavedAs(path);
+}
+
+void ProjectCommands::SavedAs(const QString &path)
+{
     FileName = path;
     m_ctx.UserDir = QFileInfo(path).absolutePath();
     DocState = DocSavedUnchanged;
@@ -308,11 +298,6 @@ bool ProjectCommands::SaveAs1Click()
     const bool written = guarded(m_window.Frame(), [&] { SaveProject(path); });
     if (!written)
         return false;
-    FileName = path;
-    m_ctx.UserDir = QFileInfo(path).absolutePath();
-    DocState = DocSavedUnchanged;
-    SetCaption(FileName);
-    NewBtn->setEnabled(true);
-    SaveFileBtn->setEnabled(false);
+    SavedAs(path);
     return true;
 }

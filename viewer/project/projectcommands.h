@@ -81,6 +81,8 @@ public slots:
 
 private:
     void RebuildReopenMenu();
+    // The project is the file at path, just read or written: caption, folder and state.
+    void SavedAs(const QString &path);
     // Every part takes an edit in progress into the project.
     void CommitEdits();
 

@@ -1,5 +1,6 @@
 #include "searchcommands.h"
 
+#include "actionitems.h"
 #include "errorguard.h"
 #include "searchform.h"
 #include "searchresultslist.h"
@@ -23,16 +24,10 @@ SearchCommands::~SearchCommands()
 
 void SearchCommands::BuildButtons(QToolBar *bar)
 {
-    SearchBtn = bar->addAction(bar->style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                               QStringLiteral("Search"));
-    SearchBtn->setObjectName(QStringLiteral("SearchBtn"));
-    SearchBtn->setToolTip(QStringLiteral("Search"));
+    SearchBtn = addToolButton(bar, "SearchBtn", QStringLiteral("Search"), QString(), QStyle::SP_FileDialogContentsView);
     connect(SearchBtn, &QAction::triggered, this, &SearchCommands::SearchBtnClick);
-    const QString restoreHint = QStringLiteral("List all materials");
-    RestoreBtn = bar->addAction(bar->style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Restore"));
-    RestoreBtn->setObjectName(QStringLiteral("RestoreBtn"));
-    RestoreBtn->setToolTip(restoreHint);
-    RestoreBtn->setStatusTip(restoreHint);
+    RestoreBtn = addToolButton(bar, "RestoreBtn", QStringLiteral("Restore"), QStringLiteral("List all materials"),
+                               QStyle::SP_BrowserReload);
     RestoreBtn->setEnabled(false);
     connect(RestoreBtn, &QAction::triggered, this, &SearchCommands::RestoreBtnClick);
 }
