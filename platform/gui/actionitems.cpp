@@ -39,6 +39,15 @@ QAction *addToolButton(QToolBar *bar, const char *objectName, const QString &cap
     return action;
 }
 
+QAction *addToolButton(QToolBar *bar, const char *objectName, const QString &caption, const QString &hint,
+                       const QIcon &icon)
+{
+    QAction *action = bar->addAction(icon, caption);
+    action->setObjectName(QLatin1String(objectName));
+    setHint(action, caption, hint);
+    return action;
+}
+
 QAction *namedAction(QObject *parent, const char *objectName, const QString &caption, const QString &hint,
                      QStyle::StandardPixmap icon)
 {

@@ -4,6 +4,7 @@
 #include <QStyle>
 
 class QAction;
+class QIcon;
 class QMenu;
 class QObject;
 class QToolBar;
@@ -16,6 +17,8 @@ QAction *addMenuItem(QMenu *menu, const char *objectName, const QString &caption
 QMenu *addSubMenu(QMenu *parent, const char *objectName, const QString &caption);
 QAction *addToolButton(QToolBar *bar, const char *objectName, const QString &caption, const QString &hint,
                        QStyle::StandardPixmap icon = QStyle::SP_CustomBase);
+QAction *addToolButton(QToolBar *bar, const char *objectName, const QString &caption, const QString &hint,
+                       const QIcon &icon);
 // A command that its owner keeps and the window puts into its menus and toolbars.
 QAction *namedAction(QObject *parent, const char *objectName, const QString &caption, const QString &hint = {},
                      QStyle::StandardPixmap icon = QStyle::SP_CustomBase);

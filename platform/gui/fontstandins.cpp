@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QRegularExpression>
 
 namespace FontStandIns {
 
@@ -26,6 +27,19 @@ void install()
             continue;
         QFont::insertSubstitution(standIn.windowsFamily, standIn.freeFamily);
     }
+}
+
+QString storedFamily(const QString &family)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QString name = family;
+    name.remove(foundry);
+    for (const StandIn &standIn : table()) {
+        if (name.compare(standIn.freeFamily, Qt::CaseInsensitive) == 0
+            && QFont::substitutes(standIn.windowsFamily).contains(standIn.freeFamily, Qt::CaseInsensitive))
+            return standIn.windowsFamily;
+    }
+    return name;
 }
 
 } // namespace FontStandIns

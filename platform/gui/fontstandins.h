@@ -23,4 +23,10 @@ const QList<StandIn> &table();
 // application object exists.
 void install();
 
+// The family name to keep in a file for a font the user chose: the family alone, without
+// the foundry that Qt appends when several foundries make it ("Nimbus Sans [urw]" is
+// kept as "Nimbus Sans"), and the Windows name for a registered stand-in ("Liberation
+// Sans" is kept as "Arial").
+QString storedFamily(const QString &family);
+
 } // namespace FontStandIns

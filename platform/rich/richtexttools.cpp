@@ -24,6 +24,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -49,12 +50,16 @@ const NamedColour PaletteTable[] = {
     {0xCCFFFF, "Light Turquoise"}, {0x99CCFF, "Pale Blue"}, {0xCC99FF, "Lavender"}, {0xFFFFFF, "White"},
 };
 
-QTextImageFormat imageFormatAt(const QTextDocument &doc, int pos)
+// The picture at pos; none for any other character or a position outside the text. (An
+// empty QTextImageFormat cannot say "none": it counts as a valid format.)
+std::optional<QTextImageFormat> imageFormatAt(const QTextDocument &doc, int pos)
 {
     if (pos < 0 || pos >= doc.characterCount() - 1 || doc.characterAt(pos) != QChar::ObjectReplacementCharacter)
-        return QTextImageFormat();
+        return std::nullopt;
     const QTextCharFormat format = RichTextPictures::formatAt(doc, pos);
-    return format.isImageFormat() ? format.toImageFormat() : QTextImageFormat();
+    if (!format.isImageFormat())
+        return std::nullopt;
+    return format.toImageFormat();
 }
 
 // Pictures are drawn at the layout's resolution: a zoomed layout scales them.
@@ -268,9 +273,10 @@ QRectF RichTextTools::pictureRect(const QTextCursor &picture) const
     if (picture.isNull())
         return QRectF();
     const int pos = picture.selectionStart();
-    const QTextImageFormat image = imageFormatAt(*doc, pos);
-    if (!image.isValid())
+    const std::optional<QTextImageFormat> found = imageFormatAt(*doc, pos);
+    if (!found)
         return QRectF();
+    const QTextImageFormat &image = *found;
     QAbstractTextDocumentLayout *layout = doc->documentLayout();
     QRectF rect;
     if (RichTextPictures::isFloating(*doc, image)) {
@@ -319,7 +325,7 @@ QTextCursor RichTextTools::pictureAt(const QPoint &viewportPos) const
             break;
     }
     for (int pos : candidates) {
-        if (!imageFormatAt(*doc, pos).isValid())
+        if (!imageFormatAt(*doc, pos))
             continue;
         QTextCursor c(doc);
         c.setPosition(pos);
@@ -335,7 +341,7 @@ QTextCursor RichTextTools::selectedPicture() const
     if (m_picturePos < 0)
         return QTextCursor();
     QTextCursor c(m_editor->document());
-    if (!imageFormatAt(*m_editor->document(), m_picturePos).isValid())
+    if (!imageFormatAt(*m_editor->document(), m_picturePos))
         return QTextCursor();
     c.setPosition(m_picturePos);
     c.setPosition(m_picturePos + 1, QTextCursor::KeepAnchor);
@@ -406,7 +412,10 @@ void RichTextTools::finishResize()
     m_dragHandle = -1;
     if (picture.isNull() || handle < 0)
         return;
-    QTextImageFormat image = imageFormatAt(*m_editor->document(), m_picturePos);
+    const std::optional<QTextImageFormat> found = imageFormatAt(*m_editor->document(), m_picturePos);
+    if (!found)
+        return;
+    QTextImageFormat image = *found;
     const double scale = pictureScale(*m_editor->document());
     const double w = std::max(4.0, m_dragRect.width() / scale);
     const double h = std::max(4.0, m_dragRect.height() / scale);

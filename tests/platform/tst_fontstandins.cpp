@@ -37,6 +37,33 @@ private slots:
             QCOMPARE(QFontInfo(font).family(), freeFamily);
     }
 
+    // Files keep the family the user chose, never the name of the font that draws it.
+    void storedFamily_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Windows name") << "Arial" << "Arial";
+        QTest::newRow("foundry") << "Nimbus Sans [urw]" << "Nimbus Sans";
+        QTest::newRow("foundry with blank") << "Some Font [Foundry Ltd]" << "Some Font";
+        QTest::newRow("other family") << "Noto Serif" << "Noto Serif";
+        QTest::newRow("brackets inside") << "A [b] c" << "A [b] c";
+    }
+    void storedFamily()
+    {
+        QFETCH(QString, family);
+        QTEST(FontStandIns::storedFamily(family), "stored");
+    }
+
+    void standInStoredUnderWindowsName()
+    {
+        for (const FontStandIns::StandIn &standIn : FontStandIns::table()) {
+            if (QFontDatabase::hasFamily(standIn.windowsFamily))
+                continue; // the free font is a family of its own there
+            QCOMPARE(FontStandIns::storedFamily(standIn.freeFamily), standIn.windowsFamily);
+            QCOMPARE(FontStandIns::storedFamily(standIn.freeFamily + " [foundry]"), standIn.windowsFamily);
+        }
+    }
+
     void installingTwiceRegistersOnce()
     {
         FontStandIns::install();

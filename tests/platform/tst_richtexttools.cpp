@@ -54,6 +54,8 @@ class TestRichTextTools : public QObject
 
 private slots:
     void clickSelectsPicture();
+    void pointerOverTextWithoutPictures_data();
+    void pointerOverTextWithoutPictures();
     void cornerResizeKeepsAspect_data();
     void cornerResizeKeepsAspect();
     void deleteRemovesPicture();
@@ -64,6 +66,32 @@ private slots:
     void pageDialogRoundTrip();
     void paragraphDialogInCentimetres();
 };
+
+void TestRichTextTools::pointerOverTextWithoutPictures_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("one line") << QStringLiteral("Some words");
+    QTest::newRow("two paragraphs") << QStringLiteral("Some words\nand more");
+}
+
+void TestRichTextTools::pointerOverTextWithoutPictures()
+{
+    // Moving or clicking over text finds no picture and moves no cursor out of range.
+    QFETCH(QString, text);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QTextEdit edit;
+    RichTextTools tools(&edit);
+    edit.setPlainText(text);
+    edit.resize(300, 200);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    for (const QPoint at : {QPoint(5, 5), QPoint(150, 5), QPoint(150, 100), QPoint(295, 195)}) {
+        QVERIFY(tools.pictureAt(at).isNull());
+        QTest::mouseMove(edit.viewport(), at);
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, at);
+    }
+}
 
 void TestRichTextTools::clickSelectsPicture()
 {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -394,11 +395,11 @@ void TestBrowse::materialItemLook_data()
     QTest::newRow("selected, default skin")
         << true << true << true << int(Fill::Highlight) << QColor(4, 5, 6);
     QTest::newRow("selected unavailable, default skin")
-        << false << true << true << int(Fill::Highlight) << QColor(Qt::red);
+        << false << true << true << int(Fill::UnavailableSelected) << QColor(Qt::white);
     QTest::newRow("selected, other skin")
         << true << true << false << int(Fill::StylePanel) << QColor(Qt::black);
     QTest::newRow("selected unavailable, other skin")
-        << false << true << false << int(Fill::StylePanel) << QColor(Qt::red);
+        << false << true << false << int(Fill::UnavailableSelected) << QColor(Qt::white);
 }
 
 void TestBrowse::materialItemLook()
@@ -413,6 +414,18 @@ void TestBrowse::materialItemLook()
     QCOMPARE(look.Italic, !available);
     QTEST(int(look.Background), "fill");
     QTEST(look.Text, "text");
+    if (look.Background == MaterialItemLook::Fill::UnavailableSelected) {
+        // Readable: a contrast of at least 4.5 to 1 between text and background.
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double a = luminance(look.Text);
+        const double b = luminance(UnavailableSelectedColour);
+        QVERIFY((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5);
+    }
 }
 
 void TestBrowse::unavailableItemIsPaintedRed()

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
@@ -99,6 +100,9 @@ private slots:
     void prices_data();
     void prices();
     void perItemPage();
+    void sizeWarningHasRoom();
+    void perItemFractionalNumberOff_data();
+    void perItemFractionalNumberOff();
     void unitSwitch();
     void unitSwitchError();
     void keyFilters();
@@ -308,13 +312,54 @@ void TestCutDialog::perItemPage()
     QCOMPARE(labelText(&dialog, "UnitCostLabel"), QStringLiteral("unit cost: \u00A32.50  each"));
     QCOMPARE(labelText(&dialog, "UnitSizeLabel"), QStringLiteral("size: Brass"));
     QVERIFY(dialog.AddBtn->isEnabled());
-    // Whole pieces only.
-    QCOMPARE(dialog.NOffUpDn->text(), QStringLiteral("1"));
+    // The per-item page shows two decimals.
+    QCOMPARE(dialog.NOffUpDn->text(), QStringLiteral("1.00"));
     dialog.NOffUpDn->setValue(3);
     QCOMPARE(labelText(&dialog, "CostLabel"), QStringLiteral("cost: \u00A37.50"));
     pressAdd(dialog, TBadSizeFrm::UseAnyway);
     QCOMPARE(m_list->GetItem(0)->Quantity, 3);
     QCOMPARE(m_list->GetItem(0)->CostType, 4);
+}
+
+void TestCutDialog::sizeWarningHasRoom()
+{
+    // Every text keeps a clear margin from the window's edge.
+    TBadSizeFrm warning(m_parent.get(), QStringLiteral("The size you have specified is larger than\rthe "
+                                                      "maximum available size of 2440mm x 1220."));
+    warning.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&warning));
+    const QRect inside = warning.rect().adjusted(12, 12, -12, -12);
+    for (const QWidget *text : {static_cast<QWidget *>(warning.Label1), static_cast<QWidget *>(warning.Label2),
+                                static_cast<QWidget *>(warning.SpTBXSpeedButton1),
+                                static_cast<QWidget *>(warning.SpTBXSpeedButton2)})
+        QVERIFY2(inside.contains(text->geometry()), qPrintable(text->objectName()));
+    QVERIFY(warning.Label1->width() >= warning.Label1->sizeHint().width());
+}
+
+void TestCutDialog::perItemFractionalNumberOff_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<int>("stored");
+    // The preview prices the pieces typed; the row keeps them rounded, ties to even.
+    QTest::newRow("2.5") << QStringLiteral("2.5") << QStringLiteral("cost: \u00A36.25") << 2;
+    QTest::newRow("3.5") << QStringLiteral("3.5") << QStringLiteral("cost: \u00A38.75") << 4;
+    QTest::newRow("2.75") << QStringLiteral("2.75") << QStringLiteral("cost: \u00A36.88") << 3;
+    QTest::newRow("whole") << QStringLiteral("4") << QStringLiteral("cost: \u00A310.00") << 4;
+}
+
+void TestCutDialog::perItemFractionalNumberOff()
+{
+    QFETCH(QString, typed);
+    TCutDlgFrm dialog(m_parent.get(), *m_list, CurrencyUnits());
+    dialog.PrepareAdd(QStringLiteral("Hinge"), QStringLiteral("Brass"), 250, 4, sizeInfo(4, 0, 0));
+    QLineEdit *edit = dialog.NOffUpDn->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTEST(labelText(&dialog, "CostLabel"), "preview");
+    pressAdd(dialog, TBadSizeFrm::UseAnyway);
+    QTEST(m_list->GetItem(0)->Quantity, "stored");
 }
 
 void TestCutDialog::unitSwitch()

@@ -1,12 +1,15 @@
 #include "addextra.h"
 #include "alias.h"
 #include "badsize.h"
+#include "commandicons.h"
 #include "configuration.h"
 #include "cutdialog.h"
 #include "cutgrid.h"
 #include "databasefile.h"
 #include "dbfixture.h"
+#include "fontstandins.h"
 #include "cutlistview.h"
+#include "evaluationview.h"
 #include "projectcommands.h"
 #include "browsepanels.h"
 #include "mainfrm.h"
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -140,6 +146,10 @@ private slots:
     void clearAll();
     void gridFont();
     void titleFont();
+    void gridFitsBesidePanels();
+    void printAndCopyHaveOwnIcons();
+    void fontDialogKeepsFamilyName_data();
+    void fontDialogKeepsFamilyName();
     void title();
     void copy();
     void fontColourDialog();
@@ -675,6 +685,73 @@ void TestCutGrid::fontColourDialog()
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
     QVERIFY(!FontColourDialog::ask(nullptr, font, colour));
+}
+
+void TestCutGrid::printAndCopyHaveOwnIcons()
+{
+    // Each command its own icon: print and copy never look like save, nor like each other.
+    TMainFrm frm;
+    const auto image = [](const QIcon &icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
+    const QImage save = image(frm.project()->SaveFileBtn->icon());
+    const QImage print = image(CommandIcons::print());
+    const QImage copy = image(CommandIcons::copy());
+    QVERIFY(!print.isNull() && !copy.isNull());
+    QVERIFY(print != copy);
+    QVERIFY(!CommandIcons::bundled(QStringLiteral("document-print")).isNull());
+    QVERIFY(!CommandIcons::bundled(QStringLiteral("edit-copy")).isNull());
+    for (QAction *action : {frm.cutList()->grPrint, frm.evaluation()->EvalPrintBtn, frm.Printcuttinglist1, frm.Printevaluation1,
+                            frm.Printinformation1}) {
+        QCOMPARE(image(action->icon()), print);
+        QVERIFY(image(action->icon()) != save);
+    }
+    for (QAction *action : {frm.cutList()->grCopy, frm.Copy1}) {
+        QCOMPARE(image(action->icon()), copy);
+        QVERIFY(image(action->icon()) != save);
+    }
+}
+
+void TestCutGrid::gridFitsBesidePanels()
+{
+    // A 4:3 window on a screen 1000 pixels high: the grid shows all ten columns.
+    TMainFrm frm;
+    frm.resize(1333, 1000);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    frm.Ctx.CuttingList->Add(item("Birch plywood", "Full sheet 2440 x 1220", 2, 19.5, 2500, 1000));
+    frm.Ctx.CuttingList->Add(item("High impact polystyrene", "Offcut pack", 4, 5));
+    frm.cutList()->FillCuttingGrid();
+    const int sizesWidth = frm.browse()->SizeDP->width();
+    frm.SetView(1);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(frm.cutList()->Grid->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(frm.browse()->SizeDP->width() >= frm.browse()->StockToolbar->sizeHint().width());
+    // Back in the browse view the panels fit their lists again.
+    frm.SetView(0);
+    QTRY_COMPARE(frm.browse()->SizeDP->width(), sizesWidth);
+}
+
+void TestCutGrid::fontDialogKeepsFamilyName_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("stand-in") << QStringLiteral("Arial");
+    QTest::newRow("stand-in, start-up font") << QStringLiteral("Tahoma");
+    QTest::newRow("not installed") << QStringLiteral("Quarrix Missing Font");
+}
+
+void TestCutGrid::fontDialogKeepsFamilyName()
+{
+    // The dialog shows the font that draws the family; the name chosen stays.
+    QFETCH(QString, family);
+    FontStandIns::install();
+    const auto uninstall = qScopeGuard([] {
+        for (const FontStandIns::StandIn &standIn : FontStandIns::table())
+            QFont::removeSubstitutions(standIn.windowsFamily);
+    });
+    QFont font(family);
+    font.setPointSize(12);
+    FontColourDialog dialog(nullptr, font, QColor(Qt::black));
+    QCOMPARE(dialog.selectedFont().family(), family);
+    QCOMPARE(dialog.selectedFont().pointSize(), 12);
 }
 
 QTEST_MAIN(TestCutGrid)

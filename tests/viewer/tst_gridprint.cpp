@@ -1,5 +1,6 @@
 #include "gridprinter.h"
 #include "gridprintpreview.h"
+#include "pagepixels.h"
 #include "pdftools.h"
 
 #include <QCheckBox>
@@ -123,12 +124,13 @@ void TestGridPrint::previewFollowsSettings()
         preview.FPChk->click();
         QVERIFY(!m_settings.FitToPage);
         // The page paints: something dark (the text) on the white page.
-        const QImage page = preview.Pic->grab().toImage();
-        bool ink = false;
-        for (int y = 0; y < page.height() && !ink; ++y)
-            for (int x = 0; x < page.width() && !ink; ++x)
-                ink = qGray(page.pixel(x, y)) < 128;
-        QVERIFY(ink);
+        const PagePixels page = pagePixels(preview.Pic->grab().toImage());
+        QVERIFY(page.darkest < 128);
+        QCOMPARE(page.corner, qRgb(255, 255, 255) & 0xFFFFFF);
+        for (const QWidget *sheet : {static_cast<QWidget *>(preview.PagePnl), preview.Pic}) {
+            QCOMPARE(sheet->palette().color(sheet->backgroundRole()), QColor(Qt::white));
+            QCOMPARE(sheet->palette().color(sheet->foregroundRole()), QColor(Qt::black));
+        }
     }
     TGridPPFrm next(nullptr, &printer, QSizeF(210, 297));
     QVERIFY(next.PortraitBtn->isChecked());

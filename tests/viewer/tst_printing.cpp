@@ -1,4 +1,5 @@
 #include "htmlprintpreview.h"
+#include "pagepixels.h"
 #include "htmlviewer.h"
 #include "mainfrm.h"
 #include "printcommands.h"
@@ -54,6 +55,7 @@ private slots:
     void previewPanel_data();
     void previewPanel();
     void previewPaging();
+    void previewPageIsPaper();
     void printsChosenRangeWithFooters();
     void unwritableOutputShowsErrorAndKeepsPreview();
 
@@ -215,6 +217,23 @@ void TestPrinting::previewPaging()
     preview.resize(700, 600);
     preview.show();
     QVERIFY(!preview.PB->grab().isNull());
+}
+
+void TestPrinting::previewPageIsPaper()
+{
+    // As the printer gets it: a white page, the page's text in its own black.
+    m_viewer->loadFromString(QStringLiteral("<html><body><p>Plain black words</p></body></html>"));
+    THTMLPrntPrevFrm preview(nullptr, m_viewer.get(), m_printer.get(), {});
+    preview.resize(700, 600);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const PagePixels page = pagePixels(preview.PB->grab().toImage());
+    QCOMPARE(page.corner, qRgb(255, 255, 255) & 0xFFFFFF);
+    QVERIFY2(page.darkest < 64, qPrintable(QString::number(page.darkest)));
+    for (const QWidget *sheet : {static_cast<QWidget *>(preview.PagePanel), preview.PB}) {
+        QCOMPARE(sheet->palette().color(sheet->backgroundRole()), QColor(Qt::white));
+        QCOMPARE(sheet->palette().color(sheet->foregroundRole()), QColor(Qt::black));
+    }
 }
 
 void TestPrinting::printsChosenRangeWithFooters()

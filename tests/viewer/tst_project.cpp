@@ -140,6 +140,10 @@ private slots:
     void commandLineProject();
     void insertPicture();
     void olderLayoutKeepsTitleAndFonts();
+    void openedProjectFitsRowsToGridFont();
+    void savedFontFamily_data();
+    void savedFontFamily();
+    void projectDialogsStartFolder();
     void sizeBoxWaitsForMouse();
     void toolbarFollowsTheCursor();
 
@@ -854,6 +858,85 @@ void TestProject::toolbarFollowsTheCursor()
     QCOMPARE(sizeAt(8), 14.0);
     QCOMPARE(sizeAt(13), 14.0);
     QCOMPARE(sizeAt(2), 0.0);
+}
+
+void TestProject::openedProjectFitsRowsToGridFont()
+{
+    ProjectData data;
+    data.Title = QStringLiteral("Large print");
+    data.TitleFont = {QStringLiteral("Tahoma"), 10, qint32(0xFF000008u)};
+    data.GridFont = {QStringLiteral("Tahoma"), 24, qint32(0xFF000008u)};
+    data.CuttingList->Add(row("Oak"));
+    data.CuttingList->Add(row("Ash"));
+    writeFile(path("large.pjx"), ProjectFile::write(data));
+    auto frm = window();
+    m_files->answer(path("large.pjx"));
+    frm->project()->Open1Click();
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm->cutList()->Grid->font().pointSize(), 24);
+    const QFontMetrics metrics(frm->cutList()->Grid->font());
+    for (int r = 0; r < frm->cutList()->Grid->rowCount(); ++r)
+        QVERIFY2(frm->cutList()->Grid->rowHeight(r) > metrics.height(), qPrintable(QString::number(r)));
+    for (int column = 0; column < frm->cutList()->Grid->columnCount(); ++column)
+        QVERIFY(frm->cutList()->Grid->columnWidth(column)
+                > metrics.horizontalAdvance(frm->cutList()->Grid->horizontalHeaderItem(column)->text()));
+    // A row added later is as high as the others.
+    frm->Ctx.CuttingList->Add(row("Elm"));
+    frm->cutList()->FillCuttingGrid();
+    QCOMPARE(frm->cutList()->Grid->rowHeight(frm->cutList()->Grid->rowCount() - 1), frm->cutList()->Grid->rowHeight(0));
+}
+
+void TestProject::savedFontFamily_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Windows name") << QStringLiteral("Arial") << QStringLiteral("Arial");
+    QTest::newRow("foundry") << QStringLiteral("Nimbus Sans [urw]") << QStringLiteral("Nimbus Sans");
+}
+
+void TestProject::savedFontFamily()
+{
+    QFETCH(QString, family);
+    auto frm = window();
+    QFont font(family);
+    font.setPointSize(11);
+    frm->cutList()->SetGridFont(font, frm->cutList()->GridFontColor);
+    frm->cutList()->SetTitleFont(font, frm->cutList()->TitleFontColor);
+    m_files->answer(path("fonts"));
+    QVERIFY(frm->project()->SaveAs1Click());
+    const ProjectData saved = ProjectFile::load(path("fonts.pjx"));
+    QTEST(saved.GridFont.Name, "stored");
+    QTEST(saved.TitleFont.Name, "stored");
+    QCOMPARE(saved.GridFont.Size, 11);
+}
+
+void TestProject::projectDialogsStartFolder()
+{
+    auto frm = window();
+    QVERIFY(frm->Ctx.UserDir.isEmpty());
+    // At first the user's documents folder, not the folder the program was started from.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    m_files->answer(QString());
+    frm->project()->Open1Click();
+    QCOMPARE(m_files->last().folder, first);
+    m_files->answer(QString());
+    QVERIFY(!frm->project()->SaveAs1Click());
+    QCOMPARE(m_files->last().folder, first);
+    // Then the folder used last, also when its file did not open.
+    writeFile(path("elsewhere/broken.pjx"), QByteArray("not a project"));
+    m_files->answer(path("elsewhere/broken.pjx"));
+    frm->project()->Open1Click();
+    QCOMPARE(m_prompter->count(), 1);
+    QVERIFY(frm->Ctx.UserDir.isEmpty());
+    m_files->answer(QString());
+    QVERIFY(!frm->project()->SaveAs1Click());
+    QCOMPARE(m_files->last().folder, path("elsewhere"));
+    // A user folder comes first.
+    frm->Ctx.UserDir = path("mine");
+    m_files->answer(QString());
+    frm->project()->Open1Click();
+    QCOMPARE(m_files->last().folder, path("mine"));
 }
 
 QTEST_MAIN(TestProject)

@@ -5,6 +5,7 @@
 #include "alias.h"
 #include "autocorrect.h"
 #include "browsepanels.h"
+#include "commandicons.h"
 #include "cutlistview.h"
 #include "errorguard.h"
 #include "evaluationeditor.h"
@@ -192,6 +193,7 @@ void TMainFrm::BuildParts()
     connect(CutListTW, &CutListView::printRequested, m_printing, &PrintCommands::cgPreviewBtnClick);
     connect(EvalTW, &EvaluationView::printRequested, m_printing, &PrintCommands::PrintBtnClick);
     connect(m_browse, &BrowsePanels::materialShown, this, &TMainFrm::ShowMaterialStatus);
+    connect(CutListTW, &CutListView::gridWidthChanged, this, &TMainFrm::MakeRoomForGrid);
 }
 
 void TMainFrm::BuildMenus()
@@ -213,6 +215,8 @@ void TMainFrm::BuildMenus()
     connect(Printevaluation1, &QAction::triggered, m_printing, &PrintCommands::PrintBtnClick);
     Printinformation1 = addMenuItem(File1, "Printinformation1", QStringLiteral("Print information.."));
     connect(Printinformation1, &QAction::triggered, m_printing, &PrintCommands::Printinformation1Click);
+    for (QAction *print : {Printcuttinglist1, Printevaluation1, Printinformation1})
+        print->setIcon(CommandIcons::print());
     File1->addSeparator();
     m_browse->AddDatabasesMenu(File1);
     File1->addSeparator();
@@ -255,6 +259,7 @@ void TMainFrm::BuildMenus()
     Cut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(Cut1, &QAction::triggered, this, &TMainFrm::Cut1Click);
     Copy1 = addMenuItem(Edit1, "Copy1", QStringLiteral("Copy selected text"));
+    Copy1->setIcon(CommandIcons::copy());
     Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(Copy1, &QAction::triggered, this, &TMainFrm::Copy1Click);
     Paste1 = addMenuItem(Edit1, "Paste1", QStringLiteral("Paste"));
@@ -746,6 +751,12 @@ void TMainFrm::SetView(int v)
     View = static_cast<ViewValue>(v);
     UpdateEditItems();
     menuBar()->setUpdatesEnabled(true);
+    if (v == ViewCuttingList) {
+        MakeRoomForGrid();
+    } else if (v == ViewBrowse && m_panelsGaveRoom) {
+        m_panelsGaveRoom = false;
+        FitPanelsToContent();
+    }
 }
 
 void TMainFrm::ShowView(int v)
@@ -784,6 +795,31 @@ void TMainFrm::ShowMaterialStatus(const QString &info, const QString &name, bool
     AVLabelAction->setVisible(unavailable);
     InfoLabel->setText(info);
     MatLabel->setText(name);
+}
+
+void TMainFrm::MakeRoomForGrid()
+{
+    if (View != ViewCuttingList || !m_panelShares || !centralWidget())
+        return;
+    int missing = CutListTW->GridWidthNeeded() - centralWidget()->width();
+    if (missing <= 0)
+        return;
+    // The stock sizes give up room first, down to their toolbar, then the groups and materials.
+    const auto room = [&missing](QDockWidget *dock, int least) {
+        if (!dock->isVisible())
+            return dock->width();
+        const int given = std::clamp(dock->width() - std::max(least, dock->minimumWidth()), 0, missing);
+        missing -= given;
+        return dock->width() - given;
+    };
+    QDockWidget *sizes = m_browse->SizeDP;
+    QDockWidget *leftDock = m_browse->GroupDP->isVisible() ? m_browse->GroupDP : m_browse->MaterialsDP;
+    const int right = room(sizes, m_browse->StockToolbar->sizeHint().width());
+    const int left = room(leftDock, 0);
+    if (right == sizes->width() && left == leftDock->width())
+        return;
+    m_panelShares->setSizes({leftDock, sizes}, {left, right}, Qt::Horizontal);
+    m_panelsGaveRoom = true;
 }
 
 void TMainFrm::FitPanelsToContent()

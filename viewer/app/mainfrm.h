@@ -132,6 +132,9 @@ private:
     void ShowMaterialStatus(const QString &info, const QString &name, bool unavailable);
     // Widens the side panels to hold the texts of their lists (within a share of the window).
     void FitPanelsToContent();
+    // In the cutting-list view, the side panels narrow (not below their minimum) until the
+    // grid's columns fit beside them; back in the browse view they fit their lists again.
+    void MakeRoomForGrid();
 
     BrowsePanels *m_browse;
     CutListView *CutListTW;
@@ -141,6 +144,7 @@ private:
     PrintCommands *m_printing;
     PanelShares *m_panelShares = nullptr;
     bool m_shown = false;
+    bool m_panelsGaveRoom = false;
 };
 
 // The skin names of the Appearance menu, in order.

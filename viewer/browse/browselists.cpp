@@ -118,6 +118,8 @@ TXMaterial *MaterialOfItem(const QListWidgetItem *item)
     return item ? static_cast<TXMaterial *>(item->data(MaterialRole).value<void *>()) : nullptr;
 }
 
+const QColor UnavailableSelectedColour(0xA0, 0x00, 0x00);
+
 MaterialItemLook MaterialItemLookFor(bool available, bool selected, bool defaultSkin,
                                      const QPalette &palette)
 {
@@ -133,8 +135,13 @@ MaterialItemLook MaterialItemLookFor(bool available, bool selected, bool default
         look.Background = MaterialItemLook::Fill::StylePanel;
         look.Text = QColor(Qt::black);
     }
-    if (!available)
+    if (!available && !selected) {
         look.Text = QColor(Qt::red);
+    } else if (!available) {
+        // Red on the selection colour is hard to read.
+        look.Background = MaterialItemLook::Fill::UnavailableSelected;
+        look.Text = QColor(Qt::white);
+    }
     return look;
 }
 
@@ -160,6 +167,9 @@ void MaterialItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         break;
     case MaterialItemLook::Fill::Highlight:
         painter->fillRect(opt.rect, opt.palette.color(QPalette::Highlight));
+        break;
+    case MaterialItemLook::Fill::UnavailableSelected:
+        painter->fillRect(opt.rect, UnavailableSelectedColour);
         break;
     case MaterialItemLook::Fill::StylePanel: {
         const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();

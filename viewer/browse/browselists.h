@@ -52,18 +52,21 @@ qint32 ItemID(const QListWidgetItem *item);
 // The material an item of the material list carries; null for none.
 TXMaterial *MaterialOfItem(const QListWidgetItem *item);
 
-// How a material item is drawn: italic and red text when the material is not available;
-// the background is the list's base colour, the highlight when selected with the
-// "Default" skin, or the style's selected-item panel with another skin (text then black).
+// How a material item is drawn: italic when the material is not available; the
+// background is the list's base colour, the highlight when selected with the "Default"
+// skin, or the style's selected-item panel with another skin (text then black). An
+// unavailable material is red on the base colour; selected, it is white on dark red
+// (UnavailableSelectedColour), which reads on any skin.
 struct MaterialItemLook
 {
-    enum class Fill { Base, Highlight, StylePanel };
+    enum class Fill { Base, Highlight, StylePanel, UnavailableSelected };
     bool Italic = false;
     Fill Background = Fill::Base;
     QColor Text;
 };
 MaterialItemLook MaterialItemLookFor(bool available, bool selected, bool defaultSkin,
                                      const QPalette &palette);
+extern const QColor UnavailableSelectedColour;
 
 class MaterialItemDelegate : public QStyledItemDelegate
 {

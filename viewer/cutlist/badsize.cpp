@@ -36,6 +36,9 @@ TBadSizeFrm::TBadSizeFrm(QWidget *parent, const QString &message)
     buttons->addWidget(SpTBXSpeedButton1);
     buttons->addWidget(SpTBXSpeedButton2);
     auto *layout = new QVBoxLayout(this);
+    // Room around the message, so that no text runs up to the frame.
+    layout->setContentsMargins(TextMargin, TextMargin, TextMargin, TextMargin);
+    layout->setSpacing(TextMargin / 2);
     layout->addWidget(Label1);
     layout->addWidget(Label2);
     layout->addLayout(buttons);

@@ -14,6 +14,8 @@ class TBadSizeFrm : public QDialog
     Q_OBJECT
 public:
     enum Result { UseAnyway = 1, Closed = 2, ChangeSize = 4 };
+    // The space between the texts and the window's edge.
+    static constexpr int TextMargin = 18;
 
     // message: the text of the warning; a "\r" in it breaks the line.
     TBadSizeFrm(QWidget *parent, const QString &message);

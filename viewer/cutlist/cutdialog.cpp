@@ -11,6 +11,7 @@
 #include "numberentry.h"
 #include "sharedsettings.h"
 
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <type_traits>
 
 namespace {
 
@@ -47,12 +49,45 @@ QLabel *picture(QWidget *parent, const char *name, CutPictures::Kind kind)
     return l;
 }
 
-// A "Number off" group with its spin edit: whole numbers from 1 to 100, starting at 1.
-QGroupBox *numberOffBox(QWidget *parent, QSpinBox *&spin, const char *spinName)
+// A spin edit with two decimals that takes "." as well as the regional separator.
+class DecimalSpinBox : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        input = regional(input);
+        return QDoubleSpinBox::validate(input, pos);
+    }
+    double valueFromText(const QString &text) const override
+    {
+        return QDoubleSpinBox::valueFromText(regional(text));
+    }
+
+private:
+    QString regional(QString text) const
+    {
+        const QString point = locale().decimalPoint();
+        if (point != QLatin1String("."))
+            text.replace(QLatin1Char('.'), point);
+        return text;
+    }
+};
+
+// A "Number off" group with its spin edit, from 1 to 100 and starting at 1: whole
+// numbers, or two decimals for the per-item page.
+template <typename Spin>
+QGroupBox *numberOffBox(QWidget *parent, Spin *&spin, const char *spinName)
 {
     auto *box = new QGroupBox(QStringLiteral(" Number off "), parent);
     box->setObjectName(QLatin1String(spinName) + QLatin1String("Group"));
-    spin = named(new QSpinBox(box), spinName);
+    if constexpr (std::is_same_v<Spin, QDoubleSpinBox>) {
+        spin = named<QDoubleSpinBox>(new DecimalSpinBox(box), spinName);
+        spin->setDecimals(2);
+    } else {
+        spin = named(new Spin(box), spinName);
+    }
     spin->setRange(1, 100);
     spin->setValue(1);
     spin->setAccessibleName(QStringLiteral("Number off"));
@@ -123,7 +158,8 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 }
 
 // A spin edit ignores a value from code outside its range: it keeps its value.
-void setSpin(QSpinBox *spin, qint32 value)
+template <typename Spin>
+void setSpin(Spin *spin, qint32 value)
 {
     if (value >= spin->minimum() && value <= spin->maximum())
         spin->setValue(value);
@@ -205,7 +241,7 @@ TCutDlgFrm::TCutDlgFrm(QWidget *parent, TCuttingList &list, const CurrencyUnits 
     connect(LengthSE, &QSpinBox::valueChanged, this, &TCutDlgFrm::LengthSEValueChanged);
     connect(SquareSE, &QSpinBox::valueChanged, this, &TCutDlgFrm::SquareSEValueChanged);
     connect(VolumeSE, &QSpinBox::valueChanged, this, &TCutDlgFrm::VolumeSEValueChanged);
-    connect(NOffUpDn, &QSpinBox::valueChanged, this, &TCutDlgFrm::NOffUpDnValueChanged);
+    connect(NOffUpDn, &QDoubleSpinBox::valueChanged, this, &TCutDlgFrm::NOffUpDnValueChanged);
 }
 
 TCutDlgFrm::~TCutDlgFrm() = default;
@@ -528,8 +564,9 @@ void TCutDlgFrm::VolumeSEValueChanged()
 
 void TCutDlgFrm::NOffUpDnValueChanged()
 {
+    // The preview prices the pieces as shown; the row keeps whole pieces.
     CostLabel->setText(CostPreview::costLabel(CostPreview::hundredths(Item->UnitCost, {}, NOffUpDn->value()), m_currency));
-    Item->Quantity = NOffUpDn->value();
+    Item->Quantity = qint32(Money::roundHalfEvenInt(NOffUpDn->value()));
 }
 
 void TCutDlgFrm::DoUnitsChange(int tag)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,7 +65,9 @@ public:
     QRadioButton *SqLengthRBmm, *SqLengthRBmetre, *SqWidthRBmm, *SqWidthRBmetre;
     QRadioButton *VolLengthRBmm, *VolLengthRBmetre, *VolWidthRBmm, *VolWidthRBmetre,
         *VolThickRBmm, *VolThickRBmetre;
-    QSpinBox *LengthSE, *SquareSE, *VolumeSE, *NOffUpDn;
+    QSpinBox *LengthSE, *SquareSE, *VolumeSE;
+    // The per-item page counts in hundredths of a piece (a typed 2.5 is priced as such).
+    QDoubleSpinBox *NOffUpDn;
     QPushButton *CancelBtn, *AddBtn, *HelpBtn;
 
 public slots:

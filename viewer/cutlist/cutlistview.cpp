@@ -5,6 +5,8 @@
 #include "cutlistview.h"
 
 #include "actionitems.h"
+#include "commandicons.h"
+#include "fontstandins.h"
 
 #include "addextra.h"
 #include "codepage.h"
@@ -101,10 +103,10 @@ CutListView::CutListView(ViewerContext &ctx, ViewerWindow &window, const Materia
     gridToolbar->setIconSize(QSize(24, 24));
     gridToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     grCopy = addToolButton(gridToolbar, "grCopy", QStringLiteral("Copy"), QStringLiteral("Copy grid"),
-                        QStyle::SP_DialogSaveButton);
+                           CommandIcons::copy());
     connect(grCopy, &QAction::triggered, this, &CutListView::Copygrid1Click);
     grPrint = addToolButton(gridToolbar, "grPrint", QStringLiteral("Print"), QStringLiteral("Print grid"),
-                         QStyle::SP_FileDialogDetailedView);
+                            CommandIcons::print());
     connect(grPrint, &QAction::triggered, this, &CutListView::printRequested);
     grDelete = addToolButton(gridToolbar, "grDelete", QStringLiteral("Delete"),
                           QStringLiteral("Delete the current row"), QStyle::SP_TrashIcon);
@@ -305,6 +307,7 @@ void CutListView::FillCuttingGrid()
     // Columns grow to show what they hold; none narrows, so a width the user chose stays.
     SizeGridColumns(false);
     Grid->setUpdatesEnabled(true);
+    emit gridWidthChanged();
 }
 
 void CutListView::CommitGridEdit()
@@ -323,6 +326,25 @@ void CutListView::UpdateGridCosts(int row)
 void CutListView::AutoSizeGridColumns()
 {
     SizeGridColumns(true);
+}
+
+void CutListView::FitGridToFont()
+{
+    AutoSizeGridColumns();
+    const int lineHeight = std::max(QFontMetrics(Grid->font()).height() + 2 * SizingGap, RowHeight);
+    // Rows added later get the same height.
+    Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
+    for (int row = 0; row < Grid->rowCount(); ++row)
+        Grid->setRowHeight(row, lineHeight);
+    emit gridWidthChanged();
+}
+
+int CutListView::GridWidthNeeded() const
+{
+    int needed = 2 * Grid->frameWidth() + Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    for (int column = 0; column < ColumnCount; ++column)
+        needed += Grid->columnWidth(column);
+    return needed;
 }
 
 void CutListView::SizeGridColumns(bool fit)
@@ -675,11 +697,7 @@ void CutListView::grGridFontClick(bool title)
         } else {
             Grid->setUpdatesEnabled(false);
             SetGridFont(choice->Font, newValue);
-            AutoSizeGridColumns();
-            const int lineHeight = std::max(QFontMetrics(choice->Font).height() + 2 * SizingGap, RowHeight);
-            Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
-            for (int row = 0; row < Grid->rowCount(); ++row)
-                Grid->setRowHeight(row, lineHeight);
+            FitGridToFont();
             Grid->setUpdatesEnabled(true);
         }
         m_window.SetModified();
@@ -695,7 +713,7 @@ namespace {
 ProjectFont projectFont(const QFont &font, qint32 colour)
 {
     ProjectFont f;
-    f.Name = font.family();
+    f.Name = FontStandIns::storedFamily(font.family());
     f.Size = font.pointSize() > 0 ? font.pointSize() : ProjectFile::pointsFromPixels(font.pixelSize());
     f.Color = colour;
     return f;
@@ -733,7 +751,7 @@ void CutListView::LoadFrom(ProjectData &data)
     }
     FillCuttingGrid();
     if (data.HasTitle)
-        AutoSizeGridColumns();
+        FitGridToFont();
 }
 
 void CutListView::Clear()

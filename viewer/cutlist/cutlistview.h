@@ -60,6 +60,10 @@ public:
     void UpdateGridButtons();
     // Sizes every column to its widest text (header included) plus 5 pixels.
     void AutoSizeGridColumns();
+    // Columns sized to their texts and every row as high as the grid font needs.
+    void FitGridToFont();
+    // The width that shows every column of the grid.
+    int GridWidthNeeded() const;
     // Fonts and colours of the grid (the header too) and of the title, as a project
     // brings them; neither sizes the columns nor marks the project changed.
     void SetGridFont(const QFont &font, quint32 colour);
@@ -89,6 +93,8 @@ public:
 signals:
     // "Print" of the grid's toolbar.
     void printRequested();
+    // The grid's columns were filled or sized anew (the window may make room for them).
+    void gridWidthChanged();
 
 public slots:
     void AddStockBtnClick();

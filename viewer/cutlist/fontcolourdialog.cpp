@@ -1,5 +1,7 @@
 #include "fontcolourdialog.h"
 
+#include "fontstandins.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
@@ -21,6 +23,10 @@ FontColourDialog::FontColourDialog(QWidget *parent, const QFont &initial, const 
                         | QFontDialog::DontUseNativeDialog);
     m_fonts->setWindowFlags(Qt::Widget);
     m_fonts->setCurrentFont(initial);
+    // The dialog lists the installed families only: a font drawn with a stand-in shows
+    // as the stand-in, and its own name is kept unless the user picks another family.
+    m_initialFamily = initial.family();
+    m_shownFamily = m_fonts->currentFont().family();
 
     auto *colourLabel = new QLabel(QStringLiteral("&Colour:"), this);
     m_colourButton = new QPushButton(this);
@@ -47,7 +53,10 @@ FontColourDialog::FontColourDialog(QWidget *parent, const QFont &initial, const 
 
 QFont FontColourDialog::selectedFont() const
 {
-    return m_fonts->currentFont();
+    QFont font = m_fonts->currentFont();
+    const QString family = font.family();
+    font.setFamily(family == m_shownFamily ? m_initialFamily : FontStandIns::storedFamily(family));
+    return font;
 }
 
 void FontColourDialog::chooseColour()

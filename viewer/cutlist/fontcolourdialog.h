@@ -30,6 +30,7 @@ class FontColourDialog : public QDialog
 public:
     FontColourDialog(QWidget *parent, const QFont &initial, const QColor &colour);
 
+    // The chosen font; its family is the name to keep in files (FontStandIns::storedFamily).
     QFont selectedFont() const;
     QColor selectedColour() const { return m_colour; }
 
@@ -44,4 +45,6 @@ private:
     QFontDialog *m_fonts;
     QPushButton *m_colourButton;
     QColor m_colour;
+    QString m_initialFamily;
+    QString m_shownFamily;
 };

@@ -1,6 +1,7 @@
 #include "evaluationview.h"
 
 #include "actionitems.h"
+#include "commandicons.h"
 
 #include "editorruler.h"
 #include "errorguard.h"
@@ -297,12 +298,8 @@ void EvaluationView::BuildOptionsMenu(QMenu *options)
 
 void EvaluationView::BuildFileToolbar(QToolBar *bar)
 {
-    EvalPrintBtn = bar->addAction(
-        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_DialogSaveButton)),
-        QStringLiteral("Print"));
-    EvalPrintBtn->setObjectName(QStringLiteral("EvalPrintBtn"));
-    EvalPrintBtn->setToolTip(QStringLiteral("Print"));
-    EvalPrintBtn->setStatusTip(QStringLiteral("Print"));
+    EvalPrintBtn = addToolButton(bar, "EvalPrintBtn", QStringLiteral("Print"), QStringLiteral("Print"),
+                                 CommandIcons::print());
     connect(EvalPrintBtn, &QAction::triggered, this, &EvaluationView::printRequested);
 
     // Editing, picture, table, spelling and hints.

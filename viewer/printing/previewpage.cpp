@@ -58,12 +58,23 @@ PreviewPage BuildPreviewPage(QDialog *dialog, QToolBar *toolBar, const char *scr
     page.panel->setObjectName(QLatin1String(panelName));
     page.panel->setFrameShape(QFrame::Box);
     page.panel->setLineWidth(1);
-    page.panel->setAutoFillBackground(true);
-    QPalette white = page.panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    page.panel->setPalette(white);
     page.paintBox = new QWidget(page.panel);
     page.paintBox->setObjectName(QLatin1String(paintName));
+    // The page is paper: white, and what is drawn on it starts in black, as on a printer
+    // (a child widget would take the scroll box's dark roles and the skin's colours).
+    QPalette paper = page.panel->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Window, Qt::white);
+        paper.setColor(group, QPalette::Base, Qt::white);
+        paper.setColor(group, QPalette::WindowText, Qt::black);
+        paper.setColor(group, QPalette::Text, Qt::black);
+    }
+    for (QWidget *sheet : {static_cast<QWidget *>(page.panel), page.paintBox}) {
+        sheet->setPalette(paper);
+        sheet->setBackgroundRole(QPalette::Window);
+        sheet->setForegroundRole(QPalette::WindowText);
+        sheet->setAutoFillBackground(true);
+    }
     page.paintBox->setAccessibleName(paintAccessibleName);
     page.scrollBox->setWidget(canvas);
     auto *events = new PreviewPageEvents(dialog, page.paintBox, page.scrollBox->viewport(),

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QMenu>
 #include <QStyle>
 #include <QWidget>
@@ -245,14 +246,26 @@ void ProjectCommands::SavedAs(const QString &path)
     SaveFileBtn->setEnabled(false);
 }
 
+QString ProjectCommands::ProjectDialogFolder() const
+{
+    if (!m_ctx.UserDir.isEmpty())
+        return m_ctx.UserDir;
+    if (!m_lastProjectFolder.isEmpty())
+        return m_lastProjectFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 void ProjectCommands::Open1Click()
 {
     if (!ConfirmDiscard())
         return;
     try {
-        const QString path = FileChooser::openFile(m_window.Frame(), QString(), m_ctx.UserDir, ProjectFilter);
+        const QString path =
+            FileChooser::openFile(m_window.Frame(), QString(), ProjectDialogFolder(), ProjectFilter);
         if (path.isEmpty())
             return;
+        m_lastProjectFolder = QFileInfo(path).absolutePath();
         OpenProject(path);
         AddToMRU(path);
     } catch (...) {
@@ -286,10 +299,11 @@ bool ProjectCommands::SaveAs1Click()
     CommitEdits();
     // The dialog does not ask about an existing file: the name may still get its
     // extension, and the question is about the name that is written.
-    const QString chosen = FileChooser::saveFile(m_window.Frame(), QStringLiteral("Save your work"), m_ctx.UserDir,
-                                                 ProjectFilter, QString(), QString(), false);
+    const QString chosen = FileChooser::saveFile(m_window.Frame(), QStringLiteral("Save your work"),
+                                                 ProjectDialogFolder(), ProjectFilter, QString(), QString(), false);
     if (chosen.isEmpty())
         return false;
+    m_lastProjectFolder = QFileInfo(chosen).absolutePath();
     const QString path = ProjectFile::withProjectExtension(chosen);
     if (QFileInfo::exists(path)
         && !Prompter::confirm(m_window.Frame(), QDir::toNativeSeparators(path)

@@ -71,6 +71,9 @@ public:
     bool AskToSave(const QString &question);
     // Opens a project (Open, Re-open and the command line share it).
     void OpenProject(const QString &path);
+    // Where the project Open and Save As dialogs start: UserDir, or without one the
+    // folder of the project chosen last in either, at first the user's documents folder.
+    QString ProjectDialogFolder() const;
 
 public slots:
     void New1Click();
@@ -89,4 +92,5 @@ private:
     ViewerContext &m_ctx;
     ViewerWindow &m_window;
     QList<ProjectPart *> m_parts;
+    QString m_lastProjectFolder;
 };
