@@ -7,6 +7,7 @@
 #include "cutgrid.h"
 #include "databasefile.h"
 #include "dbfixture.h"
+#include "fakeviewerwindow.h"
 #include "fontstandins.h"
 #include "cutlistview.h"
 #include "evaluationview.h"
@@ -14,7 +15,9 @@
 #include "browsepanels.h"
 #include "mainfrm.h"
 #include "material.h"
+#include "materialselection.h"
 #include "materiallist.h"
+#include "projectfile.h"
 #include "paths.h"
 #include "recordingprompter.h"
 #include "skins.h"
@@ -137,6 +140,7 @@ private slots:
     void typedQuantity_data();
     void typedQuantity();
     void spinButtons();
+    void viewWorksWithAContextAndAFakeWindow();
     void refillKeepsEditOutOfAnotherList();
     void description();
     void moves();
@@ -462,6 +466,40 @@ void TestCutGrid::spinButtons()
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 3);
     frm.cutList()->Grid->finishEditing();
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 3);
+}
+
+void TestCutGrid::viewWorksWithAContextAndAFakeWindow()
+{
+    // Nothing selected in the browse lists.
+    struct NoSelection : MaterialSelection
+    {
+        TXMaterial *SelectedMaterial() const override { return nullptr; }
+        std::optional<qint32> SelectedSizeID() const override { return std::nullopt; }
+    } selection;
+    ViewerContext ctx;
+    FakeViewerWindow window;
+    CutListView view(ctx, window, selection);
+    view.InitGrid();
+    QCOMPARE(window.modified, 0);
+
+    ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
+    view.FillCuttingGrid();
+    view.GridCellEditDone(3, 0, QStringLiteral("4"));
+    QCOMPARE(ctx.CuttingList->Quantity(0), 4);
+    QCOMPARE(view.Grid->item(1, 9)->text(), QStringLiteral("\u00A310.00"));
+    QCOMPARE(window.modified, 1);
+
+    // Without a selected size "Stock size" adds nothing and asks nothing.
+    view.AddStockBtnClick();
+    QCOMPARE(ctx.CuttingList->Count(), 1);
+    QCOMPARE(window.modified, 1);
+
+    ProjectData data;
+    view.SaveTo(data);
+    QCOMPARE(data.Title, QStringLiteral("Enter a title for the cutting list"));
+    view.Clear();
+    QCOMPARE(ctx.CuttingList->Count(), 0);
+    QCOMPARE(view.Grid->rowCount(), 1);
 }
 
 void TestCutGrid::description()
