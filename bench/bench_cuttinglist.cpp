@@ -4,8 +4,8 @@
 
 #include "alias.h"
 #include "cutgrid.h"
-#include "cuttinglist.h"
 #include "cutlistview.h"
+#include "cuttinglist.h"
 #include "mainfrm.h"
 #include "paths.h"
 

@@ -3,15 +3,15 @@
 // and a keystroke at the top of the evaluation with pages and live spelling on (under
 // 10 ms).
 
-#include "benchmain.h"
-#include "noisypicture.h"
 #include "alias.h"
+#include "benchmain.h"
 #include "cuttinglist.h"
 #include "evaluationeditor.h"
 #include "evaluationview.h"
 #include "mainfrm.h"
-#include "projectcommands.h"
+#include "noisypicture.h"
 #include "paths.h"
+#include "projectcommands.h"
 #include "projectfile.h"
 #include "prompter.h"
 #include "richtextpictures.h"

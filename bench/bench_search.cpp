@@ -5,13 +5,13 @@
 // summary to the evaluation (goal < 500 ms).
 
 #include "benchmain.h"
+#include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "grownsample.h"
 #include "materialsearch.h"
 #include "searchcommands.h"
 #include "searchform.h"
 #include "summaryeditor.h"
-#include "evaluationeditor.h"
-#include "evaluationview.h"
 
 #include <benchmark/benchmark.h>
 

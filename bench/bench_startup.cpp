@@ -5,10 +5,10 @@
 // warm but the file cache; the time counts from the application object's creation (the
 // loading of the program and its libraries is not included).
 
-#include "errorguard.h"
-#include "childprocess.h"
-#include "fontstandins.h"
 #include "browsepanels.h"
+#include "childprocess.h"
+#include "errorguard.h"
+#include "fontstandins.h"
 #include "mainfrm.h"
 #include "paths.h"
 #include "skins.h"

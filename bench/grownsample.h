@@ -4,9 +4,9 @@
 // (its pictures, properties and sizes; pages padded to 4 KB), in a data folder of its own.
 // The benchmarks of the viewer's main window start from it.
 
+#include "browsepanels.h"
 #include "configuration.h"
 #include "databasefile.h"
-#include "browsepanels.h"
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"

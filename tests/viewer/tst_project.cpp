@@ -1,12 +1,13 @@
 #include "alias.h"
 #include "bytestream.h"
+#include "cutgrid.h"
+#include "cutlistview.h"
 #include "cuttinglist.h"
 #include "evaluationeditor.h"
-#include "cutlistview.h"
 #include "evaluationview.h"
 #include "mainfrm.h"
-#include "projectcommands.h"
 #include "paths.h"
+#include "projectcommands.h"
 #include "projectfile.h"
 #include "recordingfilechooser.h"
 #include "recordingprompter.h"
@@ -14,7 +15,6 @@
 #include "richtexttools.h"
 #include "summaryeditor.h"
 #include "textattributecontrols.h"
-#include "cutgrid.h"
 
 #include <QPlainTextEdit>
 

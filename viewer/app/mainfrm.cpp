@@ -10,7 +10,6 @@
 #include "errorguard.h"
 #include "evaluationeditor.h"
 #include "evaluationview.h"
-#include "richtexttools.h"
 #include "exception.h"
 #include "helprouter.h"
 #include "helpwindow.h"
@@ -20,9 +19,10 @@
 #include "paths.h"
 #include "prefstore.h"
 #include "printcommands.h"
-#include "projectcommands.h"
 #include "printfooter.h"
+#include "projectcommands.h"
 #include "prompter.h"
+#include "richtexttools.h"
 #include "savefile.h"
 #include "searchcommands.h"
 #include "sharedsettings.h"
@@ -38,7 +38,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QMimeData>
 #include <QDir>
 #include <QDockWidget>
 #include <QFrame>
@@ -46,6 +45,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPrinter>
 #include <QScreen>
 #include <QStandardPaths>
@@ -53,11 +53,11 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTableWidget>
+#include <QtEndian>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QtEndian>
 
 namespace {
 

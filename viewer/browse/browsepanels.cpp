@@ -7,29 +7,29 @@
 #include "browselists.h"
 #include "configuration.h"
 #include "errorguard.h"
+#include "helprouter.h"
 #include "htmlviewer.h"
 #include "infopage.h"
 #include "materiallist.h"
+#include "paths.h"
 #include "prefstore.h"
 #include "skins.h"
+#include "stocksizes.h"
 #include "viewercontext.h"
 #include "viewerwindow.h"
-#include "helprouter.h"
-#include "paths.h"
-#include "stocksizes.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionGroup>
+#include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QStyle>
-#include <QVBoxLayout>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 
 BrowsePanels::BrowsePanels(ViewerContext &ctx, ViewerWindow &window, QWidget *viewerParent, QObject *parent)

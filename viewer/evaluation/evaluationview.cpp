@@ -3,29 +3,29 @@
 #include "actionitems.h"
 #include "commandicons.h"
 
+#include "autocorrect.h"
 #include "editorruler.h"
 #include "errorguard.h"
 #include "evaluationeditor.h"
 #include "filechooser.h"
 #include "helprouter.h"
-#include "viewerhelp.h"
+#include "paths.h"
+#include "projectfile.h"
 #include "prompter.h"
 #include "richtextdialogs.h"
 #include "richtextpictures.h"
 #include "richtexttools.h"
-#include "spellcheckdialog.h"
-#include "spellhighlighter.h"
-#include "textattributecontrols.h"
-#include "autocorrect.h"
-#include "projectfile.h"
+#include "rtfwriter.h"
 #include "searchsummary.h"
+#include "spellcheckdialog.h"
 #include "spellchecker.h"
+#include "spellhighlighter.h"
 #include "summaryeditor.h"
 #include "systeminfo.h"
-#include "paths.h"
+#include "textattributecontrols.h"
 #include "viewercontext.h"
+#include "viewerhelp.h"
 #include "viewerwindow.h"
-#include "rtfwriter.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,12 +44,12 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include "prefstore.h"
 #include "projectfile.h"
 #include "projectpart.h"
+#include "prompter.h"
 #include "viewercontext.h"
 #include "viewerwindow.h"
-#include "prompter.h"
 
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QWidget>
 
