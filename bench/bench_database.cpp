@@ -2,7 +2,7 @@
 // pages. Reports bytes per second; for a load also the time of reading the same file as
 // `cat` does (counters "load_ms" and "cat_ms" side by side, "x_cat" their ratio; goal:
 // below 5) and the peak memory of a load as a multiple of the file size (counter
-// "peak_x_file", measured in a child process; goal: below 2.5). BM_CatFile is that read
+// "peak_x_file", measured in a child process; goal: at most 2). BM_CatFile is that read
 // on its own.
 
 #include "childprocess.h"

@@ -15,6 +15,10 @@
 #include <emmintrin.h>
 #endif
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Texts are narrowed in blocks of this many characters.
@@ -45,6 +49,24 @@ inline bool narrowAscii8(const char16_t *src, char *dst)
 #endif
 }
 
+// Asks the system to back the memory of a large buffer that is about to be filled with
+// large pages: filling it then costs one page fault per 2 MB instead of one per 4 KB,
+// which would take longer than copying the bytes. Only a hint; nothing else changes.
+void preferLargePages(char *data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    // The whole pages that the buffer touches (a large buffer has a mapping of its own).
+    const qintptr page = 4096;
+    const qintptr start = qintptr(data) & ~(page - 1);
+    const qintptr end = (qintptr(data) + qintptr(size) + page - 1) & ~(page - 1);
+    if (size >= 2 * 1024 * 1024)
+        madvise(reinterpret_cast<void *>(start), size_t(end - start), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 QString damaged(const QString &detail)
 {
     return QStringLiteral("The file is damaged or incomplete: %1.").arg(detail);
@@ -57,8 +79,8 @@ ByteReader::ByteReader(const QByteArray &data)
 {
 }
 
-ByteReader::ByteReader(QIODevice &device, qint64 size)
-    : m_data(nullptr), m_size(qMax<qint64>(0, size)), m_end(0), m_device(&device)
+ByteReader::ByteReader(QIODevice &device, qint64 size, qint64 piece)
+    : m_data(nullptr), m_size(qMax<qint64>(0, size)), m_end(0), m_device(&device), m_piece(qMax<qint64>(1, piece))
 {
 }
 
@@ -70,15 +92,17 @@ void ByteReader::fill(qint64 count)
     if (count < 0 || !m_device)
         return;
     // Keep the bytes at hand that are still unread, then read the next piece behind them:
-    // at least what is needed, in pieces of a size that stays in the processor's cache.
-    constexpr qint64 kPiece = 256 * 1024;
+    // at least what is needed. The pieces are large: the slices of long texts keep them as
+    // their storage.
     const qint64 kept = m_end - m_pos;
-    const qint64 wanted = qMin(remaining(), qMax(count, kPiece));
-    if (m_buffer.size() < wanted) {
-        QByteArray larger(wanted, Qt::Uninitialized);
+    const qint64 wanted = qMin(remaining(), qMax(count, m_piece));
+    // A buffer that slices still share is left to them.
+    if (m_buffer.size() < wanted || !m_buffer.isDetached()) {
+        QByteArray fresh(wanted, Qt::Uninitialized);
+        preferLargePages(fresh.data(), wanted);
         if (kept > 0)
-            std::memcpy(larger.data(), current(), size_t(kept));
-        m_buffer.swap(larger);
+            std::memcpy(fresh.data(), current(), size_t(kept));
+        m_buffer.swap(fresh);
     } else if (kept > 0) {
         std::memmove(m_buffer.data(), current(), size_t(kept));
     }
@@ -104,9 +128,9 @@ void ByteReader::fill(qint64 count)
 qint32 ByteReader::readInt32()
 {
     need(4);
-    const auto *p = reinterpret_cast<const unsigned char *>(current());
+    const qint32 value = int32At(current());
     m_pos += 4;
-    return qint32(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24));
+    return value;
 }
 
 bool ByteReader::readBool()
@@ -143,6 +167,18 @@ QByteArray ByteReader::readStringBytes()
     return bytes;
 }
 
+ByteReader::Slice ByteReader::readStringSlice()
+{
+    const qint32 length = readLength();
+    Slice slice;
+    if (m_device && length > 0)
+        slice = Slice{m_buffer, m_pos - m_base, length};
+    else
+        slice = Slice{QByteArray(current(), length), 0, length};
+    m_pos += length;
+    return slice;
+}
+
 QString ByteReader::readString()
 {
     const qint32 length = readLength();
@@ -170,9 +206,13 @@ QString ByteReader::readSharedString()
 
 QByteArray ByteReader::readBytes(qint64 count)
 {
-    const qint64 start = m_pos;
+    return QByteArray(readView(count), count);
+}
+
+const char *ByteReader::readView(qint64 count)
+{
     skip(count);
-    return QByteArray(current() - (m_pos - start), count);
+    return current() - count;
 }
 
 void ByteReader::skip(qint64 count)
@@ -291,8 +331,7 @@ void ByteWriter::reserve(qint64 extra)
 
 double ByteReader::readDouble()
 {
-    const QByteArray bytes = readBytes(8);
-    const quint64 bits = qFromLittleEndian<quint64>(bytes.constData());
+    const quint64 bits = qFromLittleEndian<quint64>(readView(8));
     return std::bit_cast<double>(bits);
 }
 

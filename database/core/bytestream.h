@@ -7,9 +7,9 @@
 class QIODevice;
 
 // Bounds-checked little-endian reader over bytes held in memory, or over the next bytes
-// of a device read piece by piece into a buffer of its own (so that a large file is never
-// held whole). The memory reader keeps a reference: the bytes must outlive it. Every
-// failed read raises EReadError before anything is allocated for it, and leaves the
+// of a device read piece by piece into buffers of its own (which the slices of long texts
+// keep as their storage). The memory reader keeps a reference: the bytes must outlive it.
+// Every failed read raises EReadError before anything is allocated for it, and leaves the
 // position unchanged.
 class ByteReader
 {
@@ -17,9 +17,11 @@ public:
     explicit ByteReader(const QByteArray &data);
     ByteReader(QByteArray &&) = delete; // would read freed bytes
     // Reads the next size bytes of device (its size from its current position, for a
-    // file). A device that delivers fewer bytes than that raises EReadError when the
-    // missing bytes are needed; a device error raises EReadError with the device's message.
-    ByteReader(QIODevice &device, qint64 size);
+    // file), at least piece bytes at a time. A device that delivers fewer bytes than that
+    // raises EReadError when the missing bytes are needed; a device error raises EReadError
+    // with the device's message.
+    static constexpr qint64 DefaultPiece = 32 * 1024 * 1024;
+    ByteReader(QIODevice &device, qint64 size, qint64 piece = DefaultPiece);
     ByteReader(const ByteReader &) = delete;
     ByteReader &operator=(const ByteReader &) = delete;
 
@@ -35,7 +37,19 @@ public:
     QString readSharedString();
     // The raw bytes of a Stream string (count included in the check, not the result).
     QByteArray readStringBytes();
+    // The bytes of a Stream string where they lie. A reader of a device hands out its own
+    // buffer, shared, and never writes into a buffer that it has handed out: a long text
+    // costs no copy. A reader of memory copies the bytes.
+    struct Slice
+    {
+        QByteArray buffer;
+        qsizetype offset = 0;
+        qsizetype size = 0;
+    };
+    Slice readStringSlice();
     QByteArray readBytes(qint64 count);
+    // The next count bytes where they lie, without copying them: valid until the next read.
+    const char *readView(qint64 count);
     void skip(qint64 count);
 
     // Reads an int32 count of records that take at least minRecordSize bytes each and
@@ -70,10 +84,18 @@ private:
     qint64 m_base = 0;
     qint64 m_end;        // one past the last byte at hand
     QIODevice *m_device = nullptr;
+    qint64 m_piece = 0;
     QByteArray m_buffer; // the bytes at hand of a device
     QString m_shared[4]; // the texts that readSharedString hands out again
     int m_nextShared = 0;
 };
+
+// The int32 stored little-endian at bytes.
+inline qint32 int32At(const char *bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    return qint32(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24));
+}
 
 // Little-endian writer that appends to a byte array.
 class ByteWriter

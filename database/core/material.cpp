@@ -1,10 +1,12 @@
 #include "material.h"
 
 #include "bytestream.h"
+#include "codepage.h"
 #include "dberrors.h"
 #include "records.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -52,18 +54,52 @@ template <typename T>
 QList<T> readTriples(ByteReader &stream, const char *what)
 {
     const qint32 count = stream.readCount(12, what);
-    QList<T> values;
-    values.reserve(count);
-    for (qint32 i = 0; i < count; ++i) {
-        const qint32 a = stream.readInt32();
-        const qint32 b = stream.readInt32();
-        const qint32 c = stream.readInt32();
-        values.append(T{a, b, c});
+    const char *bytes = stream.readView(12 * qint64(count));
+    QList<T> values(count);
+    for (T &value : values) {
+        value = T{int32At(bytes), int32At(bytes + 4), int32At(bytes + 8)};
+        bytes += 12;
     }
     return values;
 }
 
 } // namespace
+
+TInfoPage TInfoPage::read(ByteReader &stream)
+{
+    ByteReader::Slice slice = stream.readStringSlice();
+    TInfoPage page;
+    if (slice.size > 0) {
+        page.m_bytes = std::move(slice.buffer);
+        page.m_offset = slice.offset;
+        page.m_size = slice.size;
+    }
+    return page;
+}
+
+void TInfoPage::write(ByteWriter &stream) const
+{
+    if (m_bytes.isNull()) {
+        stream.writeString(m_text);
+        return;
+    }
+    stream.writeInt32(qint32(m_size));
+    stream.writeBytes(m_bytes.constData() + m_offset, m_size);
+}
+
+QString TInfoPage::text() const
+{
+    return m_bytes.isNull() ? m_text : Cp1252::toUnicode(m_bytes.constData() + m_offset, m_size);
+}
+
+bool TInfoPage::equals(const TInfoPage &other) const
+{
+    if (m_bytes.isNull() || other.m_bytes.isNull())
+        return text() == other.text();
+    // Code page 1252 maps bytes to characters one to one: equal bytes are equal texts.
+    return m_size == other.m_size
+           && std::memcmp(m_bytes.constData() + m_offset, other.m_bytes.constData() + other.m_offset, size_t(m_size)) == 0;
+}
 
 void TXMaterial::SetPropCount(int N)
 {
@@ -231,7 +267,7 @@ void TXMaterial::SaveToStream(ByteWriter &Stream) const
     Stream.writeString(Field2Value);
     Stream.writeString(Field1Name);
     Stream.writeString(Field2Name);
-    Stream.writeString(InfoPage);
+    InfoPage.write(Stream);
     Stream.writeInt32(GroupID);
     Stream.writeInt32(OriginGroupID);
     Stream.writeBool(Available);
@@ -247,7 +283,7 @@ void TXMaterial::LoadFromStream(ByteReader &Stream)
     // The field names are mostly the same from material to material: one copy serves all.
     QString field1Name = Stream.readSharedString();
     QString field2Name = Stream.readSharedString();
-    QString infoPage = Stream.readString();
+    TInfoPage infoPage = TInfoPage::read(Stream);
     const qint32 groupID = Stream.readInt32();
     const qint32 originGroupID = Stream.readInt32();
     const bool available = Stream.readBool();

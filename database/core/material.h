@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -30,6 +31,39 @@ struct TSizeCost
 using TPropValues = QList<TPropValue>;
 using TSizes = QList<TSizeCost>;
 
+// A material's information page, an HTML text. A page read from a file stays the code
+// page 1252 bytes it was read as until it is replaced: opening a file does not decode
+// every page, a page is decoded when it is asked for, and an unchanged page is written
+// back byte for byte.
+class TInfoPage
+{
+public:
+    TInfoPage() = default;
+    explicit TInfoPage(const QString &text) : m_text(text) {}
+    TInfoPage &operator=(const QString &text) { return *this = TInfoPage(text); }
+
+    // Reads a Stream string as a page.
+    static TInfoPage read(ByteReader &stream);
+    // Writes the page as a Stream string (EWriteError as ByteWriter::writeString raises).
+    void write(ByteWriter &stream) const;
+
+    // The text; where a text is wanted, the page reads as its text.
+    QString text() const;
+    operator QString() const { return text(); }
+    // Characters, which are the bytes it takes in code page 1252.
+    qsizetype size() const { return m_bytes.isNull() ? m_text.size() : m_size; }
+    bool isEmpty() const { return size() == 0; }
+    friend bool operator==(const TInfoPage &a, const TInfoPage &b) { return a.equals(b); }
+
+private:
+    bool equals(const TInfoPage &other) const;
+
+    QString m_text;     // a page given as text
+    QByteArray m_bytes; // or the buffer that holds the bytes of a page read
+    qsizetype m_offset = 0;
+    qsizetype m_size = 0;
+};
+
 // One material. Index operations take a non-negative index (a negative one raises
 // EListError); at or beyond the count getters give their defaults and setters do nothing.
 class TXMaterial
@@ -42,7 +76,7 @@ public:
     QString Field2Value;
     QString Field1Name;
     QString Field2Name;
-    QString InfoPage;
+    TInfoPage InfoPage;
     qint32 GroupID = 0;
     qint32 OriginGroupID = 0;
     bool Available = false;

@@ -1,3 +1,4 @@
+#include "bytestream.h"
 #include "databasefile.h"
 #include "dbfixture.h"
 #include "dberrors.h"
@@ -110,7 +111,7 @@ void TestDatabaseFile::independentImageWrittenBackVerbatim()
     QCOMPARE(db.Materials->Strings(0), QStringLiteral("Oak"));
     QCOMPARE(db.Materials->Strings(1), QStringLiteral("Oak"));
     QCOMPARE(db.Materials->Objects(1)->ListIndex, 1);
-    QCOMPARE(db.Materials->Objects(0)->InfoPage, QStringLiteral("<p/>€"));
+    QCOMPARE(db.Materials->Objects(0)->InfoPage.text(), QStringLiteral("<p/>€"));
     QCOMPARE(db.Materials->Objects(0)->Props[0].Order, 5);
     QCOMPARE(db.Config->Properties.Objects(0)->Picture->toImage().pixel(0, 0), qRgb(255, 0, 0));
     QCOMPARE(image(db), bytes);
@@ -213,8 +214,9 @@ void TestDatabaseFile::saveAndLoadFiles()
 }
 
 // A file larger than the pieces it is read in, with texts of every size across their
-// borders (repeated field names among them), loads exactly as its bytes parse; cut short
-// anywhere, it raises the parse's error and nothing else.
+// borders (repeated field names and a run of empty pages among them), reads exactly as
+// its bytes parse, whole or in small pieces; cut short anywhere, it raises the parse's
+// error and nothing else.
 void TestDatabaseFile::largeFileReadInPieces()
 {
     auto config = DbFixture::richConfig();
@@ -225,34 +227,54 @@ void TestDatabaseFile::largeFileReadInPieces()
         m->Field1Name = i % 3 ? QStringLiteral("Latin name") : QStringLiteral("Origin");
         m->Field1Value = QStringLiteral("v%1").arg(i);
         m->Field2Name = QStringLiteral("Density –");
-        m->InfoPage = QString(37 * i % 3001, QChar(u'a' + i % 26)) + QStringLiteral("€ end");
+        if (i < 300 || i >= 400)
+            m->InfoPage = QString(37 * i % 3001, QChar(u'a' + i % 26)) + QStringLiteral("€ end");
         m->Sizes.append(TSizeCost{1, i, 0});
         materials->Add(std::move(m));
     }
     const QByteArray bytes = DatabaseFile::serialize(*config, *materials);
-    QVERIFY(bytes.size() > 3 * 256 * 1024);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.mdx"));
+    // A load, or the same records read from the file in pieces of the given size.
+    const auto read = [&path](qint64 piece) {
+        if (piece == 0)
+            return DatabaseFile::load(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Exception(file.errorString());
+        ByteReader reader(file, file.size(), piece);
+        reader.skip(8);
+        return DatabaseFile::parseRecords(reader);
+    };
+    const QList<qint64> pieces = {0, 4096, 100 * 1024};
+    QVERIFY(bytes.size() > 8 * pieces.last());
     writeFile(path, bytes);
-    TLoadedDatabase db = DatabaseFile::load(path);
-    QCOMPARE(image(db), bytes);
-    QCOMPARE(db.Materials->Objects(699)->Field2Name, QStringLiteral("Density –"));
+    for (const qint64 piece : pieces) {
+        TLoadedDatabase db = read(piece);
+        QCOMPARE(image(db), bytes);
+        QCOMPARE(db.Materials->Objects(699)->Field2Name, QStringLiteral("Density –"));
+        for (int i = 0; i < 700; ++i)
+            QCOMPARE(db.Materials->Objects(i)->InfoPage.text(), materials->Objects(i)->InfoPage.text());
+    }
 
-    for (const qsizetype cut : {qsizetype(9), qsizetype(256 * 1024 + 3), bytes.size() / 2, bytes.size() - 1}) {
+    for (const qsizetype cut : {qsizetype(9), qsizetype(100 * 1024 + 3), bytes.size() / 2, bytes.size() - 1}) {
         writeFile(path, bytes.left(cut));
-        QString parsed, loaded;
+        QString parsed;
         try {
             DatabaseFile::parse(bytes.left(cut));
         } catch (const EReadError &e) {
             parsed = e.message();
         }
-        try {
-            DatabaseFile::load(path);
-        } catch (const EReadError &e) {
-            loaded = e.message();
+        QVERIFY2(!parsed.isEmpty(), qPrintable(QString::number(cut)));
+        for (const qint64 piece : pieces) {
+            QString loaded;
+            try {
+                read(piece);
+            } catch (const EReadError &e) {
+                loaded = e.message();
+            }
+            QCOMPARE(loaded, parsed);
         }
-        QVERIFY2(!loaded.isEmpty(), qPrintable(QString::number(cut)));
-        QCOMPARE(loaded, parsed);
     }
 }
 

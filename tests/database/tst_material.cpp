@@ -4,6 +4,7 @@
 #include "material.h"
 #include "records.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 using DbFixture::hex;
@@ -47,6 +48,7 @@ private slots:
     void recordRoundTripKeepsStoredOrder();
     void badArrayCounts_data();
     void badArrayCounts();
+    void infoPageReadOrGiven();
 };
 
 void TestMaterial::addSortsByOrder_data()
@@ -289,6 +291,41 @@ void TestMaterial::badArrayCounts()
     QVERIFY_THROWS_EXCEPTION(EReadError, m.LoadFromStream(r));
     QCOMPARE(m.Name, QStringLiteral("kept"));
     QCOMPARE(m.Props, TPropValues({{1, 1, 1}}));
+}
+
+// A page read from memory or from a device (as its bytes, left in the reader's buffer)
+// is the same page as its text given directly, and keeps its bytes while the reader
+// goes on past its buffer.
+void TestMaterial::infoPageReadOrGiven()
+{
+    const QString text = QStringLiteral("<p>£ – €\u0081</p>");
+    const QByteArray stored = hex("0d000000 3c703e a3 20 96 20 80 81 3c2f703e");
+    const QByteArray far(300 * 1024, 'x');
+    QByteArray bytes = stored;
+    ByteWriter(bytes).writeString(QString::fromLatin1(far));
+    QBuffer device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    ByteReader fromDevice(device, bytes.size());
+    ByteReader fromMemory(bytes);
+    const TInfoPage given(text);
+    ByteReader alone(stored);
+    const TInfoPage read = TInfoPage::read(alone);
+    for (ByteReader *reader : {&fromDevice, &fromMemory}) {
+        const TInfoPage page = TInfoPage::read(*reader);
+        QCOMPARE(reader->readString().size(), far.size());
+        QCOMPARE(page.text(), text);
+        QCOMPARE(page.size(), 13);
+        QVERIFY(page == given && given == page && page == read);
+        QVERIFY(!(page == TInfoPage(text.left(12))));
+        QByteArray written;
+        ByteWriter writer(written);
+        page.write(writer);
+        QCOMPARE(written, stored);
+    }
+    QByteArray empty = hex("00000000");
+    ByteReader emptyReader(empty);
+    const TInfoPage none = TInfoPage::read(emptyReader);
+    QVERIFY(none.isEmpty() && none == TInfoPage() && none == TInfoPage(QString()));
 }
 
 QTEST_APPLESS_MAIN(TestMaterial)

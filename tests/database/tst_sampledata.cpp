@@ -73,7 +73,7 @@ void TestSampleData::masterDatabaseCoversTheFormat()
             const TSizeInfo info = c.GetSizeInfo(c.IndexOfSize(s.SizeID));
             withMaxSize += (info.MaxLength > 0) ? 1 : 0;
         }
-        QVERIFY(m.InfoPage.endsWith(QStringLiteral("</body></html>")));
+        QVERIFY(m.InfoPage.text().endsWith(QStringLiteral("</body></html>")));
     }
     QVERIFY(notAvailable > 0);
     QVERIFY(bothFields > 0);

@@ -275,7 +275,7 @@ private slots:
 
         // Update stores the link; the page view finds the picture through the images folder.
         w.PostBtn->trigger();
-        QVERIFY(e.material()->InfoPage.contains(QStringLiteral("src=\"OAK.PNG\"")));
+        QVERIFY(e.material()->InfoPage.text().contains(QStringLiteral("src=\"OAK.PNG\"")));
         QVERIFY(shown(w.viewer, QStringLiteral("OAK.PNG")));
     }
 
@@ -311,7 +311,7 @@ private slots:
         e.chooser.answer(chosen);
         w.SpTBXItem9->trigger();
         w.CancelBtn->trigger();
-        QVERIFY(!e.material()->InfoPage.contains(QStringLiteral("OAK.PNG")));
+        QVERIFY(!e.material()->InfoPage.text().contains(QStringLiteral("OAK.PNG")));
         QVERIFY(QFileInfo::exists(e.images() + QStringLiteral("OAK.PNG")));
     }
 
@@ -406,8 +406,8 @@ private slots:
         QCOMPARE(qRound(image.width()), 100);
         QCOMPARE(qRound(image.height()), 50);
         w.PostBtn->trigger();
-        QVERIFY(e.material()->InfoPage.contains(QStringLiteral("width=\"100\"")));
-        QVERIFY(e.material()->InfoPage.contains(QStringLiteral("height=\"50\"")));
+        QVERIFY(e.material()->InfoPage.text().contains(QStringLiteral("width=\"100\"")));
+        QVERIFY(e.material()->InfoPage.text().contains(QStringLiteral("height=\"50\"")));
     }
 
     // The size box and the colour follow the cursor without changing the text.
@@ -548,8 +548,8 @@ private slots:
         QVERIFY(!w.SpellCheck);
         QCOMPARE(w.RTEditor->toPlainText(), QStringLiteral("A misspelled word."));
         (update ? w.PostBtn : w.CancelBtn)->trigger();
-        QCOMPARE(e.material()->InfoPage.contains(QStringLiteral("misspelled")), update);
-        QVERIFY(e.material()->InfoPage.contains(QStringLiteral("mispeled")) != update);
+        QCOMPARE(e.material()->InfoPage.text().contains(QStringLiteral("misspelled")), update);
+        QVERIFY(e.material()->InfoPage.text().contains(QStringLiteral("mispeled")) != update);
     }
 
     // Closing the window during a check ends the check, then refuses as for any edit.

@@ -464,7 +464,7 @@ private slots:
 
         e.update();
         QVERIFY(m->Available);
-        QVERIFY(m->InfoPage.contains(QStringLiteral("typed page")));
+        QVERIFY(m->InfoPage.text().contains(QStringLiteral("typed page")));
         // A new property starts at High.
         e.w->Ctx.Config->AddProperty(5, QStringLiteral("Colour"), QStringLiteral("Dark"), QStringLiteral("Light"), {});
         e.w->Ctx.Config->AddPropertyToGroup(m->GroupID, 5);
