@@ -79,8 +79,8 @@ void BM_OpenAndListAll(benchmark::State &state)
     for (auto _ : state) {
         ViewerContext ctx;
         ctx.LoadDatabase(f.databasePath);
-        FillGroupListbox(&groups, *ctx.Config);
-        FillMaterialListbox(&list, MaterialsOfGroup(ctx.MaterialList, 0));
+        fillGroupListbox(&groups, *ctx.Config);
+        fillMaterialListbox(&list, materialsOfGroup(ctx.MaterialList, 0));
         benchmark::DoNotOptimize(list.count());
     }
 }
@@ -112,11 +112,11 @@ void BM_ShowMaterialPage(benchmark::State &state)
     for (auto _ : state) {
         const TXMaterial &material = *db.materials().Objects(index);
         index = (index + 4099) % MaterialCount;
-        viewer.loadFromString(BuildInfoPage(material, db.config()));
+        viewer.loadFromString(buildInfoPage(material, db.config()));
         // Paint the page, which lays it out and loads its pictures.
         benchmark::DoNotOptimize(viewer.grab());
-        FillSizeListbox(&sizes, StockSizeRows(material, db.config(), CurrencyUnits()));
-        benchmark::DoNotOptimize(InfoLabelText(material, db.materials().Count()));
+        fillSizeListbox(&sizes, stockSizeRows(material, db.config(), CurrencyUnits()));
+        benchmark::DoNotOptimize(infoLabelText(material, db.materials().Count()));
     }
 }
 BENCHMARK(BM_ShowMaterialPage)->Unit(benchmark::kMillisecond);
@@ -128,7 +128,7 @@ void BM_SwitchGroup(benchmark::State &state)
     list.setItemDelegate(new MaterialItemDelegate(&list));
     qint32 group = 0;
     for (auto _ : state) {
-        FillMaterialListbox(&list, MaterialsOfGroup(db.materials(), group));
+        fillMaterialListbox(&list, materialsOfGroup(db.materials(), group));
         group = group == 0 ? 3 : 0;   // alternate a small group and "All materials"
         benchmark::DoNotOptimize(list.count());
     }

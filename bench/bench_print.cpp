@@ -90,7 +90,7 @@ struct InfoFixture
         return std::make_unique<PreviewPrinter>(*viewer.document(), &viewer, printer,
                                                 viewer.printMargins(), viewer.printScale(),
                                                 [](int page) {
-                                                    return InfoPageFooter(FooterTemplateText,
+                                                    return infoPageFooter(FooterTemplateText,
                                                                           QStringLiteral("Ann Smith"), page);
                                                 });
     }

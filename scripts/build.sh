@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libsimpleini-dev libicu-dev libhunspell-dev hunspell-en-gb libsodium-dev
-          libbenchmark-dev fonts-dejavu-core fonts-liberation2 fonts-comic-neue poppler-utils)
+          libbenchmark-dev fonts-dejavu-core fonts-liberation2 fonts-comic-neue poppler-utils
+          libreoffice-writer-nogui)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -159,14 +159,6 @@ qint32 ByteReader::readLength()
     return length;
 }
 
-QByteArray ByteReader::readStringBytes()
-{
-    const qint32 length = readLength();
-    QByteArray bytes(current(), length);
-    m_pos += length;
-    return bytes;
-}
-
 ByteReader::Slice ByteReader::readStringSlice()
 {
     const qint32 length = readLength();

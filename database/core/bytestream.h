@@ -35,8 +35,6 @@ public:
     // The same, but a text equal to one of the last few read this way shares their
     // storage instead of being allocated again (for names that repeat from record to record).
     QString readSharedString();
-    // The raw bytes of a Stream string (count included in the check, not the result).
-    QByteArray readStringBytes();
     // The bytes of a Stream string where they lie. A reader of a device hands out its own
     // buffer, shared, and never writes into a buffer that it has handed out: a long text
     // costs no copy. A reader of memory copies the bytes.

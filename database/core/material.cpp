@@ -29,6 +29,16 @@ void sortByOrder(QList<T> &list)
     std::stable_sort(list.begin(), list.end(), [](const T &a, const T &b) { return a.Order < b.Order; });
 }
 
+// The index of the entry whose id member is id, or -1.
+template <typename T>
+int indexOfEntry(const QList<T> &list, qint32 T::*member, qint32 id)
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].*member == id)
+            return i;
+    return -1;
+}
+
 void writeRecords(ByteWriter &stream, const TPropValues &values)
 {
     stream.writeInt32(qint32(values.size()));
@@ -144,10 +154,7 @@ bool TXMaterial::HasProp(qint32 PropID) const
 
 int TXMaterial::IndexOfProp(qint32 PropID) const
 {
-    for (int i = 0; i < Props.size(); ++i)
-        if (Props[i].PropID == PropID)
-            return i;
-    return -1;
+    return indexOfEntry(Props, &TPropValue::PropID, PropID);
 }
 
 void TXMaterial::AddProp(qint32 PropID, qint32 Order, qint32 Level)
@@ -210,10 +217,7 @@ bool TXMaterial::HasSize(qint32 SizeID) const
 
 int TXMaterial::IndexOfSize(qint32 SizeID) const
 {
-    for (int i = 0; i < Sizes.size(); ++i)
-        if (Sizes[i].SizeID == SizeID)
-            return i;
-    return -1;
+    return indexOfEntry(Sizes, &TSizeCost::SizeID, SizeID);
 }
 
 void TXMaterial::AddSize(qint32 SizeID, qint32 Order, qint32 Cost)

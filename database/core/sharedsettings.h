@@ -85,7 +85,7 @@ enum CostType : qint32 {
 };
 
 // True for the cost types 1 to 4.
-inline bool IsKnownCostType(qint32 costType)
+inline bool isKnownCostType(qint32 costType)
 {
     return costType >= CostPerMetre && costType <= CostEach;
 }

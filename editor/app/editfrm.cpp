@@ -262,7 +262,7 @@ void TEditFrm::FormCreate()
         ReadCurrency();
         Ctx.Materials.Clear();
         FitToWorkArea();
-        LastPictureDir = WithoutTrailingSeparator(Ctx.ImagesDir);
+        LastPictureDir = withoutTrailingSeparator(Ctx.ImagesDir);
         RTEditor->setImagesDir(Ctx.ImagesDir);
         UpdatePropButtons();
         UpdateSizeButtons();
@@ -549,7 +549,7 @@ void TEditFrm::SaveSelected(const QString &Path)
 {
     if (!Ctx.Config)
         throw Exception(QStringLiteral("No database is loaded."));
-    const TExportSelection selection = SelectForExport(*Ctx.Config, Ctx.Materials);
+    const TExportSelection selection = selectForExport(*Ctx.Config, Ctx.Materials);
     DatabaseFile::save(Path, selection.Config, selection.Materials);
 }
 
@@ -666,7 +666,7 @@ void TEditFrm::Open1Click()
     if (!Open1->isEnabled() || !ConfirmDiscardChanges())
         return;
     const QString path = FileChooser::openFile(this, QStringLiteral("Open a materials database file"),
-                                               WithoutTrailingSeparator(Ctx.DataDir), MaterialFilter);
+                                               withoutTrailingSeparator(Ctx.DataDir), MaterialFilter);
     if (path.isEmpty())
         return;
     guarded(this, [&] {
@@ -701,11 +701,11 @@ QString TEditFrm::chooseSaveName(const QString &Caption)
         m_saveFilter = NewDatabaseFilter;
     // The dialog does not ask about replacing a file: the name actually written (after the
     // extension rule) is asked about here, once.
-    const QString typed = FileChooser::saveFile(this, Caption, WithoutTrailingSeparator(Ctx.DataDir),
+    const QString typed = FileChooser::saveFile(this, Caption, withoutTrailingSeparator(Ctx.DataDir),
                                                 m_saveFilter, {}, {}, false);
     if (typed.isEmpty())
         return {};
-    const QString name = WithMdxExtension(typed);
+    const QString name = withMdxExtension(typed);
     if (QFileInfo::exists(name)
         && !Prompter::confirm(this, name + QStringLiteral(" already exists.\rDo you want to replace it?"),
                               Prompter::Yes | Prompter::No, Caption))

@@ -78,7 +78,7 @@ TAliasFrm::TAliasFrm(EditorContext &context, QWidget *Owner)
 
 void TAliasFrm::FormCreate()
 {
-    DataDirLabel->setText(QStringLiteral("Data directory: ") + WithoutTrailingSeparator(m_ctx.DataDir));
+    DataDirLabel->setText(QStringLiteral("Data directory: ") + withoutTrailingSeparator(m_ctx.DataDir));
     if (!m_ctx.AliasManager || m_ctx.AliasManager->Count() == 0)
         return;
     for (int i = 0; i < m_ctx.AliasManager->Count(); ++i) {

@@ -5,6 +5,7 @@
 #include "editorhelp.h"
 #include "grouplist.h"
 #include "helprouter.h"
+#include "listpick.h"
 #include "prompter.h"
 
 #include <QGridLayout>
@@ -70,14 +71,14 @@ void TGrpDeleteFrm::FillGroups()
 
 qint32 TGrpDeleteFrm::SelectedGroupID() const
 {
-    const QListWidgetItem *item = GroupListbox->currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : -1;
+    const QListWidgetItem *item = ListPick::item(GroupListbox);
+    return item ? item->data(Qt::UserRole).toInt() : -1;
 }
 
 void TGrpDeleteFrm::GroupListboxClick()
 {
-    const QListWidgetItem *item = GroupListbox->currentItem();
-    if (!item || !item->isSelected())
+    const QListWidgetItem *item = ListPick::item(GroupListbox);
+    if (!item)
         return;
     GroupLabel->setText(QStringLiteral("Group selected: ") + item->text());
     ApplyBtn->setEnabled(true);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-TExportSelection SelectForExport(const TConfiguration &config, const TMaterialList &materials)
+TExportSelection selectForExport(const TConfiguration &config, const TMaterialList &materials)
 {
     TExportSelection result;
     for (const auto &entry : materials) {

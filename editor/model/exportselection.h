@@ -16,4 +16,4 @@ struct TExportSelection
     TConfiguration Config;
 };
 
-TExportSelection SelectForExport(const TConfiguration &config, const TMaterialList &materials);
+TExportSelection selectForExport(const TConfiguration &config, const TMaterialList &materials);

@@ -1,6 +1,6 @@
 #include "mdxfilename.h"
 
-QString WithMdxExtension(const QString &fileName)
+QString withMdxExtension(const QString &fileName)
 {
     const qsizetype slash = qMax(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
     const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -10,7 +10,7 @@ QString WithMdxExtension(const QString &fileName)
     return (hasExtension ? fileName.left(dot) : fileName) + QLatin1String(".mdx");
 }
 
-QString WithoutTrailingSeparator(const QString &folder)
+QString withoutTrailingSeparator(const QString &folder)
 {
     QString result = folder;
     while (result.size() > 1 && (result.endsWith(u'/') || result.endsWith(u'\\')))

@@ -33,11 +33,6 @@ int compareKeys(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
-int compareNames(const QString &a, const QString &b)
-{
-    return compareKeys(sortKey(a), sortKey(b));
-}
-
 void sortMaterials(TMaterialList &materials)
 {
     const int count = materials.Count();

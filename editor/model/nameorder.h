@@ -14,8 +14,6 @@ namespace NameOrder {
 
 // The bytes that are compared for name.
 QByteArray sortKey(const QString &name);
-// Negative, 0 or positive as a sorts before, with or after b.
-int compareNames(const QString &a, const QString &b);
 
 // Orders the materials by name; each entry keeps its text and object together. Equal
 // names keep their relative order.

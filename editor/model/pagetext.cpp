@@ -2,7 +2,7 @@
 
 #include "codepage.h"
 
-QString PageTextForStorage(const QString &html)
+QString pageTextForStorage(const QString &html)
 {
     if (Cp1252::firstUnencodable(html) < 0)
         return html;

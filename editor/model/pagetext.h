@@ -5,4 +5,4 @@
 // The HTML of an information page as the database stores it: every character that code
 // page 1252 cannot hold is written as a numeric character reference ("&#8594;"), which
 // every page reader turns back into the character.
-QString PageTextForStorage(const QString &html);
+QString pageTextForStorage(const QString &html);

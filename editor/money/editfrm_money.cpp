@@ -7,6 +7,7 @@
 #include "configuration.h"
 #include "costtexts.h"
 #include "errorguard.h"
+#include "listpick.h"
 #include "material.h"
 #include "mcfrm.h"
 #include "moneyfrm.h"
@@ -34,7 +35,7 @@ void TEditFrm::AutoCostBtnClick()
 void TEditFrm::AutoCost(qint32 W, qint32 T)
 {
     const TXMaterial *material = SelectedMaterial();
-    const QListWidgetItem *sizeRow = SizeListbox->currentItem();
+    const QListWidgetItem *sizeRow = ListPick::item(SizeListbox);
     if (!material || !sizeRow || !Ctx.Config)
         return;
     const qint32 sizeID = sizeRow->data(Qt::UserRole).toInt();

@@ -4,6 +4,7 @@
 #include "dialogparts.h"
 #include "editorhelp.h"
 #include "helprouter.h"
+#include "listpick.h"
 #include "prompter.h"
 
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ TDelPropSizeFrm::TDelPropSizeFrm(const TConfiguration &Config, QWidget *Owner)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Listbox, &QListWidget::currentRowChanged, this, &TDelPropSizeFrm::ListBoxClick);
+    connect(Listbox, &QListWidget::itemSelectionChanged, this, &TDelPropSizeFrm::ListBoxClick);
     connect(ApplyBtn, &QPushButton::clicked, this, &TDelPropSizeFrm::ApplyBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TDelPropSizeFrm::CancelBtnClick);
     connect(helpBtn, &QPushButton::clicked, this, &TDelPropSizeFrm::HelpBtnClick);
@@ -124,17 +125,21 @@ void TDelPropSizeFrm::FillSizeList()
 
 qint32 TDelPropSizeFrm::SelectedID() const
 {
-    const QListWidgetItem *item = Listbox->currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : -1;
+    const QListWidgetItem *item = ListPick::item(Listbox);
+    return item ? item->data(Qt::UserRole).toInt() : -1;
 }
 
 void TDelPropSizeFrm::ListBoxClick()
 {
-    const QListWidgetItem *item = Listbox->currentItem();
-    if (!item)
+    // Only a picked row may be deleted; a row that is merely current (the list took the
+    // focus) names nothing, nor does a row whose selection was taken back.
+    const QListWidgetItem *item = ListPick::item(Listbox);
+    ApplyBtn->setEnabled(item != nullptr);
+    if (!item) {
+        DeleteLabel->clear();
         return;
+    }
     const qint32 id = item->data(Qt::UserRole).toInt();
-    ApplyBtn->setEnabled(true);
     if (Mode == 1)
         DeleteLabel->setText(QStringLiteral("Selected property: ") + m_config.PropertyNameByID(id));
     else

@@ -4,6 +4,7 @@
 #include "dialogparts.h"
 #include "editorhelp.h"
 #include "helprouter.h"
+#include "listpick.h"
 #include "prompter.h"
 #include "propertyvalues.h"
 
@@ -72,7 +73,7 @@ TEditPropFrm::TEditPropFrm(TConfiguration &Config, QWidget *Owner)
 
     DialogParts::listEditorFrame(this, Listbox, PageControl, CancelBtn, ApplyBtn, CloseBtn, HelpBtn);
 
-    connect(Listbox, &QListWidget::currentRowChanged, this, &TEditPropFrm::ListboxClick);
+    connect(Listbox, &QListWidget::itemSelectionChanged, this, &TEditPropFrm::ListboxClick);
     connect(PropButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             PropRGClick();
@@ -148,7 +149,14 @@ bool TEditPropFrm::EntriesStorable()
 
 void TEditPropFrm::ListboxClick()
 {
-    const int i = Listbox->currentRow();
+    // The list's keyboard focus alone makes a row current: only a picked row is shown.
+    const int i = ListPick::row(Listbox);
+    if (i < 0 && LastIndex != -1) {
+        // The property shown stays picked: its entries are what Apply and Save store.
+        const QSignalBlocker blocker(Listbox);
+        Listbox->setCurrentRow(LastIndex);
+        return;
+    }
     if (i < 0 || i == LastIndex) // the property shown keeps what was typed
         return;
     if (LastIndex != -1) {
@@ -182,7 +190,7 @@ void TEditPropFrm::ApplyBtnClick()
     }
     if (!EntriesStorable())
         return;
-    const int i = Listbox->currentRow();
+    const int i = ListPick::row(Listbox);
     StoreProperty(i);
     FillList();
     {
@@ -195,13 +203,13 @@ void TEditPropFrm::ApplyBtnClick()
 
 void TEditPropFrm::CloseBtnClick()
 {
-    if (Listbox->currentRow() >= 0 && !EntriesStorable())
+    if (ListPick::row(Listbox) >= 0 && !EntriesStorable())
         return;
     if (!Prompter::confirm(this, QStringLiteral("Any property changes you have made will be applied\r"
                                                 "to all materials that use those properties.\r\r"
                                                 "Do you want to do this?")))
         return;
-    StoreProperty(Listbox->currentRow());
+    StoreProperty(ListPick::row(Listbox));
     m_config.Assign(*WorkConfig);
     accept();
 }

@@ -11,6 +11,7 @@
 #include "helprouter.h"
 #include "imagerequest.h"
 #include "listfill.h"
+#include "listpick.h"
 #include "material.h"
 #include "pagetext.h"
 #include "pageviews.h"
@@ -181,8 +182,10 @@ void TEditFrm::createRecordPanes()
         if (!m_selectingMaterial)
             MatListboxClick();
     });
-    connect(PropsListbox, &QListWidget::currentRowChanged, this, &TEditFrm::PropsListboxClick);
-    connect(SizeListbox, &QListWidget::currentRowChanged, this, &TEditFrm::SizeListboxClick);
+    // A side list's row counts once picked: taking the keyboard focus makes the first row
+    // current, which is no choice of the user's.
+    connect(PropsListbox, &QListWidget::itemSelectionChanged, this, &TEditFrm::PropsListboxClick);
+    connect(SizeListbox, &QListWidget::itemSelectionChanged, this, &TEditFrm::SizeListboxClick);
     PropsListbox->setItemDelegate(new SideListDelegate(
         [this](qint32 id) {
             const TXMaterial *m = SelectedMaterial();
@@ -684,7 +687,7 @@ void TEditFrm::UpdatePropButtons()
         return;
     }
     const TXMaterial *material = SelectedMaterial();
-    const QListWidgetItem *row = PropsListbox->currentItem();
+    const QListWidgetItem *row = ListPick::item(PropsListbox);
     if (!material || !row)
         return;
     const bool has = material->HasProp(row->data(Qt::UserRole).toInt());
@@ -701,7 +704,7 @@ void TEditFrm::UpdateSizeButtons()
         return;
     }
     const TXMaterial *material = SelectedMaterial();
-    const QListWidgetItem *row = SizeListbox->currentItem();
+    const QListWidgetItem *row = ListPick::item(SizeListbox);
     if (!material || !row)
         return;
     const qint32 id = row->data(Qt::UserRole).toInt();
@@ -929,7 +932,7 @@ void TEditFrm::StoreInfoPage(TXMaterial &Material)
     const QString html = RTEditor->toHtml();
     if (html == m_pageAtEdit)
         return;
-    Material.InfoPage = PageTextForStorage(html);
+    Material.InfoPage = pageTextForStorage(html);
     m_pageAtEdit = html;
 }
 
@@ -1072,7 +1075,7 @@ void TEditFrm::StoreCurrentCost(const QString *Text)
 void TEditFrm::AddPropBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
-    const int position = PropsListbox->currentRow();
+    const int position = ListPick::row(PropsListbox);
     if (!Editing || !material || position < 0)
         return;
     const qint32 id = PropsListbox->item(position)->data(Qt::UserRole).toInt();
@@ -1091,7 +1094,7 @@ void TEditFrm::AddPropBtnClick()
 void TEditFrm::RemovePropBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
-    const int position = PropsListbox->currentRow();
+    const int position = ListPick::row(PropsListbox);
     if (!Editing || !material || position < 0)
         return;
     CommitCellEdits();
@@ -1105,7 +1108,7 @@ void TEditFrm::RemovePropBtnClick()
 void TEditFrm::AddSizeBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
-    const int position = SizeListbox->currentRow();
+    const int position = ListPick::row(SizeListbox);
     if (!Editing || !material || position < 0)
         return;
     const qint32 id = SizeListbox->item(position)->data(Qt::UserRole).toInt();
@@ -1127,7 +1130,7 @@ void TEditFrm::AddSizeBtnClick()
 void TEditFrm::RemoveSizeBtnClick()
 {
     TXMaterial *material = SelectedMaterial();
-    const int position = SizeListbox->currentRow();
+    const int position = ListPick::row(SizeListbox);
     if (!Editing || !material || position < 0)
         return;
     CommitCellEdits();

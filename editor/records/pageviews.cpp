@@ -23,7 +23,7 @@ QVariant PageViewer::loadResource(int type, const QUrl &name)
         if (const QByteArray *stream = m_request(name.toString()))
             picture = QImage::fromData(*stream);
     }
-    return picture.isNull() ? NoPicture() : picture;
+    return picture.isNull() ? noPictureImage() : picture;
 }
 
 PageEditor::PageEditor(QWidget *parent)
@@ -39,5 +39,5 @@ QVariant PageEditor::loadResource(int type, const QUrl &name)
     if (ViewerImageRequest(m_imagesDir, name.toString(), m_imageStream))
         picture = QImage::fromData(m_imageStream);
     m_imageStream.clear();
-    return picture.isNull() ? NoPicture() : picture;
+    return picture.isNull() ? noPictureImage() : picture;
 }

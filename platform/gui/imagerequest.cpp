@@ -34,7 +34,7 @@ QString resolveAsWritten(const QString &imagesDir, const QString &source)
 
 } // namespace
 
-QString ResolveImagePath(const QString &imagesDir, const QString &source)
+QString resolveImagePath(const QString &imagesDir, const QString &source)
 {
     if (imagesDir.isEmpty() || source.isEmpty())
         return {};
@@ -47,7 +47,7 @@ QString ResolveImagePath(const QString &imagesDir, const QString &source)
 bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteArray &stream)
 {
     stream.clear();
-    const QString path = ResolveImagePath(imagesDir, source);
+    const QString path = resolveImagePath(imagesDir, source);
     if (path.isEmpty())
         return false;
     QFile file(path);
@@ -61,7 +61,7 @@ bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteAr
     return true;
 }
 
-const QImage &NoPicture()
+const QImage &noPictureImage()
 {
     static const QImage none = [] {
         QImage image(1, 1, QImage::Format_ARGB32);

@@ -12,7 +12,7 @@
 // a scheme, drive or ".." component, and the file it names, after links are followed,
 // must lie inside the images folder. A reference that names no file as written is tried
 // once more with its %XX escapes decoded ("my%20oak.png").
-QString ResolveImagePath(const QString &imagesDir, const QString &source);
+QString resolveImagePath(const QString &imagesDir, const QString &source);
 
 // Loads the picture that source names into stream, which is reused for every request.
 // Returns false, leaving stream empty, when the reference resolves to no file or the file
@@ -22,4 +22,4 @@ bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteAr
 // What a page shows for a picture it cannot have: an empty, transparent picture (marked
 // with the text key "NoPicture"). A text view given nothing for a picture would load the
 // reference from the disk itself, or show a stand-in icon.
-const QImage &NoPicture();
+const QImage &noPictureImage();

@@ -149,7 +149,11 @@ void SpellCheckDialog::findNext()
         }
     }
     m_state = State::Finished;
-    showState(tr("The spelling check is complete."));
+    // Without a dictionary nothing was checked: the reason is shown instead.
+    if (m_checker && !m_checker->hasDictionary() && !m_checker->errorString().isEmpty())
+        showState(tr("The text was not checked. %1").arg(m_checker->errorString()));
+    else
+        showState(tr("The spelling check is complete."));
 }
 
 bool SpellCheckDialog::nextMisspelling(Range &range)

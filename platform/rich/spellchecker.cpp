@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <new>
+#include <system_error>
+
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #endif
@@ -69,11 +72,6 @@ QStringList SpellChecker::systemDictionaryFolders()
     return folders;
 }
 
-QString SpellChecker::userDataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
 namespace {
 
 void lowerThisThreadsPriority()
@@ -84,9 +82,16 @@ void lowerThisThreadsPriority()
 #endif
 }
 
+// Hunspell reports a file it cannot open on stderr only and sizes its tables by the
+// word count a dictionary claims, so what reaches the caller is a failed allocation.
 std::unique_ptr<Hunspell> readDictionary(const QString &aff, const QString &dic)
 {
-    return std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    try {
+        return std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    } catch (const std::bad_alloc &) {
+        throw Exception(SpellChecker::tr("There is not enough memory to read the spelling dictionary \"%1\".")
+                            .arg(QDir::toNativeSeparators(dic)));
+    }
 }
 
 } // namespace
@@ -96,10 +101,9 @@ bool SpellChecker::configure(const SpellSettings &settings)
     QString aff;
     QString dic;
     const bool listsRead = prepare(settings, aff, dic);
-    if (!dic.isEmpty())
-        install(readDictionary(aff, dic), dic);
+    const bool dictionaryRead = !dic.isEmpty() && readAndInstall(aff, dic);
     emit dictionaryChanged();
-    return !dic.isEmpty() && listsRead;
+    return dictionaryRead && listsRead;
 }
 
 bool SpellChecker::configureInBackground(const SpellSettings &settings)
@@ -107,27 +111,34 @@ bool SpellChecker::configureInBackground(const SpellSettings &settings)
     QString aff;
     QString dic;
     const bool listsRead = prepare(settings, aff, dic);
-    if (!dic.isEmpty()) {
+    bool dictionaryFound = !dic.isEmpty();
+    if (dictionaryFound) {
         m_loadingPath = dic;
         const int generation = ++m_generation;
         // The thread reads the dictionary and then asks this object to take it on its own
         // thread. The destructor waits for the thread, so the object outlives it, and a
         // call queued for an object deleted since is dropped.
-        m_loading = std::async(std::launch::async, [this, aff, dic, generation] {
-            // Below the window's own work, which it must not slow down.
-            lowerThisThreadsPriority();
-            std::unique_ptr<Hunspell> hunspell = readDictionary(aff, dic);
-            QMetaObject::invokeMethod(
-                this, [this, generation] {
-                    if (generation == m_generation)
-                        takeLoadedDictionary();
-                },
-                Qt::QueuedConnection);
-            return hunspell;
-        });
+        try {
+            m_loading = std::async(std::launch::async, [this, aff, dic, generation] {
+                // Below the window's own work, which it must not slow down.
+                lowerThisThreadsPriority();
+                // A failure travels in the future to takeLoadedDictionary().
+                std::unique_ptr<Hunspell> hunspell = readDictionary(aff, dic);
+                QMetaObject::invokeMethod(
+                    this, [this, generation] {
+                        if (generation == m_generation)
+                            takeLoadedDictionary();
+                    },
+                    Qt::QueuedConnection);
+                return hunspell;
+            });
+        } catch (const std::system_error &) {
+            // No thread to be had: read it here.
+            dictionaryFound = readAndInstall(aff, dic);
+        }
     }
     emit dictionaryChanged();
-    return !dic.isEmpty() && listsRead;
+    return dictionaryFound && listsRead;
 }
 
 bool SpellChecker::prepare(const SpellSettings &settings, QString &aff, QString &dic)
@@ -184,20 +195,34 @@ void SpellChecker::install(std::unique_ptr<Hunspell> hunspell, const QString &di
     m_cache.clear();
 }
 
+bool SpellChecker::readAndInstall(const QString &aff, const QString &dic)
+{
+    try {
+        install(readDictionary(aff, dic), dic);
+        return true;
+    } catch (const Exception &e) {
+        reportError(e.message());
+        return false;
+    }
+}
+
 void SpellChecker::takeLoadedDictionary()
 {
     if (!m_loading.valid())
         return;
-    std::unique_ptr<Hunspell> hunspell;
     try {
-        hunspell = m_loading.get();
-    } catch (...) {
-        // A dictionary that cannot be read leaves the checker without one.
-    }
-    if (hunspell) {
-        install(std::move(hunspell), m_loadingPath);
+        install(m_loading.get(), m_loadingPath);
         emit dictionaryChanged();
+    } catch (const Exception &e) {
+        // The checker stays without a dictionary: nothing counts as misspelt.
+        reportError(e.message());
     }
+}
+
+void SpellChecker::reportError(const QString &message)
+{
+    m_error = m_error.isEmpty() ? message : m_error + QLatin1Char('\n') + message;
+    emit errorOccurred(message);
 }
 
 void SpellChecker::waitForDictionary()
@@ -286,30 +311,28 @@ QStringList SpellChecker::suggestions(const QString &word, int maximum) const
 
 bool SpellChecker::addToDictionary(const QString &word)
 {
-    const QString w = normalized(word.trimmed());
-    if (w.isEmpty() || w.contains(QLatin1Char('\n')))
-        return true;
-    if (!m_customSet.contains(w)) {
-        m_custom << w;
-        m_customSet.insert(w);
-        if (m_hunspell)
-            m_hunspell->add(encode(w));
-        emit wordAccepted(w);
-    }
-    return saveList(m_settings.customListPath, m_custom);
+    return acceptWord(word, m_custom, m_customSet, m_settings.customListPath, true);
 }
 
 bool SpellChecker::ignoreWord(const QString &word)
 {
+    return acceptWord(word, m_ignored, m_ignoredSet, m_settings.ignoreListPath, false);
+}
+
+bool SpellChecker::acceptWord(const QString &word, QStringList &list, QSet<QString> &set, const QString &path,
+                              bool intoDictionary)
+{
     const QString w = normalized(word.trimmed());
     if (w.isEmpty() || w.contains(QLatin1Char('\n')))
         return true;
-    if (!m_ignoredSet.contains(w)) {
-        m_ignored << w;
-        m_ignoredSet.insert(w);
+    if (!set.contains(w)) {
+        list << w;
+        set.insert(w);
+        if (intoDictionary && m_hunspell)
+            m_hunspell->add(encode(w));
         emit wordAccepted(w);
     }
-    return saveList(m_settings.ignoreListPath, m_ignored);
+    return saveList(path, list);
 }
 
 QStringList SpellChecker::customWords() const

@@ -45,19 +45,18 @@ public:
 
     // The folders where the system keeps hunspell dictionaries (those that exist).
     static QStringList systemDictionaryFolders();
-    // The user's data folder for this program (QStandardPaths::AppDataLocation).
-    static QString userDataFolder();
 
     // Loads the first dictionary found and the two word lists. Returns false when no
-    // dictionary was found or a list could not be read; errorString() then says why
-    // (a missing list file is not an error: it is an empty list).
+    // dictionary was found or read, or a list could not be read; errorString() then says
+    // why (a missing list file is not an error: it is an empty list).
     bool configure(const SpellSettings &settings);
     // The same, but the dictionary (which takes a good part of a second to read) is read
     // in a background thread, so that a window need not wait for it: the word lists are
     // read at once, and until the dictionary is in place nothing counts as misspelt. When
     // it is, dictionaryChanged() is emitted (live checking starts then). Returns false
     // when no dictionary was found or a list could not be read, as configure() does; a
-    // dictionary that fails to load later simply leaves the checker without one.
+    // dictionary that fails to load later leaves the checker without one and is reported
+    // by errorOccurred() and errorString().
     bool configureInBackground(const SpellSettings &settings);
     // True while a dictionary is being read in the background.
     bool isLoadingDictionary() const { return m_loading.valid(); }
@@ -97,7 +96,8 @@ signals:
     void wordAccepted(const QString &word);
     // The dictionary or the lists were replaced: everything needs re-checking.
     void dictionaryChanged();
-    // A word list could not be saved; the message is for the user.
+    // A word list could not be saved or a dictionary could not be read; the message is
+    // for the user.
     void errorOccurred(const QString &message);
 
 private:
@@ -107,8 +107,15 @@ private:
     bool prepare(const SpellSettings &settings, QString &aff, QString &dic);
     // Puts a dictionary read from dic in place and adds the custom words to it.
     void install(std::unique_ptr<Hunspell> hunspell, const QString &dic);
+    // Reads the dictionary and puts it in place; on failure says why and returns false.
+    bool readAndInstall(const QString &aff, const QString &dic);
     // Takes the dictionary of a finished background read, if any.
     void takeLoadedDictionary();
+    // Adds message to errorString() and emits errorOccurred().
+    void reportError(const QString &message);
+    // Adds word to list and set (and to the dictionary when asked) and saves list to path.
+    bool acceptWord(const QString &word, QStringList &list, QSet<QString> &set, const QString &path,
+                    bool intoDictionary);
     bool readList(const QString &path, QStringList &into);
     bool saveList(const QString &path, const QStringList &words);
     std::string encode(const QString &word) const;

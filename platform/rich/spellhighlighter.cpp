@@ -143,10 +143,7 @@ bool SpellHighlighter::addSpellingActions(QMenu *menu, int position)
         QFont font = action->font();
         font.setBold(true);
         action->setFont(font);
-        connect(action, &QAction::triggered, this, [this, word, text, suggestion] {
-            replaceText(word, suggestion);
-            emit wordCorrected(text, suggestion);
-        });
+        connect(action, &QAction::triggered, this, [this, word, suggestion] { replaceText(word, suggestion); });
         actions << action;
     }
     if (suggestions.isEmpty()) {

@@ -51,10 +51,6 @@ public:
     // How many times a block was checked since the highlighter was made (for measuring).
     qint64 checkedBlocks() const { return m_checkedBlocks; }
 
-signals:
-    // A suggestion replaced a word, or a word was added or ignored from the menu.
-    void wordCorrected(const QString &from, const QString &to);
-
 protected:
     void highlightBlock(const QString &text) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

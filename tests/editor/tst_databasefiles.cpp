@@ -62,7 +62,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, written);
-        QCOMPARE(WithMdxExtension(typed), written);
+        QCOMPARE(withMdxExtension(typed), written);
     }
 
     void fileMenuEnabling()
@@ -203,8 +203,7 @@ private slots:
     {
         const QDir data(QStringLiteral(APP_OUTPUT_DIR "/data"));
         const QStringList files = data.entryList({QStringLiteral("*.mdx")}, QDir::Files);
-        if (files.isEmpty())
-            QSKIP("the sample data folder is not built");
+        QVERIFY2(!files.isEmpty(), "the sample data folder is not built");
         Setup s;
         TEditFrm w;
         for (const QString &file : files) {

@@ -10,6 +10,7 @@
 #include "spellcheckdialog.h"
 #include "spellchecker.h"
 #include "spellhighlighter.h"
+#include "spelltestsupport.h"
 #include "textattributecontrols.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -513,8 +514,7 @@ private slots:
     {
         PageEdit e(QStringLiteral("<html><body><p>A mispeled word.</p></body></html>"));
         TEditFrm &w = *e.w;
-        if (!w.WPAddSpell->hasDictionary())
-            QSKIP("the en_GB hunspell dictionary is not installed");
+        QTRY_VERIFY2_WITH_TIMEOUT(w.WPAddSpell->hasDictionary(), MissingBritishDictionary, 10000);
         QVERIFY(!w.LiveSpelling->misspeltWordAt(4).isNull());
         QVERIFY(w.LiveSpelling->misspeltWordAt(0).isNull());
         e.select(w.RTEditor->document()->characterCount() - 1);
@@ -533,8 +533,7 @@ private slots:
         QFETCH(bool, update);
         PageEdit e(QStringLiteral("<html><body><p>A mispeled word.</p></body></html>"));
         TEditFrm &w = *e.w;
-        if (!w.WPAddSpell->hasDictionary())
-            QSKIP("the en_GB hunspell dictionary is not installed");
+        QTRY_VERIFY2_WITH_TIMEOUT(w.WPAddSpell->hasDictionary(), MissingBritishDictionary, 10000);
         bool checked = false;
         onNextModal("SpellCheckDialog", [&](QDialog *d) {
             QCOMPARE(d->findChild<QLineEdit *>("NotFoundEdit")->text(), QStringLiteral("mispeled"));
@@ -557,8 +556,7 @@ private slots:
     {
         PageEdit e(QStringLiteral("<html><body><p>A mispeled word.</p></body></html>"));
         TEditFrm &w = *e.w;
-        if (!w.WPAddSpell->hasDictionary())
-            QSKIP("the en_GB hunspell dictionary is not installed");
+        QTRY_VERIFY2_WITH_TIMEOUT(w.WPAddSpell->hasDictionary(), MissingBritishDictionary, 10000);
         bool mayClose = true;
         bool closedFirst = false;
         e.prompter.onShow = [&](const RecordingPrompter::Box &) { closedFirst = !w.SpellCheck || !w.SpellCheck->isVisible(); };

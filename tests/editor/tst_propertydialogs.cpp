@@ -11,6 +11,7 @@
 #include "configuration.h"
 #include "dbfixture.h"
 #include "editorhelp.h"
+#include "listrows.h"
 #include "helprouter.h"
 #include "editorfixture.h"
 #include "recordingprompter.h"
@@ -73,6 +74,7 @@ private slots:
     void editPropertySaveAnsweredNo();
     void editPropertyClickOnShownKeepsTyping();
     void editPropertyDuplicateIDsStayApart();
+    void editPropertyShowsOnlyAPickedRow();
     void editSizesVisitAllIsByteIdentical();
     void editSizesRefusesUnreadable_data();
     void editSizesRefusesUnreadable();
@@ -80,6 +82,8 @@ private slots:
     void deleteDialogModes_data();
     void deleteDialogModes();
     void deleteDialogCancelKeepsSelection();
+    void deleteDialogNamesOnlyAPickedRow_data();
+    void deleteDialogNamesOnlyAPickedRow();
     void helpContexts();
     void firstIDsOfEmptyLists();
     void editPropertyEqualValuesPassOnlyByLeaving();
@@ -486,7 +490,7 @@ void TestPropertyDialogs::editPropertyClickOnShownKeepsTyping()
     TEditPropFrm w(*db.config);
     choose(w.Listbox, 0);
     w.NameEdit->setText(QStringLiteral("Typed"));
-    emit w.Listbox->currentRowChanged(0); // a second click on the same row
+    emit w.Listbox->itemSelectionChanged(); // a second click on the same row
     QCOMPARE(w.NameEdit->text(), QStringLiteral("Typed"));
 }
 
@@ -503,6 +507,27 @@ void TestPropertyDialogs::editPropertyDuplicateIDsStayApart()
     w.CloseBtn->click();
     QCOMPARE(db.config->Properties.Objects(0)->Name, QStringLiteral("Hardness"));
     QCOMPARE(db.config->Properties.Objects(2)->Name, QStringLiteral("Second renamed"));
+}
+
+// The list takes the keyboard focus as the dialog opens; the row that this makes current is
+// no choice: nothing is shown until the user picks a row, and the row picked stays picked.
+void TestPropertyDialogs::editPropertyShowsOnlyAPickedRow()
+{
+    const SampleDatabase db = makeSampleDatabase(1, 0);
+    TEditPropFrm w(*db.config);
+    w.show();
+    tabInto(w.Listbox);
+    QCOMPARE(w.Listbox->currentRow(), 0);
+    QCOMPARE(w.PropIDLabel->text(), QStringLiteral("Property ID"));
+    QVERIFY(w.NameEdit->text().isEmpty());
+    QVERIFY(!w.ApplyBtn->isEnabled());
+    QVERIFY(!w.CloseBtn->isEnabled());
+    choose(w.Listbox, 1);
+    QCOMPARE(w.NameEdit->text(), QStringLiteral("Finish"));
+    QVERIFY(w.ApplyBtn->isEnabled());
+    w.Listbox->clearSelection(); // Ctrl+click on the picked row
+    QVERIFY(w.Listbox->item(1)->isSelected());
+    QCOMPARE(w.NameEdit->text(), QStringLiteral("Finish"));
 }
 
 namespace {
@@ -665,6 +690,40 @@ void TestPropertyDialogs::deleteDialogCancelKeepsSelection()
     QCOMPARE(w.result(), 0);
     QCOMPARE(w.Listbox->currentRow(), 0);
     QCOMPARE(w.SelectedID(), 0);
+}
+
+void TestPropertyDialogs::deleteDialogNamesOnlyAPickedRow_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("property") << 1;
+    QTest::newRow("size") << 2;
+}
+
+// The list takes the keyboard focus as the dialog opens; the row that this makes current is
+// no choice: the label stays empty and the delete button disabled until the user picks a
+// row, and that row is the one deleted.
+void TestPropertyDialogs::deleteDialogNamesOnlyAPickedRow()
+{
+    QFETCH(int, mode);
+    const SampleDatabase db = makeSampleDatabase(1, 0);
+    RecordingPrompter prompter;
+    prompter.answer(Prompter::ResultYes);
+    TDelPropSizeFrm w(*db.config);
+    w.SetMode(mode);
+    w.show();
+    tabInto(w.Listbox);
+    QCOMPARE(w.Listbox->currentRow(), 0);
+    QVERIFY(w.DeleteLabel->text().isEmpty());
+    QVERIFY(!w.ApplyBtn->isEnabled());
+    choose(w.Listbox, 1);
+    QVERIFY(w.ApplyBtn->isEnabled());
+    w.Listbox->clearSelection(); // Ctrl+click on the picked row
+    QVERIFY(w.DeleteLabel->text().isEmpty());
+    QVERIFY(!w.ApplyBtn->isEnabled());
+    choose(w.Listbox, 1);
+    w.ApplyBtn->click();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(w.SelectedID(), 1);
 }
 
 void TestPropertyDialogs::helpContexts()

@@ -3,6 +3,7 @@
 #include "databasefile.h"
 #include "editfrm.h"
 #include "editorfixture.h"
+#include "listrows.h"
 #include "material.h"
 #include "pageviews.h"
 #include "recordingprompter.h"
@@ -476,6 +477,25 @@ private slots:
         QCOMPARE(e.cell(w.PropGrid, 4, 2), QStringLiteral("Dark"));
     }
 
+    // A side list that takes the keyboard focus makes its first row current without
+    // selecting it: Add, Remove and Cost then act on no row.
+    void sideListFocusPicksNothing()
+    {
+        Editor e(2, 4);
+        TEditFrm &w = *e.w;
+        e.chooseGroup(1);
+        e.chooseGroup(2); // another group: the side lists are filled anew
+        QVERIFY(w.PropsListbox->selectedItems().isEmpty());
+        QVERIFY(w.SizeListbox->selectedItems().isEmpty());
+        e.edit();
+        for (QListWidget *list : {w.PropsListbox, w.SizeListbox}) {
+            tabInto(list);
+            QCOMPARE(list->currentRow(), 0);
+        }
+        for (QPushButton *button : {w.AddPropBtn, w.RemovePropBtn, w.AddSizeBtn, w.RemoveSizeBtn, w.AutoCostBtn})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    }
+
     void costCell_data()
     {
         QTest::addColumn<QString>("typed");
@@ -791,8 +811,7 @@ private slots:
     void sampleOak()
     {
         const QString master = QStringLiteral(APP_OUTPUT_DIR "/data/masterDB.mdx");
-        if (!QFileInfo(master).isFile())
-            QSKIP("the sample data folder has not been built");
+        QVERIFY2(QFileInfo(master).isFile(), "the sample data folder has not been built");
         EditorSandbox sandbox;
         RecordingPrompter prompter;
         sandbox.writeAliases({});

@@ -2,6 +2,9 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "filechooser.h"
@@ -34,6 +37,15 @@ class TestFileChooser : public QObject
 {
     Q_OBJECT
 private slots:
+    // The file dialog keeps its history in the home folder's settings: a test run has a
+    // home folder of its own.
+    void runsOutsideTheUsersHome()
+    {
+        const passwd *user = getpwuid(getuid());
+        QVERIFY(user);
+        QVERIFY(QDir::cleanPath(QDir::homePath()) != QDir::cleanPath(QString::fromLocal8Bit(user->pw_dir)));
+    }
+
     void recordsAndAnswers()
     {
         RecordingFileChooser chooser;

@@ -1,6 +1,8 @@
 #include "richtextdialogs.h"
 #include "richtextpictures.h"
 #include "richtexttools.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
@@ -9,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextTable>
@@ -65,6 +68,7 @@ private slots:
     void pageDialogRoundTrip_data();
     void pageDialogRoundTrip();
     void paragraphDialogInCentimetres();
+    void readingIntoAShownEditorLaysOutWhatItShows();
 };
 
 void TestRichTextTools::pointerOverTextWithoutPictures_data()
@@ -259,6 +263,46 @@ void TestRichTextTools::paragraphDialogInCentimetres()
     const QTextBlockFormat back = dialog.format();
     QCOMPARE(back.bottomMargin(), RichTextDialogs::pixelsFromCm(0.5));
     QCOMPARE(back.alignment(), Qt::AlignJustify);
+}
+
+void TestRichTextTools::readingIntoAShownEditorLaysOutWhatItShows()
+{
+    // Reading holds the layout back and then lets a shown editor lay out what it shows
+    // first and the rest from the event loop; the document must end up whole and
+    // editable, and a document whose layout the caller had switched off stays so.
+    QTextDocument source;
+    QTextCursor cursor(&source);
+    for (int p = 0; p < 2000; ++p) {
+        if (p > 0)
+            cursor.insertBlock();
+        cursor.insertText(QStringLiteral("Paragraph %1 of a long evaluation.").arg(p));
+    }
+    cursor.insertTable(2, 2);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("Last paragraph."));
+    const QByteArray rtf = Rtf::write(source);
+
+    QTextEdit editor;
+    editor.resize(400, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTextDocument *doc = editor.document();
+    for (int load = 0; load < 2; ++load) { // opening a project, then another
+        Rtf::read(rtf, *doc);
+        QCOMPARE(doc->blockCount(), 2000 + 4 + 1);
+        QVERIFY(doc->isLayoutEnabled());
+        QVERIFY(doc->firstBlock().layout()->lineCount() > 0);
+        QTRY_VERIFY(doc->lastBlock().layout()->lineCount() > 0);
+        QTRY_VERIFY(editor.verticalScrollBar()->maximum() > 2000 * 10);
+    }
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral(" End."));
+    QCOMPARE(doc->lastBlock().text(), QStringLiteral("Last paragraph. End."));
+
+    QTextDocument held;
+    held.setLayoutEnabled(false);
+    Rtf::read(rtf, held);
+    QVERIFY(!held.isLayoutEnabled());
 }
 
 QTEST_MAIN(TestRichTextTools)

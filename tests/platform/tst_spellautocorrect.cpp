@@ -18,7 +18,7 @@ private slots:
     {
         const std::unique_ptr<SpellChecker> owner = makeBritishSpellChecker(m_dir.path());
         if (!owner)
-            QSKIP("the en_GB hunspell dictionary is not installed");
+            QFAIL(MissingBritishDictionary);
         SpellChecker &checker = *owner;
         const auto &entries = AutoCorrectList::common().entries();
         QVERIFY(entries.size() >= 50);
@@ -96,7 +96,7 @@ private slots:
     {
         const std::unique_ptr<SpellChecker> owner = makeBritishSpellChecker(m_dir.path());
         if (!owner)
-            QSKIP("the en_GB hunspell dictionary is not installed");
+            QFAIL(MissingBritishDictionary);
         SpellChecker &checker = *owner;
         checker.addToDictionary("adn");
         QTextEdit edit;

@@ -21,7 +21,7 @@ private slots:
     void initTestCase()
     {
         if (!britishInstalled())
-            QSKIP("the en_GB hunspell dictionary is not installed");
+            QFAIL(MissingBritishDictionary);
     }
 
     void arrivesAndIsAnnounced()
@@ -49,7 +49,7 @@ private slots:
         QVERIFY(checker.hasDictionary());
         QVERIFY(!checker.isCorrect(QStringLiteral("colur")));
         QSignalSpy changed(&checker, &SpellChecker::dictionaryChanged);
-        QTest::qWait(20); // the queued hand-over finds nothing left to take
+        QCoreApplication::sendPostedEvents(); // the queued hand-over finds nothing left to take
         QCOMPARE(changed.count(), 0);
     }
 
@@ -72,7 +72,7 @@ private slots:
         QTRY_VERIFY(checker->hasDictionary());
         QVERIFY(checker->configureInBackground(britishSpellSettings()));
         delete checker;   // waits for the reading thread
-        QTest::qWait(20); // a hand-over queued for it is dropped
+        QCoreApplication::sendPostedEvents(); // a hand-over queued for it is dropped
         SpellChecker none;
         SpellSettings missing;
         missing.dictionaryFolders = {QStringLiteral("/nonexistent")};

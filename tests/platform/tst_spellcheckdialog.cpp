@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ private slots:
     {
         m_checker = makeBritishSpellChecker(m_dir.path());
         if (!m_checker)
-            QSKIP("the en_GB hunspell dictionary is not installed");
+            QFAIL(MissingBritishDictionary);
     }
 
     void walksAndCorrectsTheText()
@@ -149,6 +150,21 @@ private slots:
         QCOMPARE(prompter.last().kind, Prompter::Kind::Error);
         QVERIFY(prompter.last().text.contains("lists"));
         QVERIFY(dialog.isFinished()); // the word still counts as correct in this session
+    }
+
+    void withoutDictionaryTheReasonIsShown()
+    {
+        QTemporaryDir empty;
+        SpellSettings settings;
+        settings.dictionaryFolders = {empty.path()};
+        SpellChecker none;
+        QVERIFY(!none.configure(settings));
+        QTextEdit edit;
+        edit.setPlainText("teh");
+        SpellCheckDialog dialog(&edit, &none);
+        QVERIFY(dialog.isFinished());
+        const QString status = dialog.findChild<QLabel *>("StatusLabel")->text();
+        QVERIFY2(status.contains(none.errorString()), qPrintable(status));
     }
 
     void cleanOrReadOnlyText()

@@ -9,10 +9,10 @@ class TestSpellChecker : public QObject
 {
     Q_OBJECT
 
-    static void requireBritish(SpellChecker &checker, const SpellSettings &settings)
+    // Configures checker; false when the British dictionary is missing.
+    static bool loadBritish(SpellChecker &checker, const SpellSettings &settings)
     {
-        if (!checker.configure(settings) && !checker.hasDictionary())
-            QSKIP("the en_GB hunspell dictionary is not installed");
+        return checker.configure(settings) || checker.hasDictionary();
     }
 
 private slots:
@@ -74,7 +74,7 @@ private slots:
         QFETCH(QString, word);
         QFETCH(bool, correct);
         SpellChecker checker;
-        requireBritish(checker, britishSpellSettings());
+        QVERIFY2(loadBritish(checker, britishSpellSettings()), MissingBritishDictionary);
         QCOMPARE(checker.isCorrect(word), correct);
         QCOMPARE(checker.isCorrect(word), correct); // second answer comes from the cache
     }
@@ -94,7 +94,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, flagged);
         SpellChecker checker;
-        requireBritish(checker, britishSpellSettings());
+        QVERIFY2(loadBritish(checker, britishSpellSettings()), MissingBritishDictionary);
         QStringList got;
         for (const SpellWord &w : SpellChecker::words(text)) {
             if (!checker.isCorrect(w))
@@ -106,7 +106,7 @@ private slots:
     void suggestsCorrections()
     {
         SpellChecker checker;
-        requireBritish(checker, britishSpellSettings());
+        QVERIFY2(loadBritish(checker, britishSpellSettings()), MissingBritishDictionary);
         QVERIFY(checker.suggestions("recieve").contains("receive"));
         QCOMPARE(checker.suggestions("recieve", 1).size(), 1);
         QVERIFY(checker.suggestions("").isEmpty());
@@ -141,7 +141,7 @@ private slots:
     {
         QTemporaryDir dir;
         SpellChecker checker;
-        requireBritish(checker, britishSpellSettings(dir.path()));
+        QVERIFY2(loadBritish(checker, britishSpellSettings(dir.path())), MissingBritishDictionary);
         QSignalSpy accepted(&checker, &SpellChecker::wordAccepted);
         QVERIFY(!checker.isCorrect("quizmill"));
         QVERIFY(checker.addToDictionary("quizmill"));
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the list folder should be
         blocker.close();
         SpellChecker checker;
-        requireBritish(checker, britishSpellSettings(dir.path()));
+        QVERIFY2(loadBritish(checker, britishSpellSettings(dir.path())), MissingBritishDictionary);
         QSignalSpy failed(&checker, &SpellChecker::errorOccurred);
         QVERIFY(!checker.addToDictionary("quizmill"));
         QCOMPARE(failed.count(), 1);

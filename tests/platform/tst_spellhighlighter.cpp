@@ -47,7 +47,7 @@ private slots:
     {
         m_checker = makeBritishSpellChecker(m_dir.path());
         if (!m_checker)
-            QSKIP("the en_GB hunspell dictionary is not installed");
+            QFAIL(MissingBritishDictionary);
     }
 
     void marksMisspeltWordsLive()
@@ -84,7 +84,8 @@ private slots:
                   " fine\\cell\\row Last wrod}",
                   *edit.document());
         QCOMPARE(marked(edit.document()), (QStringList{"teh", "adn", "wrod"}));
-        QTest::qWait(50);
+        QTRY_VERIFY(edit.document()->lastBlock().layout()->lineCount() > 0);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(marked(edit.document()), (QStringList{"teh", "adn", "wrod"}));
     }
 

@@ -8,6 +8,8 @@ namespace PdfTools {
 
 // True when the tools are installed.
 bool available();
+// Why a printing test fails without them: the build installs them.
+inline constexpr char Missing[] = "poppler-utils (pdfinfo, pdftotext, pdfimages) is not installed";
 // What program writes to its standard output (empty when it fails to run).
 QString run(const QString &program, const QStringList &arguments);
 // The number of pages, -1 when it cannot be read.

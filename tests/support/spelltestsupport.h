@@ -6,6 +6,11 @@
 
 #include <memory>
 
+// Why a spelling test fails: the build installs this dictionary, so a spelling test never
+// passes over it quietly.
+inline constexpr char MissingBritishDictionary[] =
+    "the en_GB hunspell dictionary (Debian package hunspell-en-gb) is not installed";
+
 // Settings for the system's British dictionary; with a folder, the custom and ignore
 // lists are kept in its "lists" subfolder.
 SpellSettings britishSpellSettings(const QString &listFolder = QString());

@@ -56,7 +56,7 @@ void TestBigPic::clientSize()
 {
     QFETCH(QSize, picture);
     QFETCH(QSize, workArea);
-    QTEST(BigPicClientSize(picture, workArea), "client");
+    QTEST(bigPicClientSize(picture, workArea), "client");
 }
 
 void TestBigPic::loadSizesTheForm()

@@ -84,8 +84,8 @@ private slots:
     void pageSplice_data();
     void pageSplice();
 
-    void stockSizeRows();
-    void widestStockSizeTexts();
+    void rowsOfStockSizes();
+    void widestTextsOfStockSizes();
     void customSize_data();
     void customSize();
     void sizeButtons_data();
@@ -131,7 +131,7 @@ void TestBrowse::propertiesTableExample()
     // Without property values there is no table, even with fields set.
     oak.Props.clear();
     QCOMPARE(BuildPropertiesTable(oak, *config), QString());
-    QCOMPARE(BuildInfoPage(oak, *config), oak.InfoPage);
+    QCOMPARE(buildInfoPage(oak, *config), oak.InfoPage);
 }
 
 void TestBrowse::propertiesTableRows_data()
@@ -196,17 +196,17 @@ void TestBrowse::pageSplice()
     QFETCH(QString, page);
     QFETCH(QString, table);
     QFETCH(QString, expected);
-    QCOMPARE(SplicePropertiesTable(page, table), expected);
+    QCOMPARE(splicePropertiesTable(page, table), expected);
 }
 
-void TestBrowse::stockSizeRows()
+void TestBrowse::rowsOfStockSizes()
 {
     const auto config = makeConfig();
     TXMaterial material;
     // Stored order, not ID order; a per-cubic-metre size and an unknown size are left out.
     material.Sizes = {{13, 99, 0}, {11, 250, 1}, {12, 4000, 2}, {10, 100, 3}, {42, 7, 4},
                       {11, 0, 5}, {10, 123456, 6}};
-    const QList<StockSizeRow> rows = StockSizeRows(material, *config, CurrencyUnits());
+    const QList<StockSizeRow> rows = stockSizeRows(material, *config, CurrencyUnits());
     QStringList texts;
     QList<qint32> ids;
     for (const StockSizeRow &row : rows) {
@@ -224,7 +224,7 @@ void TestBrowse::stockSizeRows()
 
     material.Sizes = {{11, 5, 0}, {11, 500, 1}};
     const QList<StockSizeRow> euro =
-        StockSizeRows(material, *config, CurrencyUnits{QStringLiteral("EUR "), QStringLiteral(" c")});
+        stockSizeRows(material, *config, CurrencyUnits{QStringLiteral("EUR "), QStringLiteral(" c")});
     QCOMPARE(euro.size(), 2);
     QCOMPARE(euro[0].Text, QStringLiteral("Board : 5 c  per sq m"));
     QCOMPARE(euro[1].Text, QStringLiteral("Board : EUR 5.00  per sq m"));
@@ -232,7 +232,7 @@ void TestBrowse::stockSizeRows()
 
 // The panel's width must hold the longest row any material gives a size: the largest and
 // the smallest cost of each listed size, unknown and per-cubic-metre sizes left out.
-void TestBrowse::widestStockSizeTexts()
+void TestBrowse::widestTextsOfStockSizes()
 {
     const auto config = makeConfig();
     TXMaterial first;
@@ -240,13 +240,13 @@ void TestBrowse::widestStockSizeTexts()
     TXMaterial second;
     second.Sizes = {{10, 123456, 0}, {10, -5, 1}, {13, 99, 2}};
     TXMaterial none;
-    const QStringList texts = WidestStockSizeTexts({&first, &second, &none}, *config, CurrencyUnits());
+    const QStringList texts = widestStockSizeTexts({&first, &second, &none}, *config, CurrencyUnits());
     QCOMPARE(texts, QStringList({
         "Strip : \u00A3" "1234.56  per m",
         "Strip : -5p  per m",
         "Knob : 99p  each",
     }));
-    QVERIFY(WidestStockSizeTexts({}, *config, CurrencyUnits()).isEmpty());
+    QVERIFY(widestStockSizeTexts({}, *config, CurrencyUnits()).isEmpty());
 }
 
 void TestBrowse::customSize_data()
@@ -309,21 +309,21 @@ void TestBrowse::sizeButtons()
     if (withCustom)
         material.Sizes.append({12, 900, 1});
     const SizeButtonsState state =
-        SizeButtonsFor(hasMaterial ? &material : nullptr, rowSelected, *config);
-    QTEST(state.StockEnabled, "stock");
-    QTEST(state.CustomEnabled, "custom");
+        sizeButtonsFor(hasMaterial ? &material : nullptr, rowSelected, *config);
+    QTEST(state.stockEnabled, "stock");
+    QTEST(state.customEnabled, "custom");
 }
 
 void TestBrowse::groupListAndMaterialsOfGroup()
 {
     const auto config = makeConfig();
-    const QList<GroupListEntry> groups = GroupListEntries(*config);
+    const QList<GroupListEntry> groups = groupListEntries(*config);
     QCOMPARE(groups.size(), 3);
     QCOMPARE(groups[0].Name, QStringLiteral("All materials"));
     QCOMPARE(groups[0].ID, 0);
     QCOMPARE(groups[2].Name, QStringLiteral("Metals"));
     QCOMPARE(groups[2].ID, 7);
-    QCOMPARE(GroupListEntries(TConfiguration()).size(), 1);
+    QCOMPARE(groupListEntries(TConfiguration()).size(), 1);
 
     const TMaterialList materials = makeMaterials();
     auto names = [](const QList<TXMaterial *> &list) {
@@ -332,10 +332,10 @@ void TestBrowse::groupListAndMaterialsOfGroup()
             result << m->Name;
         return result;
     };
-    QCOMPARE(names(MaterialsOfGroup(materials, 0)), QStringList({"Oak", "Brass", "Ash", "Zinc"}));
-    QCOMPARE(names(MaterialsOfGroup(materials, 7)), QStringList({"Brass", "Zinc"}));
-    QVERIFY(MaterialsOfGroup(materials, 99).isEmpty());
-    QCOMPARE(InfoLabelText(*materials.Objects(2), materials.Count()), QStringLiteral("3 of 4"));
+    QCOMPARE(names(materialsOfGroup(materials, 0)), QStringList({"Oak", "Brass", "Ash", "Zinc"}));
+    QCOMPARE(names(materialsOfGroup(materials, 7)), QStringList({"Brass", "Zinc"}));
+    QVERIFY(materialsOfGroup(materials, 99).isEmpty());
+    QCOMPARE(infoLabelText(*materials.Objects(2), materials.Count()), QStringLiteral("3 of 4"));
 }
 
 void TestBrowse::listboxesCarryTheirObjects()
@@ -344,23 +344,23 @@ void TestBrowse::listboxesCarryTheirObjects()
     const TMaterialList materials = makeMaterials();
     QListWidget groups, mats, sizes;
 
-    FillGroupListbox(&groups, *config);
+    fillGroupListbox(&groups, *config);
     QCOMPARE(groups.count(), 3);
     QCOMPARE(groups.item(0)->text(), QStringLiteral("All materials"));
     QCOMPARE(ItemID(groups.item(0)), 0);
     QCOMPARE(ItemID(groups.item(1)), 5);
     QCOMPARE(ItemID(nullptr), -1);
 
-    FillMaterialListbox(&mats, MaterialsOfGroup(materials, 7));
+    fillMaterialListbox(&mats, materialsOfGroup(materials, 7));
     QCOMPARE(mats.count(), 2);
-    QCOMPARE(MaterialOfItem(mats.item(0)), materials.Objects(1));
+    QCOMPARE(materialOfItem(mats.item(0)), materials.Objects(1));
     QCOMPARE(mats.item(0)->data(AvailableRole).toBool(), false);
-    QCOMPARE(MaterialOfItem(nullptr), nullptr);
+    QCOMPARE(materialOfItem(nullptr), nullptr);
 
     // Refilling replaces the rows and selects nothing.
     sizes.addItem(QStringLiteral("old"));
     sizes.setCurrentRow(0);
-    FillSizeListbox(&sizes, {{QStringLiteral("A"), 10}, {QStringLiteral("B"), 13}});
+    fillSizeListbox(&sizes, {{QStringLiteral("A"), 10}, {QStringLiteral("B"), 13}});
     QCOMPARE(sizes.count(), 2);
     QCOMPARE(ItemID(sizes.item(1)), 13);
     QVERIFY(sizes.selectedItems().isEmpty());
@@ -368,10 +368,10 @@ void TestBrowse::listboxesCarryTheirObjects()
 
     // A long row before a short one is shown whole (with a scroll bar), never cut short.
     QListWidget shown;
-    SetupBrowseListbox(&shown);
+    setupBrowseListbox(&shown);
     shown.resize(120, 100);
     const QString longRow = QStringLiteral("Turning blank 300 x 75 x 75 mm : \u00A3" "18.00  each");
-    FillSizeListbox(&shown, {{longRow, 11}, {QStringLiteral("Pack : 99p  each"), 10}});
+    fillSizeListbox(&shown, {{longRow, 11}, {QStringLiteral("Pack : 99p  each"), 10}});
     shown.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shown));
     QVERIFY(shown.visualItemRect(shown.item(0)).width()
@@ -410,7 +410,7 @@ void TestBrowse::materialItemLook()
     QPalette palette;
     palette.setColor(QPalette::Text, QColor(1, 2, 3));
     palette.setColor(QPalette::HighlightedText, QColor(4, 5, 6));
-    const MaterialItemLook look = MaterialItemLookFor(available, selected, defaultSkin, palette);
+    const MaterialItemLook look = materialItemLookFor(available, selected, defaultSkin, palette);
     QCOMPARE(look.Italic, !available);
     QTEST(int(look.Background), "fill");
     QTEST(look.Text, "text");
@@ -432,10 +432,10 @@ void TestBrowse::unavailableItemIsPaintedRed()
 {
     const TMaterialList materials = makeMaterials();
     QListWidget list;
-    SetupBrowseListbox(&list);
+    setupBrowseListbox(&list);
     auto *delegate = new MaterialItemDelegate(&list);
     list.setItemDelegate(delegate);
-    FillMaterialListbox(&list, MaterialsOfGroup(materials, 0));
+    fillMaterialListbox(&list, materialsOfGroup(materials, 0));
     list.resize(200, 100);
     QCOMPARE(delegate->sizeHint(QStyleOptionViewItem(), list.model()->index(0, 0)).height(), 16);
 
@@ -538,7 +538,7 @@ void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
     const TXMaterial &oak = *materials.Objects(1);
     QCOMPARE(beech.Name, QStringLiteral("Beech \u2013 steamed"));
 
-    QCOMPARE(BuildInfoPage(beech, config), QStringLiteral(
+    QCOMPARE(buildInfoPage(beech, config), QStringLiteral(
         "<html><body><p>Beech</p>"
         "<p><font color=\"#800000\"><b>Properties</b></font></p>"
         "<table border=\"0\" width=\"100%\"><tr><td width=\"50%\">Name</td>"
@@ -547,19 +547,19 @@ void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
         "<tr><td width=\"40%\">Hardness</td><td width=\"60%\">Hard</td></tr>"
         "<tr><td width=\"40%\">Colour</td><td width=\"60%\">Mid</td></tr>"
         "</table></body></html>"));
-    QCOMPARE(BuildInfoPage(oak, config), QStringLiteral("<p>Oak</p>"));
+    QCOMPARE(buildInfoPage(oak, config), QStringLiteral("<p>Oak</p>"));
 
-    const QList<StockSizeRow> rows = StockSizeRows(beech, config, CurrencyUnits());
+    const QList<StockSizeRow> rows = stockSizeRows(beech, config, CurrencyUnits());
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].Text, QStringLiteral("25 x 50 : \u00A3" "2.50  per m"));
     QCOMPARE(rows[1].Text, QStringLiteral("Knob : 99p  each"));
     TSizeInfo info;
     QCOMPARE(FindCustomSize(beech, config, info), 1);
     QCOMPARE(info, (TSizeInfo{3, 500, 2000}));
-    QCOMPARE(StockSizeRows(oak, config, CurrencyUnits())[0].Text, QStringLiteral("Knob : \u00A3" "1.00  each"));
-    const SizeButtonsState oakButtons = SizeButtonsFor(&oak, true, config);
-    QVERIFY(!oakButtons.StockEnabled && !oakButtons.CustomEnabled);
-    QCOMPARE(InfoLabelText(oak, materials.Count()), QStringLiteral("2 of 2"));
+    QCOMPARE(stockSizeRows(oak, config, CurrencyUnits())[0].Text, QStringLiteral("Knob : \u00A3" "1.00  each"));
+    const SizeButtonsState oakButtons = sizeButtonsFor(&oak, true, config);
+    QVERIFY(!oakButtons.stockEnabled && !oakButtons.customEnabled);
+    QCOMPARE(infoLabelText(oak, materials.Count()), QStringLiteral("2 of 2"));
 }
 
 void TestBrowse::loadReplacesOnSuccess()

@@ -94,8 +94,7 @@ void TestEvalPrint::printsRangeOncePerCopy_data()
 
 void TestEvalPrint::printsRangeOncePerCopy()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(int, copies);
@@ -116,8 +115,7 @@ void TestEvalPrint::printsRangeOncePerCopy()
 
 void TestEvalPrint::paperOfThePageSettings()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     QTextDocument document;
     document.setPlainText(QStringLiteral("Text"));
     const QPageLayout before = m_printer->pageLayout();

@@ -93,7 +93,7 @@ void TestGridPrint::panel()
     QFETCH(QSize, client);
     QFETCH(bool, landscape);
     QFETCH(QRect, panel);
-    QCOMPARE(GridPreviewPanelRect(client, landscape), panel);
+    QCOMPARE(gridPreviewPanelRect(client, landscape), panel);
 }
 
 void TestGridPrint::previewFollowsSettings()
@@ -120,7 +120,7 @@ void TestGridPrint::previewFollowsSettings()
         QCOMPARE(preview.Landscape, 0);
         QVERIFY(m_settings.Portrait);
         QCOMPARE(preview.PagePnl->geometry(),
-                 GridPreviewPanelRect(preview.SB->viewport()->size(), false));
+                 gridPreviewPanelRect(preview.SB->viewport()->size(), false));
         preview.FPChk->click();
         QVERIFY(!m_settings.FitToPage);
         // The page paints: something dark (the text) on the white page.
@@ -205,8 +205,7 @@ void TestGridPrint::printsPages_data()
 
 void TestGridPrint::printsPages()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     QFETCH(int, items);
     QFETCH(int, minPages);
     QFETCH(bool, total);

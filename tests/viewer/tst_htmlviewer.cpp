@@ -18,8 +18,8 @@ class TestHtmlViewer : public QObject
 private slots:
     void initTestCase();
 
-    void resolveImagePath_data();
-    void resolveImagePath();
+    void resolvesImagePaths_data();
+    void resolvesImagePaths();
     void imageRequestReusesOneBuffer();
     void pagePicturesComeOnlyFromTheImagesFolder();
     void pageShowsNoPictureFromOutside();
@@ -62,7 +62,7 @@ void TestHtmlViewer::initTestCase()
     css.write("body { color: red; }");
 }
 
-void TestHtmlViewer::resolveImagePath_data()
+void TestHtmlViewer::resolvesImagePaths_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");    // relative to the images folder; empty: refused
@@ -87,17 +87,17 @@ void TestHtmlViewer::resolveImagePath_data()
     QTest::newRow("empty") << "" << "";
 }
 
-void TestHtmlViewer::resolveImagePath()
+void TestHtmlViewer::resolvesImagePaths()
 {
     QFETCH(QString, source);
     QFETCH(QString, expected);
-    const QString resolved = ResolveImagePath(m_images, source);
+    const QString resolved = resolveImagePath(m_images, source);
     if (expected.isEmpty())
         QCOMPARE(resolved, QString());
     else
         QCOMPARE(QFileInfo(resolved).canonicalFilePath(),
                  QFileInfo(m_images + expected).canonicalFilePath());
-    QCOMPARE(ResolveImagePath(QString(), source), QString());
+    QCOMPARE(resolveImagePath(QString(), source), QString());
 }
 
 void TestHtmlViewer::imageRequestReusesOneBuffer()
@@ -281,7 +281,7 @@ void TestHtmlViewer::backgroundItems()
     QFETCH(int, tick);
     QFETCH(QColor, rgb);
     QCOMPARE(InfoBackgroundTick(color), tick);
-    QCOMPARE(ColorFromWindowsValue(color), rgb);
+    QCOMPARE(colorFromWindowsValue(color), rgb);
     QCOMPARE(ColorToWindowsValue(rgb), color);
     if (tick >= 0) {
         QCOMPARE(InfoBackgroundForTag(InfoBackgrounds[tick].tag), color);

@@ -172,8 +172,7 @@ void TestMainFrmPrinting::cuttingList_data()
 
 void TestMainFrmPrinting::cuttingList()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     QFETCH(int, items);
     QFETCH(int, minPages);
     QFETCH(bool, total);
@@ -267,8 +266,7 @@ void TestMainFrmPrinting::cuttingListCancelledDialog()
 
 void TestMainFrmPrinting::evaluationPaper()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     TMainFrm frm;
     frm.printing()->UserName = QStringLiteral("Ann");
     frm.printing()->Printer->setPageSize(QPageSize(QPageSize::A4));
@@ -297,8 +295,7 @@ void TestMainFrmPrinting::evaluationRangeAndCopies_data()
 
 void TestMainFrmPrinting::evaluationRangeAndCopies()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(int, copies);

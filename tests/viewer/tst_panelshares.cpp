@@ -58,7 +58,7 @@ private slots:
 
         window.resize(420, 300);
         QTRY_COMPARE(window.width(), 420);
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(); // the layout the resize asked for
         QVERIFY(groups->width() >= 101); // the left panel's 100-pixel rule holds
 
         window.resize(1000, 700);

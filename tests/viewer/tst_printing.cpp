@@ -113,7 +113,7 @@ void TestPrinting::footerReplacesMarkersOnce()
     QFETCH(QString, name);
     QFETCH(QString, left);
     QCOMPARE(FooterTemplateText.size(), 237);
-    const QString footer = InfoPageFooter(FooterTemplateText, name, 2);
+    const QString footer = infoPageFooter(FooterTemplateText, name, 2);
     QVERIFY2(footer.contains(left), qPrintable(footer));
     QVERIFY(footer.contains(QStringLiteral("<td>\u00A9 Orvane</td>")));
     QVERIFY(footer.contains(QStringLiteral("<td align=\"right\">Page 2</td>")));
@@ -195,7 +195,7 @@ void TestPrinting::previewPanel()
     QFETCH(bool, zoomed);
     QFETCH(QRect, panel);
     // Letter at 600 pixels per inch.
-    QCOMPARE(HtmlPreviewPanelRect(client, zoomed, QSizeF(5100, 6600), 600, 600), panel);
+    QCOMPARE(htmlPreviewPanelRect(client, zoomed, QSizeF(5100, 6600), 600, 600), panel);
 }
 
 void TestPrinting::previewPaging()
@@ -238,12 +238,11 @@ void TestPrinting::previewPageIsPaper()
 
 void TestPrinting::printsChosenRangeWithFooters()
 {
-    if (!PdfTools::available())
-        QSKIP("poppler-utils is not installed");
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
     m_viewer->loadFromString(ThreePages);
     const QString name = QStringLiteral("Ann <b>#center");
     THTMLPrntPrevFrm preview(nullptr, m_viewer.get(), m_printer.get(), [name](int page) {
-        return InfoPageFooter(FooterTemplateText, name, page);
+        return infoPageFooter(FooterTemplateText, name, page);
     });
     RecordingPrinterChooser chooser;
     const QString pdf = m_dir->path() + "/info.pdf";

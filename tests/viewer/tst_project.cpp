@@ -637,7 +637,8 @@ void TestProject::otherActionsDoNotMark()
     frm->evaluation()->ZoomListClick(1);
     frm->evaluation()->TAR1->trigger();
     frm->evaluation()->TAR1->trigger();
-    QTest::qWait(50); // spell marks
+    // the dictionary arrives and marks the misspelt words
+    QTRY_VERIFY(!ed->document()->firstBlock().layout()->formats().isEmpty());
     frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("new summary"));
     RichTextExtras extras = ed->extras();
     extras.footer = QStringLiteral("printed by me");

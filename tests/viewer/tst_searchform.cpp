@@ -242,8 +242,7 @@ void TestSearchForm::levelClicks()
     QVERIFY(!f.ClearBtn->isHidden());
 
     for (const int level : cycle) {
-        // Clicks far enough apart not to make a double click.
-        QTest::qWait(QApplication::doubleClickInterval() + 10);
+        // QTest stamps each click a double-click interval after the one before.
         pressRow(f.SearchListbox, row, Qt::MouseButton(button));
         QCOMPARE(f.Props()[row].Level, level);
         QCOMPARE(f.SearchListbox->item(row)->data(SearchPropDelegate::LevelTextRole).toString(),
@@ -258,7 +257,7 @@ void TestSearchForm::clickBelowLastRowDoesNothing()
     TSearchFrm &f = *m_form;
     f.PC->setCurrentIndex(TSearchFrm::PropertyPage);
     f.resize(600, 500);
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(); // the layout the resize asked for
     const QRect last = f.SearchListbox->visualItemRect(f.SearchListbox->item(2));
     const QPoint below(last.center().x(), last.bottom() + 20);
     QVERIFY(below.y() < f.SearchListbox->viewport()->height());
@@ -499,7 +498,7 @@ void TestSearchForm::rowPainting()
     f.PC->setCurrentIndex(TSearchFrm::PropertyPage);
     f.CycleLevel(1); // Grain: Coarse, in red
     f.SearchListbox->setCurrentRow(0);
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();
     const QImage image = f.SearchListbox->viewport()->grab().toImage();
     const int divider = SearchPropDelegate::dividerX(f.SearchListbox->viewport()->width());
     const QRect selected = f.SearchListbox->visualItemRect(f.SearchListbox->item(0));

@@ -180,7 +180,7 @@ void TestCuttingList::dimensionText()
 {
     QFETCH(int, millimetres);
     QFETCH(QString, text);
-    QCOMPARE(CuttingListDimensionText(millimetres), text);
+    QCOMPARE(cuttingListDimensionText(millimetres), text);
 }
 
 void TestCuttingList::dimensionAccessorsReadTheirField()

@@ -103,8 +103,8 @@ void TestNumberEntry::dimension()
     const auto d = NumberEntry::readDimension(text, millimetres);
     QCOMPARE(d.has_value(), ok);
     if (ok) {
-        QCOMPARE(d->Metres, metres);
-        QCOMPARE(d->Millimetres, whole);
+        QCOMPARE(d->metres, metres);
+        QCOMPARE(d->millimetres, whole);
     }
 }
 

@@ -22,7 +22,7 @@ int roundHalfEven(double value)
 
 } // namespace
 
-QSize BigPicClientSize(QSize picture, QSize workArea)
+QSize bigPicClientSize(QSize picture, QSize workArea)
 {
     const double w = picture.width();
     const double h = picture.height();
@@ -104,7 +104,7 @@ bool LoadBigPicture(TBigPicFrm &form, const QString &path, const QRect &workArea
         throw Exception(QStringLiteral("Cannot show the picture \"%1\". %2").arg(path, reason));
     }
     form.setPicture(picture);
-    const QSize client = BigPicClientSize(picture.size(), workArea.size());
+    const QSize client = bigPicClientSize(picture.size(), workArea.size());
     form.resize(client);
     return true;
 }

@@ -16,7 +16,7 @@ class QPaintEvent;
 // height when that is smaller), the width following the picture's aspect ratio, and both
 // narrowed to the work-area width when the window would be wider. Rounded to the nearest
 // integer, halves to even. The picture must not be empty.
-QSize BigPicClientSize(QSize picture, QSize workArea);
+QSize bigPicClientSize(QSize picture, QSize workArea);
 
 // The image control of the window: the picture centred, scaled to the control with its
 // aspect ratio kept, smoothly resampled.

@@ -16,7 +16,7 @@ constexpr int ItemHeight = 16;
 
 } // namespace
 
-QList<GroupListEntry> GroupListEntries(const TConfiguration &config)
+QList<GroupListEntry> groupListEntries(const TConfiguration &config)
 {
     QList<GroupListEntry> entries;
     entries.reserve(config.GroupCount() + 1);
@@ -26,7 +26,7 @@ QList<GroupListEntry> GroupListEntries(const TConfiguration &config)
     return entries;
 }
 
-QList<TXMaterial *> MaterialsOfGroup(const TMaterialList &materials, qint32 groupID)
+QList<TXMaterial *> materialsOfGroup(const TMaterialList &materials, qint32 groupID)
 {
     QList<TXMaterial *> result;
     if (groupID == 0)
@@ -38,13 +38,13 @@ QList<TXMaterial *> MaterialsOfGroup(const TMaterialList &materials, qint32 grou
     return result;
 }
 
-QString InfoLabelText(const TXMaterial &material, int materialCount)
+QString infoLabelText(const TXMaterial &material, int materialCount)
 {
     return QString::number(qint64(material.ListIndex) + 1) + QLatin1String(" of ")
            + QString::number(materialCount);
 }
 
-void SetupBrowseListbox(QListWidget *list)
+void setupBrowseListbox(QListWidget *list)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
@@ -67,12 +67,12 @@ void refill(QListWidget *list, int count, MakeItem makeItem)
 
 } // namespace
 
-void FillGroupListbox(QListWidget *list, const TConfiguration &config)
+void fillGroupListbox(QListWidget *list, const TConfiguration &config)
 {
-    FillGroupListbox(list, GroupListEntries(config));
+    fillGroupListbox(list, groupListEntries(config));
 }
 
-void FillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries)
+void fillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries)
 {
     refill(list, int(entries.size()), [&](int i) {
         auto *item = new QListWidgetItem(entries[i].Name);
@@ -81,7 +81,7 @@ void FillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries)
     });
 }
 
-void FillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials)
+void fillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials)
 {
     refill(list, int(materials.size()), [&](int i) {
         TXMaterial *material = materials[i];
@@ -92,7 +92,7 @@ void FillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials
     });
 }
 
-void FillSizeListbox(QListWidget *list, const QList<StockSizeRow> &rows)
+void fillSizeListbox(QListWidget *list, const QList<StockSizeRow> &rows)
 {
     // Size texts differ much in length and the list is short: every row is measured, so
     // that a long row gets a scroll bar instead of losing its price to an ellipsis.
@@ -113,14 +113,14 @@ qint32 ItemID(const QListWidgetItem *item)
     return ok ? id : -1;
 }
 
-TXMaterial *MaterialOfItem(const QListWidgetItem *item)
+TXMaterial *materialOfItem(const QListWidgetItem *item)
 {
     return item ? static_cast<TXMaterial *>(item->data(MaterialRole).value<void *>()) : nullptr;
 }
 
 const QColor UnavailableSelectedColour(0xA0, 0x00, 0x00);
 
-MaterialItemLook MaterialItemLookFor(bool available, bool selected, bool defaultSkin,
+MaterialItemLook materialItemLookFor(bool available, bool selected, bool defaultSkin,
                                      const QPalette &palette)
 {
     MaterialItemLook look;
@@ -158,7 +158,7 @@ void MaterialItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QVariant availableData = index.data(AvailableRole);
     const bool available = !availableData.isValid() || availableData.toBool();
     const bool selected = opt.state.testFlag(QStyle::State_Selected);
-    const MaterialItemLook look = MaterialItemLookFor(available, selected, m_defaultSkin, opt.palette);
+    const MaterialItemLook look = materialItemLookFor(available, selected, m_defaultSkin, opt.palette);
 
     painter->save();
     switch (look.Background) {

@@ -25,32 +25,32 @@ inline constexpr int MaterialRole = Qt::UserRole + 1;
 inline constexpr int AvailableRole = Qt::UserRole + 2;
 
 // The group list: "All materials" with ID 0, then every group in configuration order.
-QList<GroupListEntry> GroupListEntries(const TConfiguration &config);
+QList<GroupListEntry> groupListEntries(const TConfiguration &config);
 
 // The materials listed for a group, in file order: all of them for ID 0 ("All
 // materials"), else those whose GroupID equals groupID.
-QList<TXMaterial *> MaterialsOfGroup(const TMaterialList &materials, qint32 groupID);
+QList<TXMaterial *> materialsOfGroup(const TMaterialList &materials, qint32 groupID);
 
 // InfoLabel: the material's place in the file and the number of materials, "3 of 40".
-QString InfoLabelText(const TXMaterial &material, int materialCount);
+QString infoLabelText(const TXMaterial &material, int materialCount);
 
 // Tahoma 13 pixels, items 16 pixels high, one selection.
-void SetupBrowseListbox(QListWidget *list);
+void setupBrowseListbox(QListWidget *list);
 
 // The width that a list needs to show a text line of the given width whole: the line,
 // the list's frame, its item margins and a vertical scroll bar.
 int listWidthFor(const QListWidget *list, int widestText);
 
-void FillGroupListbox(QListWidget *list, const TConfiguration &config);
-void FillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries);
-void FillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials);
+void fillGroupListbox(QListWidget *list, const TConfiguration &config);
+void fillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries);
+void fillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials);
 // Rows with no entry selected afterwards.
-void FillSizeListbox(QListWidget *list, const QList<StockSizeRow> &rows);
+void fillSizeListbox(QListWidget *list, const QList<StockSizeRow> &rows);
 
 // The ID an item of the group or size list carries; -1 for none.
 qint32 ItemID(const QListWidgetItem *item);
 // The material an item of the material list carries; null for none.
-TXMaterial *MaterialOfItem(const QListWidgetItem *item);
+TXMaterial *materialOfItem(const QListWidgetItem *item);
 
 // How a material item is drawn: italic when the material is not available; the
 // background is the list's base colour, the highlight when selected with the "Default"
@@ -64,7 +64,7 @@ struct MaterialItemLook
     Fill Background = Fill::Base;
     QColor Text;
 };
-MaterialItemLook MaterialItemLookFor(bool available, bool selected, bool defaultSkin,
+MaterialItemLook materialItemLookFor(bool available, bool selected, bool defaultSkin,
                                      const QPalette &palette);
 extern const QColor UnavailableSelectedColour;
 

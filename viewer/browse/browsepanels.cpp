@@ -52,7 +52,7 @@ QListWidget *BrowsePanels::makeList(const char *name, const QString &hint, void 
     // A click, or moving through a list with the keyboard, runs the list's click handler.
     auto *list = new QListWidget(m_window.Frame());
     list->setObjectName(QLatin1String(name));
-    SetupBrowseListbox(list);
+    setupBrowseListbox(list);
     list->setToolTip(hint);
     list->setStatusTip(hint);
     connect(list, &QListWidget::itemClicked, this, click);
@@ -197,7 +197,7 @@ void BrowsePanels::LoadDatabase(const QString &path)
     ClearListboxes();
     CurrentGroup = -1;
 
-    FillMaterialListbox(MatListbox, MaterialsOfGroup(m_ctx.MaterialList, 0));
+    fillMaterialListbox(MatListbox, materialsOfGroup(m_ctx.MaterialList, 0));
     FillGroupList();
     if (GroupListbox->count() > 0)
         GroupListbox->setCurrentRow(0);
@@ -230,12 +230,12 @@ void BrowsePanels::ClearMaterials()
 
 void BrowsePanels::FillGroupList()
 {
-    FillGroupListbox(GroupListbox, *m_ctx.Config);
+    fillGroupListbox(GroupListbox, *m_ctx.Config);
 }
 
 void BrowsePanels::FilterMaterials(qint32 groupId)
 {
-    FillMaterialListbox(MatListbox, MaterialsOfGroup(m_ctx.MaterialList, groupId));
+    fillMaterialListbox(MatListbox, materialsOfGroup(m_ctx.MaterialList, groupId));
 }
 
 void BrowsePanels::SelectGroup(int index)
@@ -261,7 +261,7 @@ TXMaterial *BrowsePanels::MaterialAt(int index) const
 {
     if (index < 0 || m_ctx.MaterialList.IsEmpty() || index >= MatListbox->count())
         return nullptr;
-    return MaterialOfItem(MatListbox->item(index));
+    return materialOfItem(MatListbox->item(index));
 }
 
 TXMaterial *BrowsePanels::SelectedMaterial() const
@@ -269,7 +269,7 @@ TXMaterial *BrowsePanels::SelectedMaterial() const
     const QListWidgetItem *item = MatListbox->currentItem();
     if (!item || !item->isSelected())
         return nullptr;
-    return MaterialOfItem(item);
+    return materialOfItem(item);
 }
 
 std::optional<qint32> BrowsePanels::SelectedSizeID() const
@@ -285,8 +285,8 @@ void BrowsePanels::ShowMaterial(int index)
     const TXMaterial *material = MaterialAt(index);
     if (!material)
         return;
-    Viewer->loadFromString(BuildInfoPage(*material, *m_ctx.Config));
-    emit materialShown(InfoLabelText(*material, m_ctx.MaterialList.Count()), material->Name, !material->Available);
+    Viewer->loadFromString(buildInfoPage(*material, *m_ctx.Config));
+    emit materialShown(infoLabelText(*material, m_ctx.MaterialList.Count()), material->Name, !material->Available);
 }
 
 QString BrowsePanels::BuildPropertiesTable(int index) const
@@ -300,15 +300,15 @@ void BrowsePanels::FillStockSizes(int index)
     const TXMaterial *material = MaterialAt(index);
     if (!material)
         return;
-    FillSizeListbox(SizeListbox, StockSizeRows(*material, *m_ctx.Config, m_ctx.Currency));
+    fillSizeListbox(SizeListbox, stockSizeRows(*material, *m_ctx.Config, m_ctx.Currency));
 }
 
 void BrowsePanels::UpdateSizeButtons()
 {
     const SizeButtonsState state =
-        SizeButtonsFor(SelectedMaterial(), !SizeListbox->selectedItems().isEmpty(), *m_ctx.Config);
-    AddStockBtn->setEnabled(state.StockEnabled);
-    AddCustomBtn->setEnabled(state.CustomEnabled);
+        sizeButtonsFor(SelectedMaterial(), !SizeListbox->selectedItems().isEmpty(), *m_ctx.Config);
+    AddStockBtn->setEnabled(state.stockEnabled);
+    AddCustomBtn->setEnabled(state.customEnabled);
 }
 
 void BrowsePanels::GroupListboxClick()
@@ -425,7 +425,7 @@ QList<int> BrowsePanels::PanelWidths() const
         const QListWidgetItem *item = MatListbox->item(i);
         widestName = qMax(widestName, qMax(names.horizontalAdvance(item->text()),
                                            italicNames.horizontalAdvance(item->text())));
-        if (const TXMaterial *material = MaterialOfItem(item))
+        if (const TXMaterial *material = materialOfItem(item))
             materials << material;
     }
     const QFontMetrics groups(GroupListbox->font());
@@ -436,7 +436,7 @@ QList<int> BrowsePanels::PanelWidths() const
     int widestSize = 0;
     if (m_ctx.Config) {
         const QFontMetrics sizes(SizeListbox->font());
-        for (const QString &text : WidestStockSizeTexts(materials, *m_ctx.Config, m_ctx.Currency))
+        for (const QString &text : widestStockSizeTexts(materials, *m_ctx.Config, m_ctx.Currency))
             widestSize = qMax(widestSize, sizes.horizontalAdvance(text));
     }
     const int right = qMax(StockToolbar->sizeHint().width(), listWidthFor(SizeListbox, widestSize));
@@ -454,7 +454,7 @@ void BrowsePanels::ShowSearchResults(const QList<TSearchResult> &List)
     materials.reserve(List.size());
     for (const TSearchResult &result : List)
         materials.append(result.Material);
-    FillMaterialListbox(MatListbox, materials);
+    fillMaterialListbox(MatListbox, materials);
     if (MatListbox->count() > 0)
         MatListbox->setCurrentRow(0);
     ShowMaterial(0);

@@ -92,7 +92,7 @@ void HtmlViewer::setDefaultBackgroundValue(quint32 value)
 {
     m_background = value & 0xFFFFFF;
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, ColorFromWindowsValue(m_background));
+    pal.setColor(QPalette::Base, colorFromWindowsValue(m_background));
     setPalette(pal);
 }
 
@@ -105,7 +105,7 @@ QString HtmlViewer::pictureAt(const QPoint &viewportPos) const
 
 const QImage &HtmlViewer::noPicture()
 {
-    return NoPicture();
+    return noPictureImage();
 }
 
 QImage HtmlViewer::pictureBitmap(const QString &source) const
@@ -131,7 +131,7 @@ QVariant HtmlViewer::loadResource(int type, const QUrl &name)
     if (type != QTextDocument::ImageResource)
         return {};    // pages take nothing else from the disk
     const QString source = name.toString();
-    const QString path = ResolveImagePath(m_imagesDir, source);
+    const QString path = resolveImagePath(m_imagesDir, source);
     if (path.isEmpty())
         return noPicture();
     const QFileInfo file(path);
@@ -170,7 +170,7 @@ void HtmlViewer::mouseReleaseEvent(QMouseEvent *event)
     m_pressedPicture.clear();
     if (!samePicture)
         return;
-    const QString path = ResolveImagePath(m_imagesDir, picture);
+    const QString path = resolveImagePath(m_imagesDir, picture);
     if (!path.isEmpty())
         emit pictureClicked(path);
 }

@@ -373,11 +373,11 @@ void TAddExtraFrm::LengthEditChange()
                 ExtraWidth = 0;
             ExtraTotalCost = 0;
         } else {
-            ExtraLength = length->Metres;
+            ExtraLength = length->metres;
             if (rule == PerMetre) {
                 ExtraTotalCost = double(Money::extendedProduct(ExtraUnitCost, ExtraLength));
             } else {
-                ExtraWidth = width->Metres;
+                ExtraWidth = width->metres;
                 ExtraTotalCost = double(Money::extendedProduct(ExtraUnitCost, ExtraLength, ExtraWidth));
             }
             TotalCostLabel->setText(CostPreview::extraCostLabel(ExtraTotalCost));

@@ -489,7 +489,7 @@ bool TCutDlgFrm::previewLinear()
         return false;
     }
     LengthCostLabel->setText(CostPreview::costLabel(
-        CostPreview::hundredths(Item->UnitCost, {length->Metres}, LengthSE->value()), m_currency));
+        CostPreview::hundredths(Item->UnitCost, {length->metres}, LengthSE->value()), m_currency));
     return true;
 }
 
@@ -502,7 +502,7 @@ bool TCutDlgFrm::previewSquare()
         return false;
     }
     SqCostLabel->setText(CostPreview::costLabel(
-        CostPreview::hundredths(Item->UnitCost, {width->Metres, length->Metres}, SquareSE->value()), m_currency));
+        CostPreview::hundredths(Item->UnitCost, {width->metres, length->metres}, SquareSE->value()), m_currency));
     return true;
 }
 
@@ -516,7 +516,7 @@ bool TCutDlgFrm::previewVolume()
         return false;
     }
     VolCostLabel->setText(CostPreview::costLabel(CostPreview::hundredths(
-        Item->UnitCost, {width->Metres, length->Metres, thick->Metres}, VolumeSE->value()), m_currency));
+        Item->UnitCost, {width->metres, length->metres, thick->metres}, VolumeSE->value()), m_currency));
     return true;
 }
 
@@ -524,24 +524,24 @@ void TCutDlgFrm::LengthEditChange()
 {
     const bool ok = previewLinear();
     AddBtn->setEnabled(ok);
-    Item->Length = ok ? field(LengthEdit, LengthRBmm)->Millimetres : 0;
+    Item->Length = ok ? field(LengthEdit, LengthRBmm)->millimetres : 0;
 }
 
 void TCutDlgFrm::DoSquareEditChange()
 {
     const bool ok = previewSquare();
     AddBtn->setEnabled(ok);
-    Item->Width = ok ? field(SqWidthEdit, SqWidthRBmm)->Millimetres : 0;
-    Item->Length = ok ? field(SqLengthEdit, SqLengthRBmm)->Millimetres : 0;
+    Item->Width = ok ? field(SqWidthEdit, SqWidthRBmm)->millimetres : 0;
+    Item->Length = ok ? field(SqLengthEdit, SqLengthRBmm)->millimetres : 0;
 }
 
 void TCutDlgFrm::DoVolumeEditChange()
 {
     const bool ok = previewVolume();
     AddBtn->setEnabled(ok);
-    Item->Width = ok ? field(VolWidthEdit, VolWidthRBmm)->Millimetres : 0;
-    Item->Length = ok ? field(VolLengthEdit, VolLengthRBmm)->Millimetres : 0;
-    Item->Thickness = ok ? field(VolThickEdit, VolThickRBmm)->Millimetres : 0;
+    Item->Width = ok ? field(VolWidthEdit, VolWidthRBmm)->millimetres : 0;
+    Item->Length = ok ? field(VolLengthEdit, VolLengthRBmm)->millimetres : 0;
+    Item->Thickness = ok ? field(VolThickEdit, VolThickRBmm)->millimetres : 0;
 }
 
 void TCutDlgFrm::LengthSEValueChanged()

@@ -64,7 +64,7 @@ std::optional<QColor> textColour(quint32 value)
 {
     if ((value & 0xFF000000u) != 0)
         return std::nullopt;
-    return ColorFromWindowsValue(value);
+    return colorFromWindowsValue(value);
 }
 
 void applyTextColour(QWidget *widget, quint32 value)

@@ -156,7 +156,7 @@ void TCuttingList::SetDescription(int index, const QString &text)
         item->Description = text;
 }
 
-QString CuttingListDimensionText(qint32 millimetres)
+QString cuttingListDimensionText(qint32 millimetres)
 {
     if (millimetres == 0)
         return QString();
@@ -168,19 +168,19 @@ QString CuttingListDimensionText(qint32 millimetres)
 QString TCuttingList::WidthText(int index) const
 {
     const TCuttingListItem *item = row(index);
-    return item ? CuttingListDimensionText(item->Width) : QString();
+    return item ? cuttingListDimensionText(item->Width) : QString();
 }
 
 QString TCuttingList::LengthText(int index) const
 {
     const TCuttingListItem *item = row(index);
-    return item ? CuttingListDimensionText(item->Length) : QString();
+    return item ? cuttingListDimensionText(item->Length) : QString();
 }
 
 QString TCuttingList::ThicknessText(int index) const
 {
     const TCuttingListItem *item = row(index);
-    return item ? CuttingListDimensionText(item->Thickness) : QString();
+    return item ? cuttingListDimensionText(item->Thickness) : QString();
 }
 
 QString TCuttingList::UnitCostText(int index, const CurrencyUnits &units) const
@@ -201,7 +201,7 @@ QString TCuttingList::TotalCostText(const CurrencyUnits &units) const
 {
     double sum = 0;
     for (const auto &item : m_items) {
-        if (IsKnownCostType(item->CostType))
+        if (isKnownCostType(item->CostType))
             sum = double(static_cast<long double>(sum) + item->Cost());
     }
     if (sum < 0.01)

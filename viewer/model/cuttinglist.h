@@ -107,4 +107,4 @@ private:
 };
 
 // The text of a dimension in millimetres, as the grid shows it.
-QString CuttingListDimensionText(qint32 millimetres);
+QString cuttingListDimensionText(qint32 millimetres);

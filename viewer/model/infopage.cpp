@@ -45,7 +45,7 @@ QString BuildPropertiesTable(const TXMaterial &material, const TConfiguration &c
     return table;
 }
 
-QString SplicePropertiesTable(const QString &page, const QString &table)
+QString splicePropertiesTable(const QString &page, const QString &table)
 {
     if (table.isEmpty())
         return page;
@@ -59,7 +59,7 @@ QString SplicePropertiesTable(const QString &page, const QString &table)
     return result;
 }
 
-QString BuildInfoPage(const TXMaterial &material, const TConfiguration &config)
+QString buildInfoPage(const TXMaterial &material, const TConfiguration &config)
 {
-    return SplicePropertiesTable(material.InfoPage, BuildPropertiesTable(material, config));
+    return splicePropertiesTable(material.InfoPage, BuildPropertiesTable(material, config));
 }

@@ -18,7 +18,7 @@ QString BuildPropertiesTable(const TXMaterial &material, const TConfiguration &c
 // page with table put in: a page that ends with exactly "</body></html>" gets the table
 // before those 14 characters; otherwise before its last "</body>" (any letter case), or
 // at its end when it has none. An empty table leaves the page as it is.
-QString SplicePropertiesTable(const QString &page, const QString &table);
+QString splicePropertiesTable(const QString &page, const QString &table);
 
 // The page that the viewer shows for the material.
-QString BuildInfoPage(const TXMaterial &material, const TConfiguration &config);
+QString buildInfoPage(const TXMaterial &material, const TConfiguration &config);

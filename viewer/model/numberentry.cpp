@@ -71,11 +71,11 @@ std::optional<Dimension> readDimension(const QString &text, bool millimetres)
     if (millimetres && *value > Int32Max)
         return std::nullopt;
     Dimension d;
-    d.Metres = millimetres ? double(Money::extendedProduct(*value, 0.001L)) : double(*value);
-    const long double whole = Money::roundHalfEven(Money::extendedProduct(1000.0L, d.Metres));
+    d.metres = millimetres ? double(Money::extendedProduct(*value, 0.001L)) : double(*value);
+    const long double whole = Money::roundHalfEven(Money::extendedProduct(1000.0L, d.metres));
     if (whole > Int32Max)
         return std::nullopt;
-    d.Millimetres = qint32(whole);
+    d.millimetres = qint32(whole);
     return d;
 }
 

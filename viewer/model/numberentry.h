@@ -24,8 +24,8 @@ long double readOrThrow(const QString &text);
 // even. Nothing when the text is not a number or the millimetres exceed int32.
 struct Dimension
 {
-    double Metres = 0;
-    qint32 Millimetres = 0;
+    double metres = 0;
+    qint32 millimetres = 0;
 };
 std::optional<Dimension> readDimension(const QString &text, bool millimetres);
 

@@ -5,7 +5,7 @@ const QString FooterTemplateText = QStringLiteral(
     "<table border=\"0\" cellspacing=\"2\" cellpadding=\"1\" width=\"100%\"><tr>"
     "<td>#left</td><td>#center</td><td align=\"right\">#right</td></tr></table></body></html>");
 
-QString InfoPageFooter(const QString &footerTemplate, const QString &userName, int pageNumber)
+QString infoPageFooter(const QString &footerTemplate, const QString &userName, int pageNumber)
 {
     const struct
     {

@@ -10,4 +10,4 @@ extern const QString FooterTemplateText;
 // "© Orvane" and "#right" "Page " followed by the number. The markers are replaced in
 // one pass over the template, and the name is HTML-escaped, so a name prints literally
 // whatever it holds (markup, "&", or a marker of its own).
-QString InfoPageFooter(const QString &footerTemplate, const QString &userName, int pageNumber);
+QString infoPageFooter(const QString &footerTemplate, const QString &userName, int pageNumber);

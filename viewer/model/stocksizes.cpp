@@ -5,7 +5,7 @@
 #include "money.h"
 #include "sharedsettings.h"
 
-QString SizeCostText(qint32 cost, const CurrencyUnits &units)
+QString sizeCostText(qint32 cost, const CurrencyUnits &units)
 {
     return Money::hundredthsText(cost, units);
 }
@@ -14,7 +14,7 @@ namespace {
 
 QString rowText(const TConfiguration &config, int index, qint32 cost, const CurrencyUnits &units)
 {
-    return config.SizeName(index) + QLatin1String(" : ") + SizeCostText(cost, units) + QLatin1String("  ")
+    return config.SizeName(index) + QLatin1String(" : ") + sizeCostText(cost, units) + QLatin1String("  ")
            + CostUnitText(config.SizeCostType(index));
 }
 
@@ -27,7 +27,7 @@ bool listed(const TConfiguration &config, int index)
 
 } // namespace
 
-QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config,
+QList<StockSizeRow> stockSizeRows(const TXMaterial &material, const TConfiguration &config,
                                   const CurrencyUnits &units)
 {
     QList<StockSizeRow> rows;
@@ -42,7 +42,7 @@ QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfigurati
     return rows;
 }
 
-QList<QString> WidestStockSizeTexts(const QList<const TXMaterial *> &materials, const TConfiguration &config,
+QList<QString> widestStockSizeTexts(const QList<const TXMaterial *> &materials, const TConfiguration &config,
                                     const CurrencyUnits &units)
 {
     // The text of a cost grows with its magnitude: the largest and the smallest cost of a
@@ -95,7 +95,7 @@ bool HasCustomSize(const TXMaterial &material, const TConfiguration &config)
     return FindCustomSize(material, config, info) >= 0;
 }
 
-SizeButtonsState SizeButtonsFor(const TXMaterial *selected, bool sizeRowSelected,
+SizeButtonsState sizeButtonsFor(const TXMaterial *selected, bool sizeRowSelected,
                                 const TConfiguration &config)
 {
     if (!selected || !selected->Available)

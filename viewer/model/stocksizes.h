@@ -21,16 +21,16 @@ struct StockSizeRow
 
 // The cost text of a size cost in hundredths: the currency symbol and two decimals from
 // 100 on, else the hundredths followed by the sub-unit symbol ("£2.50", "£1.00", "99p").
-QString SizeCostText(qint32 cost, const CurrencyUnits &units);
+QString sizeCostText(qint32 cost, const CurrencyUnits &units);
 
 // One row per size entry of the material in stored order, except those of cost type 0
 // (including sizes the configuration lacks) and 3.
-QList<StockSizeRow> StockSizeRows(const TXMaterial &material, const TConfiguration &config,
+QList<StockSizeRow> stockSizeRows(const TXMaterial &material, const TConfiguration &config,
                                   const CurrencyUnits &units);
 
 // For each listed size of the configuration, the rows with the longest and the shortest
 // cost that any of the materials gives it: the texts that the panel's width must hold.
-QList<QString> WidestStockSizeTexts(const QList<const TXMaterial *> &materials, const TConfiguration &config,
+QList<QString> widestStockSizeTexts(const QList<const TXMaterial *> &materials, const TConfiguration &config,
                                     const CurrencyUnits &units);
 
 // True when an entry of the material names a per-cubic-metre size with a cost above 0.
@@ -43,12 +43,12 @@ int FindCustomSize(const TXMaterial &material, const TConfiguration &config, TSi
 
 struct SizeButtonsState
 {
-    bool StockEnabled = false;   // "Stock size"
-    bool CustomEnabled = false;  // "Custom size"
+    bool stockEnabled = false;   // "Stock size"
+    bool customEnabled = false;  // "Custom size"
 };
 
 // Both disabled without a selected material or for one that is not available in the
 // workshop; else "Stock size" follows whether a size row is selected and "Custom size"
 // HasCustomSize.
-SizeButtonsState SizeButtonsFor(const TXMaterial *selected, bool sizeRowSelected,
+SizeButtonsState sizeButtonsFor(const TXMaterial *selected, bool sizeRowSelected,
                                 const TConfiguration &config);

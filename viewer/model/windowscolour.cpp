@@ -1,6 +1,6 @@
 #include "windowscolour.h"
 
-QColor ColorFromWindowsValue(quint32 value)
+QColor colorFromWindowsValue(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }

@@ -98,7 +98,7 @@ void EvaluationPrinter::print(QPrinter &printer, int first, int last) const
     printer.setPageLayout(m_extras.page.pageLayout());
     try {
         const double dpi = printer.resolution();
-        RunPrintJob(printer, first, last,
+        runPrintJob(printer, first, last,
                     [&](QPainter &painter, int page) { paintPage(painter, page - 1, dpi); });
     } catch (...) {
         printer.setPageLayout(before);

@@ -234,7 +234,7 @@ void GridPrinter::print(QPrinter &printer) const
     const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size() * 10;
     const Layout l = layout(paper);
     const double toDevice = printer.resolution() / UnitsPerInch;
-    RunPrintJob(printer, 1, int(l.pages.size()), [&](QPainter &painter, int page) {
+    runPrintJob(printer, 1, int(l.pages.size()), [&](QPainter &painter, int page) {
         painter.scale(toDevice, toDevice);
         paintPage(painter, l, page - 1, paper);
     });

@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-QRect GridPreviewPanelRect(QSize clientSize, bool landscape)
+QRect gridPreviewPanelRect(QSize clientSize, bool landscape)
 {
     const float k = 0.7070707f;
     const int w = clientSize.width();
@@ -42,8 +42,8 @@ TGridPPFrm::TGridPPFrm(QWidget *owner, GridPrinter *grid, QSizeF paperMillimetre
     setWindowTitle(QStringLiteral("Cutting list print preview"));
 
     auto *bar = new QToolBar(this);
-    CloseBtn = PreviewToolButton(bar, "CloseBtn", QStringLiteral("Close print preview"));
-    PrintBtn = PreviewToolButton(bar, "PrintBtn", QStringLiteral("Print"));
+    CloseBtn = previewToolButton(bar, "CloseBtn", QStringLiteral("Close print preview"));
+    PrintBtn = previewToolButton(bar, "PrintBtn", QStringLiteral("Print"));
     bar->addSeparator();
     PortraitBtn = new QRadioButton(QStringLiteral("Portrait"), bar);
     PortraitBtn->setObjectName(QStringLiteral("PortraitBtn"));
@@ -59,7 +59,7 @@ TGridPPFrm::TGridPPFrm(QWidget *owner, GridPrinter *grid, QSizeF paperMillimetre
     FPChk->setObjectName(QStringLiteral("FPChk"));
     bar->addWidget(FPChk);
 
-    const PreviewPage page = BuildPreviewPage(this, bar, "SB", "PagePnl", "Pic",
+    const PreviewPage page = buildPreviewPage(this, bar, "SB", "PagePnl", "Pic",
                                               QStringLiteral("First page of the cutting list"),
                                               [this] { PicPaint(); }, [this] { SBResize(); });
     SB = page.scrollBox;
@@ -82,7 +82,7 @@ void TGridPPFrm::SBResize()
 {
     if (!PagePnl) // still being built
         return;
-    const QRect panel = GridPreviewPanelRect(SB->viewport()->size(), Landscape != 0);
+    const QRect panel = gridPreviewPanelRect(SB->viewport()->size(), Landscape != 0);
     PagePnl->setGeometry(panel.normalized());
     const int border = PagePnl->frameWidth();
     Pic->setGeometry(PagePnl->rect().adjusted(border, border, -border, -border));

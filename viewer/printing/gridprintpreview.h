@@ -16,7 +16,7 @@ class QToolButton;
 // The page panel of the cutting-list preview in a scroll box of clientSize: a page of
 // the shape 1 : 0.7070707 as high as the box (landscape: as wide, unless that makes it
 // too high), less 20 pixels on every side.
-QRect GridPreviewPanelRect(QSize clientSize, bool landscape);
+QRect gridPreviewPanelRect(QSize clientSize, bool landscape);
 
 // "Cutting list print preview": the first page of the cutting list as it prints, with
 // the orientation and "Fit to page". Print closes it with result 1, Close with 2.

@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-QRect HtmlPreviewPanelRect(QSize clientSize, bool zoomed, QSizeF pagePixels, int dpiX, int dpiY,
+QRect htmlPreviewPanelRect(QSize clientSize, bool zoomed, QSizeF pagePixels, int dpiX, int dpiY,
                            int formDpi)
 {
     if (pagePixels.isEmpty() || dpiX <= 0 || dpiY <= 0)
@@ -43,17 +43,17 @@ THTMLPrntPrevFrm::THTMLPrntPrevFrm(QWidget *owner, HtmlViewer *viewer, QPrinter 
     setFont(small);
 
     auto *bar = new QToolBar(this);
-    CloseBtn = PreviewToolButton(bar, "CloseBtn", QStringLiteral("Close"));
-    PrintBtn = PreviewToolButton(bar, "PrintBtn", QStringLiteral("Print"));
-    PrevBtn = PreviewToolButton(bar, "PrevBtn", QStringLiteral("Previous page"));
-    NextBtn = PreviewToolButton(bar, "NextBtn", QStringLiteral("Next page"));
-    ZoomBtn = PreviewToolButton(bar, "ZoomBtn", QStringLiteral("Zoom"));
+    CloseBtn = previewToolButton(bar, "CloseBtn", QStringLiteral("Close"));
+    PrintBtn = previewToolButton(bar, "PrintBtn", QStringLiteral("Print"));
+    PrevBtn = previewToolButton(bar, "PrevBtn", QStringLiteral("Previous page"));
+    NextBtn = previewToolButton(bar, "NextBtn", QStringLiteral("Next page"));
+    ZoomBtn = previewToolButton(bar, "ZoomBtn", QStringLiteral("Zoom"));
     ZoomBtn->setCheckable(true);
     CurPageLabel = new QLabel(bar);
     CurPageLabel->setObjectName(QStringLiteral("CurPageLabel"));
     bar->addWidget(CurPageLabel);
 
-    const PreviewPage page = BuildPreviewPage(this, bar, "ScrollBox1", "PagePanel", "PB",
+    const PreviewPage page = buildPreviewPage(this, bar, "ScrollBox1", "PagePanel", "PB",
                                               QStringLiteral("Page"), [this] { PBPaint(); },
                                               [this] { ScrollBox1Resize(); });
     ScrollBox1 = page.scrollBox;
@@ -110,7 +110,7 @@ void THTMLPrntPrevFrm::ScrollBox1Resize()
 {
     if (!Preview || !PagePanel)
         return;
-    const QRect panel = HtmlPreviewPanelRect(ScrollBox1->viewport()->size(), Zoomed != 0,
+    const QRect panel = htmlPreviewPanelRect(ScrollBox1->viewport()->size(), Zoomed != 0,
                                              Preview->pagePixels(), Preview->dpiX(), Preview->dpiY());
     PagePanel->setGeometry(panel);
     const int border = PagePanel->frameWidth();

@@ -20,7 +20,7 @@ class QWidget;
 // the page keeps its proportions and its height (its width when zoomed) is the client's
 // less 50 pixels, 25 pixels from the top-left corner. pagePixels and the resolutions are
 // the printer's; formDpi is the form's pixels per inch (96).
-QRect HtmlPreviewPanelRect(QSize clientSize, bool zoomed, QSizeF pagePixels, int dpiX, int dpiY,
+QRect htmlPreviewPanelRect(QSize clientSize, bool zoomed, QSizeF pagePixels, int dpiX, int dpiY,
                            int formDpi = 96);
 
 // "Print preview": the shown information page laid out on printer pages, one page at a

@@ -42,7 +42,7 @@ private:
 
 } // namespace
 
-PreviewPage BuildPreviewPage(QDialog *dialog, QToolBar *toolBar, const char *scrollName,
+PreviewPage buildPreviewPage(QDialog *dialog, QToolBar *toolBar, const char *scrollName,
                              const char *panelName, const char *paintName,
                              const QString &paintAccessibleName, std::function<void()> paint,
                              std::function<void()> resized)
@@ -90,7 +90,7 @@ PreviewPage BuildPreviewPage(QDialog *dialog, QToolBar *toolBar, const char *scr
     return page;
 }
 
-QToolButton *PreviewToolButton(QToolBar *bar, const char *name, const QString &caption)
+QToolButton *previewToolButton(QToolBar *bar, const char *name, const QString &caption)
 {
     auto *button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));

@@ -22,10 +22,10 @@ struct PreviewPage
     QWidget *paintBox = nullptr;
 };
 
-PreviewPage BuildPreviewPage(QDialog *dialog, QToolBar *toolBar, const char *scrollName,
+PreviewPage buildPreviewPage(QDialog *dialog, QToolBar *toolBar, const char *scrollName,
                              const char *panelName, const char *paintName,
                              const QString &paintAccessibleName, std::function<void()> paint,
                              std::function<void()> resized);
 
 // A text-only button of a preview's toolbar.
-QToolButton *PreviewToolButton(QToolBar *bar, const char *name, const QString &caption);
+QToolButton *previewToolButton(QToolBar *bar, const char *name, const QString &caption);

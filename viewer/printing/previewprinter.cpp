@@ -100,7 +100,7 @@ void PreviewPrinter::print(QPrinter &printer, int first, int last) const
     first = std::clamp(first, 1, pageCount());
     last = std::clamp(last, first, pageCount());
     const double toDevice = printer.resolution() / UnitsPerInch;
-    RunPrintJob(printer, first, last, [&](QPainter &painter, int page) {
+    runPrintJob(printer, first, last, [&](QPainter &painter, int page) {
         painter.scale(toDevice, toDevice);
         paintPage(painter, page - 1);
     });

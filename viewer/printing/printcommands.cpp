@@ -47,7 +47,7 @@ bool PrintCommands::AskForUserName()
 
 QString PrintCommands::ViewerPrintHTMLFooter(int pageNumber) const
 {
-    return InfoPageFooter(FooterTemplate, UserName, pageNumber);
+    return infoPageFooter(FooterTemplate, UserName, pageNumber);
 }
 
 void PrintCommands::Printinformation1Click()

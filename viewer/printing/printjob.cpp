@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-void RunPrintJob(QPrinter &printer, int first, int last,
+void runPrintJob(QPrinter &printer, int first, int last,
                  const std::function<void(QPainter &painter, int page)> &paintPage)
 {
     const bool wasFullPage = printer.fullPage();

@@ -10,5 +10,5 @@ class QPrinter;
 // in device pixels from the paper's top-left corner (the printer is set to full-page mode
 // for the job and put back afterwards). Raises Exception when the job cannot be started;
 // a job that fails on the way is aborted and reported the same way.
-void RunPrintJob(QPrinter &printer, int first, int last,
+void runPrintJob(QPrinter &printer, int first, int last,
                  const std::function<void(QPainter &painter, int page)> &paintPage);

@@ -245,7 +245,7 @@ void TSearchFrm::FillGroups()
     ClearGroups();
     if (!Ctx.Config)
         return;
-    FillGroupListbox(GroupListbox, MaterialSearch::groups(*Ctx.Config));
+    fillGroupListbox(GroupListbox, MaterialSearch::groups(*Ctx.Config));
 }
 
 void TSearchFrm::FillProps(qint32 GroupID)

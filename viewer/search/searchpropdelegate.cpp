@@ -34,7 +34,7 @@ void SearchPropDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QColor nameColour = Qt::black;
     if (opt.state.testFlag(QStyle::State_Selected)) {
         const bool defaultSkin = Skins::current() == QLatin1String("Default");
-        const MaterialItemLook look = MaterialItemLookFor(true, true, defaultSkin, opt.palette);
+        const MaterialItemLook look = materialItemLookFor(true, true, defaultSkin, opt.palette);
         if (look.Background == MaterialItemLook::Fill::Highlight) {
             painter->fillRect(nameArea, opt.palette.color(QPalette::Highlight));
         } else {

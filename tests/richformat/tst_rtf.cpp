@@ -8,11 +8,9 @@
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextList>
 #include <QTextTable>
 
@@ -265,7 +263,6 @@ private slots:
     void sniffsBlocks_data();
     void sniffsBlocks();
     void readingChangesTheDocumentOnce();
-    void readingIntoAShownEditorLaysOutWhatItShows();
     void htmlBlocksKeepTheirLookWhenSaved();
     void htmlBlocksEmbedPicturesButReadNoFiles();
     void insertsPictureFiles();
@@ -689,46 +686,6 @@ void TestRtf::readingChangesTheDocumentOnce()
     QVERIFY(!doc.isModified());
 }
 
-void TestRtf::readingIntoAShownEditorLaysOutWhatItShows()
-{
-    // Reading holds the layout back and then lets a shown editor lay out what it shows
-    // first and the rest from the event loop; the document must end up whole and
-    // editable, and a document whose layout the caller had switched off stays so.
-    QTextDocument source;
-    QTextCursor cursor(&source);
-    for (int p = 0; p < 2000; ++p) {
-        if (p > 0)
-            cursor.insertBlock();
-        cursor.insertText(QStringLiteral("Paragraph %1 of a long evaluation.").arg(p));
-    }
-    cursor.insertTable(2, 2);
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QStringLiteral("Last paragraph."));
-    const QByteArray rtf = Rtf::write(source);
-
-    QTextEdit editor;
-    editor.resize(400, 300);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QTextDocument *doc = editor.document();
-    for (int load = 0; load < 2; ++load) { // opening a project, then another
-        Rtf::read(rtf, *doc);
-        QCOMPARE(doc->blockCount(), 2000 + 4 + 1);
-        QVERIFY(doc->isLayoutEnabled());
-        QVERIFY(doc->firstBlock().layout()->lineCount() > 0);
-        QTRY_VERIFY(doc->lastBlock().layout()->lineCount() > 0);
-        QTRY_VERIFY(editor.verticalScrollBar()->maximum() > 2000 * 10);
-    }
-    editor.moveCursor(QTextCursor::End);
-    QTest::keyClicks(&editor, QStringLiteral(" End."));
-    QCOMPARE(doc->lastBlock().text(), QStringLiteral("Last paragraph. End."));
-
-    QTextDocument held;
-    held.setLayoutEnabled(false);
-    Rtf::read(rtf, held);
-    QVERIFY(!held.isLayoutEnabled());
-}
-
 void TestRtf::htmlBlocksKeepTheirLookWhenSaved()
 {
     QTextDocument html;
@@ -809,8 +766,7 @@ void TestRtf::insertsPictureFiles()
 void TestRtf::libreOfficeOpensWhatWeWrite()
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        QSKIP("LibreOffice is not installed");
+    QVERIFY2(!soffice.isEmpty(), "LibreOffice Writer (Debian package libreoffice-writer-nogui) is not installed");
     QTextDocument doc;
     buildRichDocument(doc);
     QTemporaryDir dir;
