@@ -474,7 +474,7 @@ void TestCutGrid::viewWorksWithAContextAndAFakeWindow()
     struct NoSelection : MaterialSelection
     {
         TXMaterial *SelectedMaterial() const override { return nullptr; }
-        std::optional<qint32> SelectedSizeID() const override { return std::nullopt; }
+        std::optional<qint32> selectedSizeId() const override { return std::nullopt; }
     } selection;
     ViewerContext ctx;
     FakeViewerWindow window;
@@ -495,9 +495,9 @@ void TestCutGrid::viewWorksWithAContextAndAFakeWindow()
     QCOMPARE(window.modified, 1);
 
     ProjectData data;
-    view.SaveTo(data);
+    view.saveTo(data);
     QCOMPARE(data.Title, QStringLiteral("Enter a title for the cutting list"));
-    view.Clear();
+    view.clear();
     QCOMPARE(ctx.CuttingList->Count(), 0);
     QCOMPARE(view.Grid->rowCount(), 1);
 }

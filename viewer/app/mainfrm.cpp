@@ -118,12 +118,12 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     HelpRouter::install(HelpRouter1);
 
     BuildMainArea();
-    BuildParts();
+    buildParts();
     BuildMenus();
     BuildToolbars();
     BuildPanels();
     BuildStatusBar();
-    WireEvaluation();
+    wireEvaluation();
 
     FormCreate(projectArgument);
     // Its lists come from the database that FormCreate has just loaded; every later load
@@ -167,7 +167,7 @@ void TMainFrm::BuildMainArea()
     setCentralWidget(area);
 }
 
-void TMainFrm::BuildParts()
+void TMainFrm::buildParts()
 {
     m_search = new SearchCommands(Ctx, *this, *m_browse, *EvalTW, this);
     m_project = new ProjectCommands(Ctx, *this, {EvalTW, CutListTW}, this);
@@ -175,7 +175,7 @@ void TMainFrm::BuildParts()
     m_printing->setSources(m_browse->Viewer, CutListTW, EvalTW);
     connect(CutListTW, &CutListView::printRequested, m_printing, &PrintCommands::cgPreviewBtnClick);
     connect(EvalTW, &EvaluationView::printRequested, m_printing, &PrintCommands::PrintBtnClick);
-    connect(m_browse, &BrowsePanels::materialShown, this, &TMainFrm::ShowMaterialStatus);
+    connect(m_browse, &BrowsePanels::materialShown, this, &TMainFrm::showMaterialStatus);
     connect(CutListTW, &CutListView::gridWidthChanged, this, &TMainFrm::MakeRoomForGrid);
 }
 
@@ -201,7 +201,7 @@ void TMainFrm::BuildMenus()
     for (QAction *print : {Printcuttinglist1, Printevaluation1, Printinformation1})
         print->setIcon(CommandIcons::print());
     File1->addSeparator();
-    m_browse->AddDatabasesMenu(File1);
+    m_browse->addDatabasesMenu(File1);
     File1->addSeparator();
     Exit1 = addMenuItem(File1, "Exit1", QStringLiteral("E&xit"));
     connect(Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
@@ -222,7 +222,7 @@ void TMainFrm::BuildMenus()
 
     // Options of the browse view.
     View1 = addMenu(bar, "View1", QStringLiteral("Options"));
-    m_browse->BuildOptionsMenu(View1);
+    m_browse->buildOptionsMenu(View1);
 
     // Options of the evaluation view.
     View2 = addMenu(bar, "View2", QStringLiteral("Options"));
@@ -298,7 +298,7 @@ void TMainFrm::BuildToolbars()
     connect(ViewButtons, &QActionGroup::triggered, this, &TMainFrm::BrowseBtnClick);
     MainToolbar->addSeparator();
 
-    m_search->BuildButtons(MainToolbar);
+    m_search->buildButtons(MainToolbar);
 
     AVseparator = MainToolbar->addSeparator();
     AVseparator->setObjectName(QStringLiteral("AVseparator"));
@@ -355,7 +355,7 @@ void TMainFrm::BuildStatusBar()
 // ---------------------------------------------------------------------------------------
 // Start-up
 
-void TMainFrm::WireEvaluation()
+void TMainFrm::wireEvaluation()
 {
     EvalTW->BuildEvaluationCommands({FileTB, TextFormatTB, TableToolbar, View2, Format1, Insert1});
     // The table toolbar on a row of its own, so that the formatting keeps its room.
@@ -378,7 +378,7 @@ void TMainFrm::FormCreate(const QString &projectArgument)
 
     // The grid is set up before a project fills it.
     CutListTW->InitGrid();
-    m_project->OpenAtStart(projectArgument);
+    m_project->openAtStart(projectArgument);
 
     if (PromptForUserName == 0)
         m_printing->UserName = GetWindowsUserName();
@@ -475,7 +475,7 @@ bool TMainFrm::LoadWindowSettings()
     if (!key.exists())
         return false;
 
-    m_browse->LoadViewerSettings(key);
+    m_browse->loadViewerSettings(key);
     if (const auto skin = key.readString(QStringLiteral("skin")))
         ApplySkin(*skin);
 
@@ -497,7 +497,7 @@ void TMainFrm::SaveWindowSettings()
     PrefStore key = preferenceKey();
     if (!key.isWritable())
         return;
-    m_browse->SaveViewerSettings(key);
+    m_browse->saveViewerSettings(key);
     key.writeString(QStringLiteral("skin"), Skins::current());
     const bool maximised = isMaximized();
     key.writeInt(QStringLiteral("maximised"), maximised ? 1 : 0);
@@ -554,7 +554,7 @@ void TMainFrm::FormShow()
     SetupHelp();
     CutListTW->UpdateGridButtons();
     // The group list stands above the material list, as tall as its entries.
-    m_panelShares->setSizes({m_browse->GroupDP}, {m_browse->GroupPanelHeight()}, Qt::Vertical);
+    m_panelShares->setSizes({m_browse->GroupDP}, {m_browse->groupPanelHeight()}, Qt::Vertical);
     FitPanelsToContent();
 }
 
@@ -582,7 +582,7 @@ void TMainFrm::ApplySkin(const QString &name)
     const QString current = Skins::current();
     for (QAction *item : SpTBXSkinGroupItem1->actions())
         item->setChecked(item->data().toString() == current);
-    m_browse->SetSkinIsDefault(current == QLatin1String("Default"));
+    m_browse->setSkinIsDefault(current == QLatin1String("Default"));
 }
 
 void TMainFrm::SpTBXSkinGroupItem1SkinChange(QAction *item)
@@ -720,7 +720,7 @@ void TMainFrm::SetView(int v)
     if (v < 0 || v > 2)
         return;
     menuBar()->setUpdatesEnabled(false);
-    m_browse->ShowPanelsFor(v);
+    m_browse->showPanelsFor(v);
     CutListTW->setVisible(v == 1);
     EvalTW->setVisible(v == 2);
     FileTB->setVisible(v == 2);
@@ -742,7 +742,7 @@ void TMainFrm::SetView(int v)
     }
 }
 
-void TMainFrm::ShowView(int v)
+void TMainFrm::showView(int v)
 {
     // A project's view number outside 0 to 2 is kept (and saved again); it shows no
     // other view and leaves no button down.
@@ -772,7 +772,7 @@ void TMainFrm::BrowseBtnClick(QAction *button)
     SetView(v);
 }
 
-void TMainFrm::ShowMaterialStatus(const QString &info, const QString &name, bool unavailable)
+void TMainFrm::showMaterialStatus(const QString &info, const QString &name, bool unavailable)
 {
     AVseparator->setVisible(unavailable);
     AVLabelAction->setVisible(unavailable);
@@ -784,7 +784,7 @@ void TMainFrm::MakeRoomForGrid()
 {
     if (View != ViewCuttingList || !m_panelShares || !centralWidget())
         return;
-    int missing = CutListTW->GridWidthNeeded() - centralWidget()->width();
+    int missing = CutListTW->gridWidthNeeded() - centralWidget()->width();
     if (missing <= 0)
         return;
     // The stock sizes give up room first, down to their toolbar, then the groups and materials.
@@ -810,7 +810,7 @@ void TMainFrm::FitPanelsToContent()
     // At most this share of the window for each side, so that the page keeps the most.
     constexpr double MostOfWindow = 0.3;
     const int most = int(width() * MostOfWindow);
-    const QList<int> widths = m_browse->PanelWidths();
+    const QList<int> widths = m_browse->panelWidths();
     // The left column (groups over materials) takes the width of the groups' panel.
     m_panelShares->setSizes({m_browse->GroupDP, m_browse->SizeDP}, {qMin(widths[0], most), qMin(widths[1], most)},
                             Qt::Horizontal);

@@ -64,11 +64,11 @@ public:
     HelpRouter *HelpRouter1;
 
     // ViewerWindow.
-    QWidget *Frame() override { return this; }
+    QWidget *frame() override { return this; }
     // Marks the project changed and enables "New" and "Save".
     void SetModified() override;
-    ViewValue CurrentView() const override { return View; }
-    void ShowView(int v) override;
+    ViewValue currentView() const override { return View; }
+    void showView(int v) override;
 
     // Shows view v (0 to 2) with its panels, toolbars and menus.
     void SetView(int v);
@@ -103,14 +103,14 @@ protected:
 
 private:
     // Building the frame and its parts.
-    void BuildParts();
+    void buildParts();
     void BuildMenus();
     void BuildToolbars();
     void BuildPanels();
     void BuildStatusBar();
     void BuildMainArea();
     // Lets the evaluation view fill its bars and menus and follows its selection.
-    void WireEvaluation();
+    void wireEvaluation();
 
     // Start-up steps (FormCreate runs them in order).
     void FormCreate(const QString &projectArgument);
@@ -129,7 +129,7 @@ private:
     void Undo1Click();
     void ApplySkin(const QString &name);
     // The material on show in the status bar and the toolbar's "not available" label.
-    void ShowMaterialStatus(const QString &info, const QString &name, bool unavailable);
+    void showMaterialStatus(const QString &info, const QString &name, bool unavailable);
     // Widens the side panels to hold the texts of their lists (within a share of the window).
     void FitPanelsToContent();
     // In the cutting-list view, the side panels narrow (not below their minimum) until the

@@ -41,7 +41,7 @@ BrowsePanels::BrowsePanels(ViewerContext &ctx, ViewerWindow &window, QWidget *vi
     connect(Viewer, &HtmlViewer::pictureClicked, this, &BrowsePanels::ViewerImageClick);
 }
 
-void BrowsePanels::AddDatabasesMenu(QMenu *file)
+void BrowsePanels::addDatabasesMenu(QMenu *file)
 {
     Databases1 = addSubMenu(file, "Databases1", QStringLiteral("Database..."));
     connect(Databases1, &QMenu::aboutToShow, this, &BrowsePanels::Databases1Click);
@@ -50,7 +50,7 @@ void BrowsePanels::AddDatabasesMenu(QMenu *file)
 QListWidget *BrowsePanels::makeList(const char *name, const QString &hint, void (BrowsePanels::*click)())
 {
     // A click, or moving through a list with the keyboard, runs the list's click handler.
-    auto *list = new QListWidget(m_window.Frame());
+    auto *list = new QListWidget(m_window.frame());
     list->setObjectName(QLatin1String(name));
     setupBrowseListbox(list);
     list->setToolTip(hint);
@@ -65,7 +65,7 @@ QListWidget *BrowsePanels::makeList(const char *name, const QString &hint, void 
 
 void BrowsePanels::BuildPanels()
 {
-    QWidget *frame = m_window.Frame();
+    QWidget *frame = m_window.frame();
     const QDockWidget::DockWidgetFeatures features =
         QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
 
@@ -115,7 +115,7 @@ void BrowsePanels::BuildPanels()
     SizeDP->setWidget(sizePanel);
 }
 
-void BrowsePanels::BuildOptionsMenu(QMenu *options)
+void BrowsePanels::buildOptionsMenu(QMenu *options)
 {
     InfoText1 = addSubMenu(options, "InfoText1", QStringLiteral("Information text background"));
     connect(InfoText1, &QMenu::aboutToShow, this, &BrowsePanels::InfoText1Click);
@@ -148,7 +148,7 @@ void BrowsePanels::BuildOptionsMenu(QMenu *options)
     UserSize = m_textSizeItems->actions().at(3);
 }
 
-void BrowsePanels::LoadViewerSettings(const PrefStore &key)
+void BrowsePanels::loadViewerSettings(const PrefStore &key)
 {
     QString fontName = Viewer->defaultFontName();
     int fontSize = Viewer->defaultFontSize();
@@ -162,14 +162,14 @@ void BrowsePanels::LoadViewerSettings(const PrefStore &key)
         Viewer->setDefaultBackgroundValue(quint32(*colour) & 0xFFFFFFu);
 }
 
-void BrowsePanels::SaveViewerSettings(PrefStore &key) const
+void BrowsePanels::saveViewerSettings(PrefStore &key) const
 {
     key.writeString(QStringLiteral("Fontname"), Viewer->defaultFontName());
     key.writeInt(QStringLiteral("FontSize"), Viewer->defaultFontSize());
     key.writeInt(QStringLiteral("HTMLColor"), qint32(Viewer->defaultBackgroundValue()));
 }
 
-void BrowsePanels::ShowPanelsFor(int v)
+void BrowsePanels::showPanelsFor(int v)
 {
     Viewer->setVisible(v == ViewBrowse);
     GroupDP->setVisible(v != ViewEvaluation && !ShowingSearchResults);
@@ -177,13 +177,13 @@ void BrowsePanels::ShowPanelsFor(int v)
     SizeDP->setVisible(v != ViewEvaluation);
 }
 
-void BrowsePanels::SetSkinIsDefault(bool isDefault)
+void BrowsePanels::setSkinIsDefault(bool isDefault)
 {
     MatListboxDrawItem->setSkinIsDefault(isDefault);
     MatListbox->viewport()->update();
 }
 
-int BrowsePanels::GroupPanelHeight() const
+int BrowsePanels::groupPanelHeight() const
 {
     // The group list stands above the material list, as tall as its entries.
     return 16 * GroupListbox->count() + 30;
@@ -272,7 +272,7 @@ TXMaterial *BrowsePanels::SelectedMaterial() const
     return materialOfItem(item);
 }
 
-std::optional<qint32> BrowsePanels::SelectedSizeID() const
+std::optional<qint32> BrowsePanels::selectedSizeId() const
 {
     const QListWidgetItem *entry = SizeListbox->currentItem();
     if (!entry || !entry->isSelected())
@@ -363,7 +363,7 @@ void BrowsePanels::LoadNewDatabase(int aliasIndex)
         return;
     }
     const QString path = Paths::resolveIn(m_ctx.DataDir, m_ctx.Aliases->FileName(aliasIndex));
-    guarded(m_window.Frame(), [&] {
+    guarded(m_window.frame(), [&] {
         LoadDatabase(path);
         m_ctx.CurrentDatabase = aliasIndex;
         m_ctx.LoadedDatabase = aliasIndex;
@@ -410,10 +410,10 @@ void BrowsePanels::N8point1Click(int tag)
 
 void BrowsePanels::ViewerImageClick(const QString &filePath)
 {
-    guarded(m_window.Frame(), [&] { ShowBigPicture(filePath, m_window.Frame()); });
+    guarded(m_window.frame(), [&] { ShowBigPicture(filePath, m_window.frame()); });
 }
 
-QList<int> BrowsePanels::PanelWidths() const
+QList<int> BrowsePanels::panelWidths() const
 {
     QList<const TXMaterial *> materials;
     int widestName = 0;
@@ -463,10 +463,10 @@ void BrowsePanels::ShowSearchResults(const QList<TSearchResult> &List)
     ShowingSearchResults = true;
 }
 
-void BrowsePanels::ListGroupAgain()
+void BrowsePanels::listGroupAgain()
 {
     // The evaluation view keeps the "Groups" panel hidden; SetView shows it again there.
-    if (m_window.CurrentView() != ViewEvaluation)
+    if (m_window.currentView() != ViewEvaluation)
         GroupDP->setVisible(true);
     // While ShowingSearchResults is still true, SelectGroup lists the group anew.
     SelectGroup(GroupListbox->currentRow());
@@ -477,5 +477,5 @@ void BrowsePanels::EndSearchResults()
 {
     // The material list, which the load has refilled, no longer shows results.
     ShowingSearchResults = false;
-    GroupDP->setVisible(m_window.CurrentView() != ViewEvaluation);
+    GroupDP->setVisible(m_window.currentView() != ViewEvaluation);
 }

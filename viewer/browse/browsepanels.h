@@ -48,11 +48,11 @@ public:
         *N12point1 = nullptr, *N14point1 = nullptr, *UserSize = nullptr;
 
     // Fills the browse view's Options menu, and adds "Database..." to the File menu.
-    void BuildOptionsMenu(QMenu *options);
-    void AddDatabasesMenu(QMenu *file);
+    void buildOptionsMenu(QMenu *options);
+    void addDatabasesMenu(QMenu *file);
     // The viewer's font and background as the preferences keep them.
-    void LoadViewerSettings(const PrefStore &key);
-    void SaveViewerSettings(PrefStore &key) const;
+    void loadViewerSettings(const PrefStore &key);
+    void saveViewerSettings(PrefStore &key) const;
 
     void LoadDatabase(const QString &path);
     void ClearListboxes();
@@ -68,21 +68,21 @@ public:
     void LoadNewDatabase(int aliasIndex);
     TXMaterial *MaterialAt(int index) const;
     // Shows the panels and the viewer that view v has.
-    void ShowPanelsFor(int v);
+    void showPanelsFor(int v);
     // The "Default" skin draws selected materials in the highlight colour.
-    void SetSkinIsDefault(bool isDefault);
+    void setSkinIsDefault(bool isDefault);
     // The widths that the side panels need to show their lists' texts whole (the left
     // column, the right panel), and the height of the groups' panel for its entries.
-    QList<int> PanelWidths() const;
-    int GroupPanelHeight() const;
+    QList<int> panelWidths() const;
+    int groupPanelHeight() const;
 
     // MaterialSelection.
     TXMaterial *SelectedMaterial() const override;
-    std::optional<qint32> SelectedSizeID() const override;
+    std::optional<qint32> selectedSizeId() const override;
 
     // SearchResultsList.
     void ShowSearchResults(const QList<TSearchResult> &List) override;
-    void ListGroupAgain() override;
+    void listGroupAgain() override;
     void EndSearchResults() override;
 
     // The font dialog behind "Other.." of "Information text" (tests answer it).

@@ -339,7 +339,7 @@ void CutListView::FitGridToFont()
     emit gridWidthChanged();
 }
 
-int CutListView::GridWidthNeeded() const
+int CutListView::gridWidthNeeded() const
 {
     int needed = 2 * Grid->frameWidth() + Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
     for (int column = 0; column < ColumnCount; ++column)
@@ -544,9 +544,9 @@ void CutListView::GridSpinClick(int column, int row, int value)
 
 void CutListView::AddStockBtnClick()
 {
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
-        const std::optional<qint32> size = m_selection.SelectedSizeID();
+        const std::optional<qint32> size = m_selection.selectedSizeId();
         TXMaterial *material = m_selection.SelectedMaterial();
         if (!size || !material)
             return;
@@ -557,7 +557,7 @@ void CutListView::AddStockBtnClick()
             return;
         const int own = material->IndexOfSize(id);
         const qint32 cost = own >= 0 ? material->SizeCost(own) : 0;
-        TCutDlgFrm dialog(m_window.Frame(), *m_ctx.CuttingList, m_ctx.Currency);
+        TCutDlgFrm dialog(m_window.frame(), *m_ctx.CuttingList, m_ctx.Currency);
         dialog.PrepareAdd(material->Name, config.SizeName(index), cost, config.SizeCostType(index),
                           config.GetSizeInfo(index));
         if (dialog.exec() == 1) {
@@ -570,7 +570,7 @@ void CutListView::AddStockBtnClick()
 
 void CutListView::AddDefBtnClick()
 {
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
         TXMaterial *material = m_selection.SelectedMaterial();
         if (!material)
@@ -579,7 +579,7 @@ void CutListView::AddDefBtnClick()
         const int entry = FindCustomSize(*material, *m_ctx.Config, info);
         if (entry < 0)
             return;
-        TCutDlgFrm dialog(m_window.Frame(), *m_ctx.CuttingList, m_ctx.Currency);
+        TCutDlgFrm dialog(m_window.frame(), *m_ctx.CuttingList, m_ctx.Currency);
         dialog.PrepareAdd(material->Name, QString(), material->SizeCost(entry), CostPerCubicMetre, info);
         if (dialog.exec() == 1) {
             FillCuttingGrid();
@@ -591,9 +591,9 @@ void CutListView::AddDefBtnClick()
 
 void CutListView::CLAdduserClick()
 {
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
-        TAddExtraFrm wizard(m_window.Frame(), *m_ctx.CuttingList);
+        TAddExtraFrm wizard(m_window.frame(), *m_ctx.CuttingList);
         if (wizard.exec() == 1) {
             FillCuttingGrid();
             m_window.SetModified();
@@ -604,12 +604,12 @@ void CutListView::CLAdduserClick()
 
 void CutListView::cgEditBtnClick()
 {
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
         const int row = GridSelectedRow();
         if (row >= m_ctx.CuttingList->Count())
             return;
-        TCutDlgFrm dialog(m_window.Frame(), *m_ctx.CuttingList, m_ctx.Currency);
+        TCutDlgFrm dialog(m_window.frame(), *m_ctx.CuttingList, m_ctx.Currency);
         if (dialog.PrepareEdit(row) && dialog.exec() == 1) {
             FillCuttingGrid();
             m_window.SetModified();
@@ -620,13 +620,13 @@ void CutListView::cgEditBtnClick()
 
 void CutListView::cgDeleteBtnClick()
 {
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
         TCuttingList &list = *m_ctx.CuttingList;
         const int row = GridSelectedRow();
         if (row >= list.Count())
             return;
-        if (!Prompter::confirm(m_window.Frame(), QStringLiteral("Delete ") + list.MaterialName(row)
+        if (!Prompter::confirm(m_window.frame(), QStringLiteral("Delete ") + list.MaterialName(row)
                                          + QStringLiteral(" - ") + list.SizeText(row) + QLatin1Char('?')))
             return;
         list.Delete(row);
@@ -638,12 +638,12 @@ void CutListView::cgDeleteBtnClick()
 
 void CutListView::cgClearBtnClick()
 {
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
         TCuttingList &list = *m_ctx.CuttingList;
         if (list.Count() == 0)
             return;
-        if (!Prompter::confirm(m_window.Frame(), QStringLiteral("Delete all entries in the cutting list?")))
+        if (!Prompter::confirm(m_window.frame(), QStringLiteral("Delete all entries in the cutting list?")))
             return;
         list.Clear();
         FillCuttingGrid();
@@ -654,7 +654,7 @@ void CutListView::cgClearBtnClick()
 
 void CutListView::grMoveUpClick(bool down)
 {
-    guarded(m_window.Frame(), [this, down] {
+    guarded(m_window.frame(), [this, down] {
         CommitGridEdit();
         TCuttingList &list = *m_ctx.CuttingList;
         const int row = GridSelectedRow();
@@ -671,7 +671,7 @@ void CutListView::grMoveUpClick(bool down)
 
 void CutListView::Copygrid1Click()
 {
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
         QApplication::clipboard()->setText(GridText());
     });
@@ -680,14 +680,14 @@ void CutListView::Copygrid1Click()
 
 void CutListView::grGridFontClick(bool title)
 {
-    guarded(m_window.Frame(), [this, title] {
+    guarded(m_window.frame(), [this, title] {
         CommitGridEdit();
         QWidget *target = title ? static_cast<QWidget *>(grTitle) : static_cast<QWidget *>(Grid);
         const quint32 colourValue = title ? TitleFontColor : GridFontColor;
         const QColor colour = textColour(colourValue).value_or(target->palette().color(QPalette::Text));
         const std::optional<FontColourChoice> choice = m_fontColourChooser
             ? m_fontColourChooser(target->font(), colour)
-            : FontColourDialog::ask(m_window.Frame(), target->font(), colour);
+            : FontColourDialog::ask(m_window.frame(), target->font(), colour);
         if (!choice)
             return;
         // A colour left as it was keeps its stored value (a system colour stays one).
@@ -731,14 +731,14 @@ QFont applyFont(const ProjectFont &stored, QFont font)
 
 } // namespace
 
-void CutListView::SaveTo(ProjectData &data) const
+void CutListView::saveTo(ProjectData &data) const
 {
     data.Title = grTitle->toPlainText();
     data.TitleFont = projectFont(grTitle->font(), qint32(TitleFontColor));
     data.GridFont = projectFont(Grid->font(), qint32(GridFontColor));
 }
 
-void CutListView::LoadFrom(ProjectData &data)
+void CutListView::loadFrom(ProjectData &data)
 {
     if (data.HasTitle) {
         SetGridTitle(data.Title);
@@ -754,30 +754,30 @@ void CutListView::LoadFrom(ProjectData &data)
         FitGridToFont();
 }
 
-void CutListView::Clear()
+void CutListView::clear()
 {
     m_ctx.CuttingList->Clear();
     FillCuttingGrid();
     UpdateGridButtons();
 }
 
-void CutListView::CommitEdits()
+void CutListView::commitEdits()
 {
     CommitGridEdit();
 }
 
-const QTableWidget &CutListView::PrintedGrid()
+const QTableWidget &CutListView::printedGrid()
 {
     CommitGridEdit();
     return *Grid;
 }
 
-QString CutListView::PrintedTitle() const
+QString CutListView::printedTitle() const
 {
     return grTitle->toPlainText();
 }
 
-QFont CutListView::PrintedTitleFont() const
+QFont CutListView::printedTitleFont() const
 {
     return grTitle->font();
 }

@@ -63,7 +63,7 @@ public:
     // Columns sized to their texts and every row as high as the grid font needs.
     void FitGridToFont();
     // The width that shows every column of the grid.
-    int GridWidthNeeded() const;
+    int gridWidthNeeded() const;
     // Fonts and colours of the grid (the header too) and of the title, as a project
     // brings them; neither sizes the columns nor marks the project changed.
     void SetGridFont(const QFont &font, quint32 colour);
@@ -79,16 +79,16 @@ public:
     void setFontColourChooser(FontColourChooser chooser) { m_fontColourChooser = std::move(chooser); }
 
     // ProjectPart: the title, the two fonts and the grid of the list.
-    void CommitEdits() override;
-    void SaveTo(ProjectData &data) const override;
-    void LoadFrom(ProjectData &data) override;
-    void Clear() override;
+    void commitEdits() override;
+    void saveTo(ProjectData &data) const override;
+    void loadFrom(ProjectData &data) override;
+    void clear() override;
 
     // CuttingListPrintout.
-    const QTableWidget &PrintedGrid() override;
-    GridPrintSettings &PrintSettings() override { return GridPrint; }
-    QString PrintedTitle() const override;
-    QFont PrintedTitleFont() const override;
+    const QTableWidget &printedGrid() override;
+    GridPrintSettings &printSettings() override { return GridPrint; }
+    QString printedTitle() const override;
+    QFont printedTitleFont() const override;
 
 signals:
     // "Print" of the grid's toolbar.

@@ -207,18 +207,18 @@ void EvaluationView::BuildEvaluationCommands(const Frame &frame)
 {
     EditorTools = new RichTextTools(Editor);
     EditorTools->setObjectName(QStringLiteral("EditorTools"));
-    ConnectEditor();
-    BuildFormatMenu(frame.Format1);
-    BuildInsertMenu(frame.Insert1);
-    BuildOptionsMenu(frame.View2);
-    BuildFileToolbar(frame.FileTB);
-    BuildTextFormatToolbar(frame.TextFormatTB);
-    BuildTableToolbar(frame.TableToolbar);
-    BuildPictureMenu();
+    connectEditor();
+    buildFormatMenu(frame.Format1);
+    buildInsertMenu(frame.Insert1);
+    buildOptionsMenu(frame.View2);
+    buildFileToolbar(frame.FileTB);
+    buildTextFormatToolbar(frame.TextFormatTB);
+    buildTableToolbar(frame.TableToolbar);
+    buildPictureMenu();
     EditorParagraphAttrChange();
 }
 
-void EvaluationView::ConnectEditor()
+void EvaluationView::connectEditor()
 {
     // Every change of the evaluation by the user marks the project.
     connect(Editor, &EvaluationEditor::contentEdited, this, [this] { m_window.SetModified(); });
@@ -238,7 +238,7 @@ void EvaluationView::ConnectEditor()
     connect(Editor, &QTextEdit::copyAvailable, this, &EvaluationView::selectionChanged);
 }
 
-void EvaluationView::BuildFormatMenu(QMenu *format)
+void EvaluationView::buildFormatMenu(QMenu *format)
 {
     Text1 = addMenuItem(format, "Text1", QStringLiteral("Font"));
     connect(Text1, &QAction::triggered, this, &EvaluationView::Text1Click);
@@ -258,7 +258,7 @@ void EvaluationView::BuildFormatMenu(QMenu *format)
     connect(ParColorOther, &QAction::triggered, this, &EvaluationView::ParColorOtherClick);
 }
 
-void EvaluationView::BuildInsertMenu(QMenu *insert)
+void EvaluationView::buildInsertMenu(QMenu *insert)
 {
     Insertpicture1 = addMenuItem(insert, "Insertpicture1", QStringLiteral("Picture"));
     connect(Insertpicture1, &QAction::triggered, this, &EvaluationView::Insertpicture1Click);
@@ -266,7 +266,7 @@ void EvaluationView::BuildInsertMenu(QMenu *insert)
     connect(Table1, &QAction::triggered, this, &EvaluationView::Table1Click);
 }
 
-void EvaluationView::BuildOptionsMenu(QMenu *options)
+void EvaluationView::buildOptionsMenu(QMenu *options)
 {
     connect(options, &QMenu::aboutToShow, this, &EvaluationView::View2Click);
     ShowSummary1 = addMenuItem(options, "ShowSummary1", QStringLiteral("Show search summary"));
@@ -296,7 +296,7 @@ void EvaluationView::BuildOptionsMenu(QMenu *options)
     }
 }
 
-void EvaluationView::BuildFileToolbar(QToolBar *bar)
+void EvaluationView::buildFileToolbar(QToolBar *bar)
 {
     EvalPrintBtn = addToolButton(bar, "EvalPrintBtn", QStringLiteral("Print"), QStringLiteral("Print"),
                                  CommandIcons::print());
@@ -349,7 +349,7 @@ void EvaluationView::BuildFileToolbar(QToolBar *bar)
         action->setEnabled(false);
 }
 
-void EvaluationView::BuildTextFormatToolbar(QToolBar *bar)
+void EvaluationView::buildTextFormatToolbar(QToolBar *bar)
 {
     // Font name and size, text colour, then the standard formatting.
     TBXFontCB = EditorTools->createFontNameBox(bar, "TBXFontCB");
@@ -502,7 +502,7 @@ void setTableBorder(QTextTable *table, double width)
 
 } // namespace
 
-void EvaluationView::BuildTableToolbar(QToolBar *bar)
+void EvaluationView::buildTableToolbar(QToolBar *bar)
 {
     // Its actions work on the table at the cursor.
     auto withTable = [this](auto apply) {
@@ -555,7 +555,7 @@ void EvaluationView::BuildTableToolbar(QToolBar *bar)
     }
 }
 
-void EvaluationView::BuildPictureMenu()
+void EvaluationView::buildPictureMenu()
 {
     GraphicPopup = new QMenu(this);
     GraphicPopup->setObjectName(QStringLiteral("GraphicPopup"));
@@ -573,7 +573,7 @@ void EvaluationView::BuildPictureMenu()
 void EvaluationView::Text1Click()
 {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, Editor->currentFont(), m_window.Frame(), QStringLiteral("Font"));
+    const QFont font = QFontDialog::getFont(&ok, Editor->currentFont(), m_window.frame(), QStringLiteral("Font"));
     if (!ok)
         return;
     QTextCharFormat f;
@@ -584,7 +584,7 @@ void EvaluationView::Text1Click()
 
 void EvaluationView::Paragraph1Click()
 {
-    ParagraphDialog dialog(Editor->textCursor().blockFormat(), m_window.Frame());
+    ParagraphDialog dialog(Editor->textCursor().blockFormat(), m_window.frame());
     if (dialog.exec() != QDialog::Accepted)
         return;
     Editor->textCursor().mergeBlockFormat(dialog.format());
@@ -593,7 +593,7 @@ void EvaluationView::Paragraph1Click()
 
 void EvaluationView::Pagelayout1Click()
 {
-    PageLayoutDialog dialog(Editor->pageSettings(), m_window.Frame());
+    PageLayoutDialog dialog(Editor->pageSettings(), m_window.frame());
     if (dialog.exec() != QDialog::Accepted)
         return;
     Editor->setPageSettings(dialog.settings());
@@ -607,7 +607,7 @@ void EvaluationView::TBXColorPalette2Change(const QColor &colour)
 
 void EvaluationView::ParColorOtherClick()
 {
-    const QColor colour = QColorDialog::getColor(Qt::white, m_window.Frame(), QString());
+    const QColor colour = QColorDialog::getColor(Qt::white, m_window.frame(), QString());
     if (colour.isValid())
         TBXColorPalette2Change(colour);
 }
@@ -665,12 +665,12 @@ void EvaluationView::EditorParagraphAttrChange()
 
 void EvaluationView::Insertpicture1Click()
 {
-    const QString path = FileChooser::openPicture(m_window.Frame(), QString(), m_ctx.UserDir, PictureFilter);
+    const QString path = FileChooser::openPicture(m_window.frame(), QString(), m_ctx.UserDir, PictureFilter);
     if (path.isEmpty())
         return;
     QTextCursor cursor = Editor->textCursor();
     if (!RichTextPictures::insertFile(cursor, path))
-        Prompter::error(m_window.Frame(), QStringLiteral("The picture \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
+        Prompter::error(m_window.frame(), QStringLiteral("The picture \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
     else
         Editor->setTextCursor(cursor);
     RichTextPictures::decodeAll(*Editor->document());
@@ -680,7 +680,7 @@ void EvaluationView::Insertpicture1Click()
 
 void EvaluationView::Table1Click()
 {
-    TableDialog dialog(m_window.Frame());
+    TableDialog dialog(m_window.frame());
     if (dialog.exec() != QDialog::Accepted)
         return;
     QTextTableFormat format;
@@ -728,13 +728,13 @@ void EvaluationView::Livespellcheck1Click()
 void EvaluationView::TBXItem16Click()
 {
     if (HelpRouter *help = HelpRouter::installed())
-        help->showContext(ViewerHelp::Evaluation, m_window.Frame());
+        help->showContext(ViewerHelp::Evaluation, m_window.frame());
 }
 
 void EvaluationView::SpellBtnClick()
 {
-    guarded(m_window.Frame(), [this] {
-        SpellCheckDialog dialog(Editor, Spelling, m_window.Frame());
+    guarded(m_window.frame(), [this] {
+        SpellCheckDialog dialog(Editor, Spelling, m_window.frame());
         dialog.exec();
     });
 }
@@ -800,7 +800,7 @@ void EvaluationView::WriteSearchSummary(const TSearchSummary &summary, const QLi
     SearchSummary::write(*SrchEditor->document(), font, summary, results);
 }
 
-void EvaluationView::ShowSearchSummary(const TSearchSummary &summary, const QList<TSearchResult> &results)
+void EvaluationView::showSearchSummary(const TSearchSummary &summary, const QList<TSearchResult> &results)
 {
     WriteSearchSummary(summary, results);
     EVLeftPanel->setVisible(true);
@@ -834,35 +834,35 @@ void EvaluationView::AddSrchBtnClick()
 // ---------------------------------------------------------------------------------------
 // The project's part and the printout's
 
-void EvaluationView::SaveTo(ProjectData &data) const
+void EvaluationView::saveTo(ProjectData &data) const
 {
     data.Summary = RichTextBlock::save(*SrchEditor->document(), SrchEditorExtras);
     data.Evaluation = Editor->saveBlock();
 }
 
-void EvaluationView::LoadFrom(ProjectData &data)
+void EvaluationView::loadFrom(ProjectData &data)
 {
     RichTextBlock::load(data.Summary, *SrchEditor->document(), &SrchEditorExtras);
     SrchEditor->document()->clearUndoRedoStacks();
     Editor->loadBlock(data.Evaluation);
 }
 
-void EvaluationView::Clear()
+void EvaluationView::clear()
 {
     Editor->clearDocument();
 }
 
-const QTextDocument &EvaluationView::PrintedDocument() const
+const QTextDocument &EvaluationView::printedDocument() const
 {
     return *Editor->document();
 }
 
-RichTextExtras EvaluationView::PrintedExtras() const
+RichTextExtras EvaluationView::printedExtras() const
 {
     return Editor->extras();
 }
 
-void EvaluationView::SetPrintedExtras(const RichTextExtras &extras)
+void EvaluationView::setPrintedExtras(const RichTextExtras &extras)
 {
     Editor->setExtras(extras);
 }

@@ -95,17 +95,17 @@ public:
     void WriteSearchSummary(const TSearchSummary &summary, const QList<TSearchResult> &results);
 
     // ProjectPart: the summary and the evaluation.
-    void SaveTo(ProjectData &data) const override;
-    void LoadFrom(ProjectData &data) override;
-    void Clear() override;
+    void saveTo(ProjectData &data) const override;
+    void loadFrom(ProjectData &data) override;
+    void clear() override;
 
     // EvaluationPrintout.
-    const QTextDocument &PrintedDocument() const override;
-    RichTextExtras PrintedExtras() const override;
-    void SetPrintedExtras(const RichTextExtras &extras) override;
+    const QTextDocument &printedDocument() const override;
+    RichTextExtras printedExtras() const override;
+    void setPrintedExtras(const RichTextExtras &extras) override;
 
     // SearchSummaryView: writes the summary and shows its panel.
-    void ShowSearchSummary(const TSearchSummary &summary, const QList<TSearchResult> &results) override;
+    void showSearchSummary(const TSearchSummary &summary, const QList<TSearchResult> &results) override;
 
 signals:
     // "Print" of the evaluation's toolbar.
@@ -145,14 +145,14 @@ private:
     void BuildEvalSplitter();
     void BuildEvaluationEditor();
     // The steps of BuildEvaluationCommands.
-    void ConnectEditor();
-    void BuildFormatMenu(QMenu *format);
-    void BuildInsertMenu(QMenu *insert);
-    void BuildOptionsMenu(QMenu *options);
-    void BuildFileToolbar(QToolBar *bar);
-    void BuildTextFormatToolbar(QToolBar *bar);
-    void BuildTableToolbar(QToolBar *bar);
-    void BuildPictureMenu();
+    void connectEditor();
+    void buildFormatMenu(QMenu *format);
+    void buildInsertMenu(QMenu *insert);
+    void buildOptionsMenu(QMenu *options);
+    void buildFileToolbar(QToolBar *bar);
+    void buildTextFormatToolbar(QToolBar *bar);
+    void buildTableToolbar(QToolBar *bar);
+    void buildPictureMenu();
 
     ViewerContext &m_ctx;
     ViewerWindow &m_window;

@@ -15,5 +15,5 @@ public:
     // The selected material; null when none is selected.
     virtual TXMaterial *SelectedMaterial() const = 0;
     // The ID of the selected stock size; none when no size is selected.
-    virtual std::optional<qint32> SelectedSizeID() const = 0;
+    virtual std::optional<qint32> selectedSizeId() const = 0;
 };

@@ -15,10 +15,10 @@ class CuttingListPrintout
 public:
     virtual ~CuttingListPrintout() = default;
 
-    virtual const QTableWidget &PrintedGrid() = 0;
-    virtual GridPrintSettings &PrintSettings() = 0;
-    virtual QString PrintedTitle() const = 0;
-    virtual QFont PrintedTitleFont() const = 0;
+    virtual const QTableWidget &printedGrid() = 0;
+    virtual GridPrintSettings &printSettings() = 0;
+    virtual QString printedTitle() const = 0;
+    virtual QFont printedTitleFont() const = 0;
 };
 
 // The evaluation as its printout takes it: the document and what it holds besides its
@@ -28,7 +28,7 @@ class EvaluationPrintout
 public:
     virtual ~EvaluationPrintout() = default;
 
-    virtual const QTextDocument &PrintedDocument() const = 0;
-    virtual RichTextExtras PrintedExtras() const = 0;
-    virtual void SetPrintedExtras(const RichTextExtras &extras) = 0;
+    virtual const QTextDocument &printedDocument() const = 0;
+    virtual RichTextExtras printedExtras() const = 0;
+    virtual void setPrintedExtras(const RichTextExtras &extras) = 0;
 };

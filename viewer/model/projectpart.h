@@ -12,11 +12,11 @@ public:
 
     // Takes an edit still in progress into the part's content (before the project is
     // saved, read or dropped).
-    virtual void CommitEdits() {}
+    virtual void commitEdits() {}
     // Puts the part's content into data.
-    virtual void SaveTo(ProjectData &data) const = 0;
+    virtual void saveTo(ProjectData &data) const = 0;
     // Shows the content of a read project; data's cutting list is already in the context.
-    virtual void LoadFrom(ProjectData &data) = 0;
+    virtual void loadFrom(ProjectData &data) = 0;
     // Empties the part for a new project.
-    virtual void Clear() = 0;
+    virtual void clear() = 0;
 };

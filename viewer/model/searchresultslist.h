@@ -11,7 +11,7 @@ public:
     // Lists the found materials and shows the first.
     virtual void ShowSearchResults(const QList<TSearchResult> &List) = 0;
     // Lists the selected group's materials again.
-    virtual void ListGroupAgain() = 0;
+    virtual void listGroupAgain() = 0;
     // The results are gone (a database was loaded): the list is no longer theirs.
     virtual void EndSearchResults() = 0;
 };

@@ -10,5 +10,5 @@ public:
     virtual ~SearchSummaryView() = default;
 
     // Writes the summary and shows it.
-    virtual void ShowSearchSummary(const TSearchSummary &summary, const QList<TSearchResult> &results) = 0;
+    virtual void showSearchSummary(const TSearchSummary &summary, const QList<TSearchResult> &results) = 0;
 };

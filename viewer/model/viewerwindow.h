@@ -12,10 +12,10 @@ public:
     virtual ~ViewerWindow() = default;
 
     // The window that dialogs and message boxes are shown over.
-    virtual QWidget *Frame() = 0;
+    virtual QWidget *frame() = 0;
     // Marks the project changed (and enables "New" and "Save").
     virtual void SetModified() = 0;
     // The view on show, and showing one with its button pressed.
-    virtual ViewValue CurrentView() const = 0;
-    virtual void ShowView(int v) = 0;
+    virtual ViewValue currentView() const = 0;
+    virtual void showView(int v) = 0;
 };

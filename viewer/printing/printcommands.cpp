@@ -40,7 +40,7 @@ bool PrintCommands::AskForUserName()
     if (UserName.isEmpty()) {
         TUserInfoFrm dialog;
         if (dialog.exec() == 1)
-            UserName = dialog.UserName();
+            UserName = dialog.userName();
     }
     return !UserName.isEmpty();
 }
@@ -54,10 +54,10 @@ void PrintCommands::Printinformation1Click()
 {
     if (!AskForUserName())
         return;
-    guarded(m_window.Frame(), [this] {
-        THTMLPrntPrevFrm preview(m_window.Frame(), m_page, Printer.get(),
+    guarded(m_window.frame(), [this] {
+        THTMLPrntPrevFrm preview(m_window.frame(), m_page, Printer.get(),
                                  [this](int page) { return ViewerPrintHTMLFooter(page); });
-        preview.setGeometry(m_window.Frame()->geometry().adjusted(50, 50, -50, -50));
+        preview.setGeometry(m_window.frame()->geometry().adjusted(50, 50, -50, -50));
         preview.exec();
     });
 }
@@ -79,12 +79,12 @@ void PrintCommands::cgPreviewBtnClick()
 {
     if (!AskForUserName())
         return;
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         CuttingListPrintout &source = *m_grid;
-        GridPrintSettings &settings = source.PrintSettings();
-        GridPrinter grid(source.PrintedGrid(), settings);
-        const QString title = source.PrintedTitle();
-        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), source.PrintedTitleFont());
+        GridPrintSettings &settings = source.printSettings();
+        GridPrinter grid(source.printedGrid(), settings);
+        const QString title = source.printedTitle();
+        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), source.printedTitleFont());
         grid.setPageEvent([this](QPainter &canvas, int page, int x, int y) {
             GridPrintPage(canvas, page, x, y);
         });
@@ -92,8 +92,8 @@ void PrintCommands::cgPreviewBtnClick()
         int result = 0;
         {
             const QSizeF paper = Printer->pageLayout().pageSize().size(QPageSize::Millimeter);
-            TGridPPFrm preview(m_window.Frame(), &grid, paper);
-            preview.setGeometry(m_window.Frame()->geometry().adjusted(50, 50, -50, -50));
+            TGridPPFrm preview(m_window.frame(), &grid, paper);
+            preview.setGeometry(m_window.frame()->geometry().adjusted(50, 50, -50, -50));
             result = preview.exec();
         }
         if (result != 1)
@@ -108,7 +108,7 @@ void PrintCommands::cgPreviewBtnClick()
         if (Printer->printerState() != QPrinter::Active)
             Printer->setPageOrientation(settings.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
         PrinterChooser::Request request;
-        request.parent = m_window.Frame();
+        request.parent = m_window.frame();
         request.printer = Printer.get();
         request.pageNumbersAllowed = false;
         if (!PrinterChooser::run(request))
@@ -122,24 +122,24 @@ void PrintCommands::PrintBtnClick()
 {
     if (!AskForUserName())
         return;
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         // The footer and variables are the document's: saved with the project, rewritten by
         // every printout, and no change of the user's.
         EvaluationPrintout &source = *m_evaluation;
-        RichTextExtras extras = source.PrintedExtras();
+        RichTextExtras extras = source.printedExtras();
         extras.footer = UserName;
         extras.footerFontFamily = QStringLiteral("arial");
         extras.footerPointSize = 8;
         extras.variables = {{QStringLiteral("user"), QStringLiteral("UserName")}};
-        source.SetPrintedExtras(extras);
+        source.setPrintedExtras(extras);
 
-        const EvaluationPrinter evaluation(source.PrintedDocument(), extras);
+        const EvaluationPrinter evaluation(source.printedDocument(), extras);
         const int pages = evaluation.pageCount();
         const QPageLayout before = Printer->pageLayout();
         const auto restore = qScopeGuard([this, before] { Printer->setPageLayout(before); });
         Printer->setPageLayout(extras.page.pageLayout());
         PrinterChooser::Request request;
-        request.parent = m_window.Frame();
+        request.parent = m_window.frame();
         request.printer = Printer.get();
         request.maxPage = pages;
         request.toPage = pages;

@@ -75,7 +75,7 @@ void TUserInfoFrm::showEvent(QShowEvent *event)
     NameEdit->setFocus();
 }
 
-QString TUserInfoFrm::UserName() const
+QString TUserInfoFrm::userName() const
 {
     return NameEdit->text();
 }

@@ -15,7 +15,7 @@ public:
     explicit TUserInfoFrm(QWidget *parent = nullptr);
 
     // The name as entered.
-    QString UserName() const;
+    QString userName() const;
 
     QLabel *Label1;
     QLineEdit *NameEdit;

@@ -45,7 +45,7 @@ ProjectCommands::ProjectCommands(ViewerContext &ctx, ViewerWindow &window, QList
     connect(New1, &QAction::triggered, this, &ProjectCommands::New1Click);
     Open1 = namedAction(this, "Open1", QStringLiteral("&Open..."));
     connect(Open1, &QAction::triggered, this, &ProjectCommands::Open1Click);
-    Reopen1 = new QMenu(QStringLiteral("Re-open"), m_window.Frame());
+    Reopen1 = new QMenu(QStringLiteral("Re-open"), m_window.frame());
     Reopen1->setObjectName(QStringLiteral("MRUList"));
     connect(this, &QObject::destroyed, Reopen1, [menu = Reopen1] { delete menu; });
     Save1 = namedAction(this, "Save1", QStringLiteral("&Save"));
@@ -66,7 +66,7 @@ ProjectCommands::ProjectCommands(ViewerContext &ctx, ViewerWindow &window, QList
     connect(SaveFileBtn, &QAction::triggered, this, [this] { Save1Click(); });
 }
 
-void ProjectCommands::OpenAtStart(const QString &path)
+void ProjectCommands::openAtStart(const QString &path)
 {
     FileName = path.isEmpty() ? QStringLiteral("untitled") : path;
     if (!path.isEmpty()) {
@@ -76,7 +76,7 @@ void ProjectCommands::OpenAtStart(const QString &path)
             m_ctx.UserDir = QFileInfo(FileName).absolutePath();
             DocState = DocSavedUnchanged;
         } catch (...) {
-            Prompter::information(m_window.Frame(), ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
+            Prompter::information(m_window.frame(), ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
         }
     }
     SetCaption(FileName);
@@ -143,24 +143,24 @@ void ProjectCommands::SetModified()
 
 void ProjectCommands::SetCaption(const QString &name)
 {
-    m_window.Frame()->setWindowTitle(QStringLiteral("Quarrix [") + name + QLatin1Char(']'));
+    m_window.frame()->setWindowTitle(QStringLiteral("Quarrix [") + name + QLatin1Char(']'));
 }
 
 bool ProjectCommands::ConfirmClose()
 {
-    CommitEdits();
+    commitEdits();
     if (DocState == DocNewChanged || DocState == DocSavedChanged)
         return AskToSave(QStringLiteral("Do you want to save the changes before closing?"));
-    return Prompter::confirm(m_window.Frame(), QStringLiteral("Exit program"));
+    return Prompter::confirm(m_window.frame(), QStringLiteral("Exit program"));
 }
 
 ProjectData ProjectCommands::GatherProject() const
 {
     ProjectData data;
     data.Database = m_ctx.CurrentDatabase;
-    data.View = m_window.CurrentView();
+    data.View = m_window.currentView();
     for (const ProjectPart *part : m_parts)
-        part->SaveTo(data);
+        part->saveTo(data);
     data.CuttingList = copyOf(*m_ctx.CuttingList);
     return data;
 }
@@ -171,19 +171,19 @@ void ProjectCommands::ApplyProject(ProjectData &data)
     m_ctx.CuttingList = std::move(data.CuttingList);
     data.CuttingList = std::make_unique<TCuttingList>();
     for (ProjectPart *part : m_parts)
-        part->LoadFrom(data);
-    m_window.ShowView(data.View);
+        part->loadFrom(data);
+    m_window.showView(data.View);
 }
 
-void ProjectCommands::CommitEdits()
+void ProjectCommands::commitEdits()
 {
     for (ProjectPart *part : m_parts)
-        part->CommitEdits();
+        part->commitEdits();
 }
 
 void ProjectCommands::SaveProject(const QString &path)
 {
-    CommitEdits();
+    commitEdits();
     ProjectFile::save(path, GatherProject());
 }
 
@@ -197,13 +197,13 @@ void ProjectCommands::LoadProject(const QString &path)
 bool ProjectCommands::AskToSave(const QString &question)
 {
     const Prompter::Result answer = Prompter::ask(
-        m_window.Frame(), Prompter::Kind::Information, FileName + QStringLiteral(" has changed.\r") + question,
+        m_window.frame(), Prompter::Kind::Information, FileName + QStringLiteral(" has changed.\r") + question,
         Prompter::Yes | Prompter::No | Prompter::Cancel);
     if (answer == Prompter::ResultYes) {
         // The command goes on only when the project was written: a cancelled Save As
         // dialog or a failed save keeps the work and acts as Cancel.
         bool written = false;
-        guarded(m_window.Frame(), [&] { written = DocState == DocNewChanged ? SaveAs1Click() : Save1Click(); });
+        guarded(m_window.frame(), [&] { written = DocState == DocNewChanged ? SaveAs1Click() : Save1Click(); });
         return written;
     }
     return answer == Prompter::ResultNo;
@@ -211,7 +211,7 @@ bool ProjectCommands::AskToSave(const QString &question)
 
 bool ProjectCommands::ConfirmDiscard()
 {
-    CommitEdits();
+    commitEdits();
     if (DocState == DocNewUnchanged || DocState == DocSavedUnchanged)
         return true;
     return AskToSave(QStringLiteral("Do you want to save the changes?"));
@@ -222,7 +222,7 @@ void ProjectCommands::New1Click()
     if (!ConfirmDiscard())
         return;
     for (ProjectPart *part : m_parts)
-        part->Clear();
+        part->clear();
     DocState = DocNewUnchanged;
     FileName = QStringLiteral("untitled");
     SetCaption(FileName);
@@ -233,10 +233,10 @@ void ProjectCommands::New1Click()
 void ProjectCommands::OpenProject(const QString &path)
 {
     LoadProject(path);
-    SavedAs(path);
+    savedAs(path);
 }
 
-void ProjectCommands::SavedAs(const QString &path)
+void ProjectCommands::savedAs(const QString &path)
 {
     FileName = path;
     m_ctx.UserDir = QFileInfo(path).absolutePath();
@@ -262,14 +262,14 @@ void ProjectCommands::Open1Click()
         return;
     try {
         const QString path =
-            FileChooser::openFile(m_window.Frame(), QString(), ProjectDialogFolder(), ProjectFilter);
+            FileChooser::openFile(m_window.frame(), QString(), ProjectDialogFolder(), ProjectFilter);
         if (path.isEmpty())
             return;
         m_lastProjectFolder = QFileInfo(path).absolutePath();
         OpenProject(path);
         AddToMRU(path);
     } catch (...) {
-        Prompter::information(m_window.Frame(), ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
+        Prompter::information(m_window.frame(), ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
     }
 }
 
@@ -277,15 +277,15 @@ void ProjectCommands::MRUListClick(const QString &fileName)
 {
     if (!ConfirmDiscard())
         return;
-    guarded(m_window.Frame(), [&] { OpenProject(fileName); });
+    guarded(m_window.frame(), [&] { OpenProject(fileName); });
 }
 
 bool ProjectCommands::Save1Click()
 {
-    CommitEdits();
+    commitEdits();
     if (DocState == DocNewUnchanged || DocState == DocNewChanged)
         return SaveAs1Click();
-    const bool written = guarded(m_window.Frame(), [&] { SaveProject(FileName); });
+    const bool written = guarded(m_window.frame(), [&] { SaveProject(FileName); });
     if (written) {
         DocState = DocSavedUnchanged;
         NewBtn->setEnabled(true);
@@ -296,22 +296,22 @@ bool ProjectCommands::Save1Click()
 
 bool ProjectCommands::SaveAs1Click()
 {
-    CommitEdits();
+    commitEdits();
     // The dialog does not ask about an existing file: the name may still get its
     // extension, and the question is about the name that is written.
-    const QString chosen = FileChooser::saveFile(m_window.Frame(), QStringLiteral("Save your work"),
+    const QString chosen = FileChooser::saveFile(m_window.frame(), QStringLiteral("Save your work"),
                                                  ProjectDialogFolder(), ProjectFilter, QString(), QString(), false);
     if (chosen.isEmpty())
         return false;
     m_lastProjectFolder = QFileInfo(chosen).absolutePath();
     const QString path = ProjectFile::withProjectExtension(chosen);
     if (QFileInfo::exists(path)
-        && !Prompter::confirm(m_window.Frame(), QDir::toNativeSeparators(path)
+        && !Prompter::confirm(m_window.frame(), QDir::toNativeSeparators(path)
                                         + QStringLiteral(" already exists.\rDo you want to replace it?")))
         return false;
-    const bool written = guarded(m_window.Frame(), [&] { SaveProject(path); });
+    const bool written = guarded(m_window.frame(), [&] { SaveProject(path); });
     if (!written)
         return false;
-    SavedAs(path);
+    savedAs(path);
     return true;
 }

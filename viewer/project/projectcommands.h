@@ -42,7 +42,7 @@ public:
 
     // The project named on the command line (none when empty). A failed load shows its
     // message and leaves a new project whose caption names the file.
-    void OpenAtStart(const QString &path);
+    void openAtStart(const QString &path);
     // The re-open list as the preferences keep it.
     void LoadMRU(const PrefStore &key);
     void SaveMRU(PrefStore &key) const;
@@ -85,9 +85,9 @@ public slots:
 private:
     void RebuildReopenMenu();
     // The project is the file at path, just read or written: caption, folder and state.
-    void SavedAs(const QString &path);
+    void savedAs(const QString &path);
     // Every part takes an edit in progress into the project.
-    void CommitEdits();
+    void commitEdits();
 
     ViewerContext &m_ctx;
     ViewerWindow &m_window;

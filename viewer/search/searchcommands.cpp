@@ -22,7 +22,7 @@ SearchCommands::~SearchCommands()
     delete SearchFrm;
 }
 
-void SearchCommands::BuildButtons(QToolBar *bar)
+void SearchCommands::buildButtons(QToolBar *bar)
 {
     SearchBtn = addToolButton(bar, "SearchBtn", QStringLiteral("Search"), QString(), QStyle::SP_FileDialogContentsView);
     connect(SearchBtn, &QAction::triggered, this, &SearchCommands::SearchBtnClick);
@@ -34,7 +34,7 @@ void SearchCommands::BuildButtons(QToolBar *bar)
 
 void SearchCommands::CreateSearchForm()
 {
-    SearchFrm = new TSearchFrm(m_ctx, m_window.Frame());
+    SearchFrm = new TSearchFrm(m_ctx, m_window.frame());
 }
 
 void SearchCommands::EndSearchResults()
@@ -47,7 +47,7 @@ void SearchCommands::EndSearchResults()
 
 void SearchCommands::SearchBtnClick()
 {
-    guarded(m_window.Frame(), [this] {
+    guarded(m_window.frame(), [this] {
         const int result = SearchFrm->exec();
         ViewValue target = ViewBrowse;
         if (result == TSearchFrm::mrOk)
@@ -58,13 +58,13 @@ void SearchCommands::SearchBtnClick()
             return;
         RestoreBtn->setEnabled(true);
         m_list.ShowSearchResults(m_ctx.SearchResults);
-        m_summary.ShowSearchSummary(SearchFrm->LastSearch, m_ctx.SearchResults);
-        m_window.ShowView(target);
+        m_summary.showSearchSummary(SearchFrm->LastSearch, m_ctx.SearchResults);
+        m_window.showView(target);
     });
 }
 
 void SearchCommands::RestoreBtnClick()
 {
     RestoreBtn->setEnabled(false);
-    m_list.ListGroupAgain();
+    m_list.listGroupAgain();
 }

@@ -23,7 +23,7 @@ public:
     ~SearchCommands() override;
 
     // Puts "Search" and "Restore" on the bar.
-    void BuildButtons(QToolBar *bar);
+    void buildButtons(QToolBar *bar);
     // Makes the search form; its lists come from the database loaded at that time.
     void CreateSearchForm();
 

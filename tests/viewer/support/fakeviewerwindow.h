@@ -9,12 +9,12 @@
 class FakeViewerWindow : public ViewerWindow
 {
 public:
-    QWidget *Frame() override { return &frame; }
+    QWidget *frame() override { return &widget; }
     void SetModified() override { ++modified; }
-    ViewValue CurrentView() const override { return view; }
-    void ShowView(int v) override { view = ViewValue(v); }
+    ViewValue currentView() const override { return view; }
+    void showView(int v) override { view = ViewValue(v); }
 
-    QWidget frame;
+    QWidget widget;
     int modified = 0;
     ViewValue view = ViewBrowse;
 };
