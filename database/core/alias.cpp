@@ -1,6 +1,8 @@
 #include "alias.h"
 
 #include "bytestream.h"
+#include "exception.h"
+#include "paths.h"
 #include "savefile.h"
 
 #include <QDir>
@@ -72,4 +74,23 @@ void TAliasManager::LoadFromFile(const QString &Path)
         throw EReadError(QStringLiteral("Cannot read the database list \"%1\". %2")
                              .arg(QDir::toNativeSeparators(Path), e.message()));
     }
+}
+
+bool IsAliasFileName(const QString &FileName)
+{
+    const QString name = Paths::fromStored(FileName);
+    if (name.isEmpty())
+        return true;
+    if (name.startsWith(u'/') || name.contains(u':'))
+        return false;
+    const QString folder = QStringLiteral("/data/");
+    return Paths::isInside(folder, Paths::join(folder, name));
+}
+
+QString AliasFilePath(const QString &DataDir, const QString &FileName)
+{
+    if (!IsAliasFileName(FileName))
+        throw Exception(QStringLiteral("The database file name \"%1\" does not name a file in the data folder \"%2\".")
+                            .arg(FileName, QDir::toNativeSeparators(DataDir)));
+    return Paths::resolveIn(DataDir, FileName);
 }

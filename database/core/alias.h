@@ -43,3 +43,14 @@ public:
     // is not 3142) the list stays empty and the error is raised.
     void LoadFromFile(const QString &Path);
 };
+
+// True when an alias's file name names a file inside the data folder: a name relative to
+// it ("\" read as "/"; subfolders allowed) that no ".." leads out of, with no drive or
+// scheme. The empty name (an alias without a file) names nothing and is allowed.
+bool IsAliasFileName(const QString &FileName);
+
+// The path of an alias's database file: the file name appended to the data folder, found
+// without regard to case. A file name for which IsAliasFileName is false raises Exception
+// with a message for the user: nothing outside the data folder is opened, written or
+// listed through an alias.
+QString AliasFilePath(const QString &DataDir, const QString &FileName);

@@ -91,10 +91,8 @@ TLoadedDatabase load(const QString &path)
 {
     // The file is read piece by piece as the records are parsed, straight into the
     // reader's buffer: it is never held whole beside the texts made from it.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const std::unique_ptr<QFile> opened = FileIO::openForReading(path, FileIO::MaxReadBytes, true);
+    QFile &file = *opened;
     const QByteArray header = file.read(kHeaderSize);
     if (file.error() != QFile::NoError)
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2")

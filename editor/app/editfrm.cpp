@@ -571,7 +571,7 @@ void TEditFrm::FillGroupList()
 
 QString TEditFrm::DatabasePath(int AliasIndex) const
 {
-    return Paths::resolveIn(Ctx.DataDir, Ctx.AliasManager->FileName(AliasIndex));
+    return AliasFilePath(Ctx.DataDir, Ctx.AliasManager->FileName(AliasIndex));
 }
 
 int TEditFrm::AliasIndexOf(const QString &Path) const
@@ -585,7 +585,8 @@ int TEditFrm::AliasIndexOf(const QString &Path) const
     };
     const QString target = canonical(Path);
     for (int i = 0; i < Ctx.AliasManager->Count(); ++i) {
-        if (!Ctx.AliasManager->FileName(i).isEmpty() && canonical(DatabasePath(i)) == target)
+        const QString fileName = Ctx.AliasManager->FileName(i);
+        if (!fileName.isEmpty() && IsAliasFileName(fileName) && canonical(DatabasePath(i)) == target)
             return i;
     }
     return -1;
@@ -602,7 +603,8 @@ void TEditFrm::fillDatabasesMenu(bool existingOnly)
     Databases1->clear();
     for (int i = 0; i < Ctx.AliasManager->Count(); ++i) {
         if (existingOnly
-            && (Ctx.AliasManager->FileName(i).isEmpty() || !QFileInfo(DatabasePath(i)).isFile()))
+            && (Ctx.AliasManager->FileName(i).isEmpty() || !IsAliasFileName(Ctx.AliasManager->FileName(i))
+                || !QFileInfo(DatabasePath(i)).isFile()))
             continue;
         QAction *item = Databases1->addAction(Ctx.AliasManager->AliasName(i));
         item->setData(i);
@@ -624,10 +626,14 @@ void TEditFrm::RebuildDatabasesMenu()
 void TEditFrm::LoadNewDatabase(QAction *Item)
 {
     const int tag = Item->data().toInt();
-    const QString path = DatabasePath(tag);
     if (tag == CurrentAlias) {
         Item->setChecked(true);
-        Prompter::information(this, path + QStringLiteral("\r") + QStringLiteral(" is the current file"));
+        Prompter::information(this, DatabasePath(tag) + QStringLiteral("\r") + QStringLiteral(" is the current file"));
+        return;
+    }
+    QString path;
+    if (!guarded(this, [&] { path = DatabasePath(tag); })) {
+        Item->setChecked(false);
         return;
     }
     if (!ConfirmDiscardChanges()) {

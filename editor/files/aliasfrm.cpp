@@ -2,6 +2,7 @@
 
 #include "alias.h"
 #include "editorhelp.h"
+#include "errorguard.h"
 #include "editorcontext.h"
 #include "helprouter.h"
 #include "helpwindow.h"
@@ -124,6 +125,8 @@ void TAliasFrm::NewAliasBtnClick()
     if (row < 0 || row >= AliasList->count())
         return;
     const QString fileName = Filelist->item(row)->text();
+    if (!guarded(this, [&] { AliasFilePath(m_ctx.DataDir, fileName); }))
+        return;
     TNewDBFrm dialog;
     dialog.setWindowTitle(QStringLiteral("New alias for ") + fileName);
     dialog.setDirectory(m_ctx.DataDir);
@@ -158,6 +161,8 @@ void TAliasFrm::StoreAliases()
 {
     if (Filelist->count() != AliasList->count())
         throw EMissingValue(QStringLiteral("Missing filename or alias"));
+    for (int i = 0; i < Filelist->count(); ++i)
+        AliasFilePath(m_ctx.DataDir, Filelist->item(i)->text()); // only names inside the data folder
     m_ctx.AliasManager->Clear();
     for (int i = 0; i < Filelist->count(); ++i)
         m_ctx.AliasManager->Add(AliasList->item(i)->text(), Filelist->item(i)->text());
@@ -167,7 +172,7 @@ void TAliasFrm::SaveBtnClick()
 {
     try {
         StoreAliases();
-    } catch (const EMissingValue &e) {
+    } catch (const Exception &e) {
         Prompter::error(this, e.message());
         return;
     }

@@ -37,7 +37,9 @@ public:
     QPushButton *SaveBtn = nullptr;
 
     void FormCreate();
-    // Replaces the aliases of AliasManager by the rows of the two lists.
+    // Replaces the aliases of AliasManager by the rows of the two lists; raises
+    // EMissingValue when they differ in length and Exception for a file name outside the
+    // data folder, leaving AliasManager as it was.
     void StoreAliases();
 
 public slots:

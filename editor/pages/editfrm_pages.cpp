@@ -7,6 +7,7 @@
 #include "autocorrect.h"
 #include "exception.h"
 #include "filechooser.h"
+#include "errorguard.h"
 #include "imagerequest.h"
 #include "pageviews.h"
 #include "paths.h"
@@ -154,6 +155,10 @@ void TEditFrm::AddPicBtnClick()
 
     // The copy in the images folder bears the chosen file's name in upper case; a file of
     // that name in any case stands for it.
+    // Read first: a pipe, a device or an oversized file is refused and nothing changes.
+    QByteArray ours;
+    if (!guarded(this, [&] { ours = FileIO::readAll(chosen, MaxPageImageBytes); }))
+        return;
     const QString name = chosenInfo.fileName().toUpper();
     const QString existing = Paths::resolveIn(Ctx.ImagesDir, name);
     const bool present = QFileInfo(existing).isFile();
@@ -162,11 +167,9 @@ void TEditFrm::AddPicBtnClick()
         copy = false; // the picture already lies in the images folder
     } else if (present) {
         QByteArray theirs;
-        QByteArray ours;
         bool readable = true;
         try {
-            theirs = FileIO::readAll(existing);
-            ours = FileIO::readAll(chosen);
+            theirs = FileIO::readAll(existing, MaxPageImageBytes);
         } catch (const Exception &) {
             readable = false;
         }
@@ -179,7 +182,7 @@ void TEditFrm::AddPicBtnClick()
     }
     if (copy) {
         try {
-            FileIO::writeAtomically(existing, FileIO::readAll(chosen));
+            FileIO::writeAtomically(existing, ours);
         } catch (const Exception &) {
             Prompter::information(this, QStringLiteral("Unable to copy file to images directory"));
         }

@@ -1,6 +1,7 @@
 #include "pageviews.h"
 
 #include "imagerequest.h"
+#include "richtextpictures.h"
 
 #include <QImage>
 #include <QTextDocument>
@@ -17,7 +18,7 @@ PageViewer::PageViewer(QWidget *parent)
 QVariant PageViewer::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
-        return {}; // pages take nothing else from the disk
+        return refusedResource(type); // pages take nothing else, from anywhere
     QImage picture;
     if (m_request) {
         if (const QByteArray *stream = m_request(name.toString()))
@@ -34,7 +35,7 @@ PageEditor::PageEditor(QWidget *parent)
 QVariant PageEditor::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
-        return {};
+        return refusedResource(type); // pages take nothing else, from anywhere
     QImage picture;
     if (ViewerImageRequest(m_imagesDir, name.toString(), m_imageStream))
         picture = QImage::fromData(m_imageStream);

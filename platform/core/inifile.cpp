@@ -38,15 +38,32 @@ bool isCommentLine(QStringView trimmed)
     return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
 }
 
-// The section name of a "[name]" line, or a null view.
-QStringView sectionOf(QStringView trimmed)
+// What one line of the file is, as the reader and the writer both see it. A NUL ends the
+// line's text; a line that starts with "[" is a section header when a "]" follows on it and
+// nothing otherwise (never a key, and it never reaches into the next line).
+struct LineKind
 {
-    if (!trimmed.startsWith(u'['))
+    enum Kind { Other, Section, Key } kind = Other;
+    QStringView name;  // the section's or the key's, trimmed
+    QStringView value; // the key's, trimmed
+};
+
+LineKind classify(QStringView text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    const QStringView trimmed = (nul >= 0 ? text.left(nul) : text).trimmed();
+    if (trimmed.isEmpty() || isCommentLine(trimmed))
         return {};
-    const qsizetype end = trimmed.indexOf(u']');
-    if (end < 0)
+    if (trimmed.startsWith(u'[')) {
+        const qsizetype end = trimmed.indexOf(u']');
+        if (end < 0)
+            return {};
+        return {LineKind::Section, trimmed.mid(1, end - 1).trimmed(), {}};
+    }
+    const qsizetype eq = trimmed.indexOf(u'=');
+    if (eq <= 0)
         return {};
-    return trimmed.mid(1, end - 1).trimmed();
+    return {LineKind::Key, trimmed.left(eq).trimmed(), trimmed.mid(eq + 1).trimmed()};
 }
 
 // One line of the file with the break that ends it ("\r\n", "\n", "\r" or none at the end),
@@ -75,45 +92,55 @@ QList<Line> splitLines(const QString &text)
     return lines;
 }
 
-// The file's text; *exists tells whether it exists, *readable whether it could be read.
-QString readText(const QString &path, bool *exists, bool *readable = nullptr)
+// The file's text; *exists tells whether anything but a folder is at the path, *error (empty when it
+// could be read) why it could not be read: a pipe, a device or a folder is never opened.
+QString readText(const QString &path, bool *exists, QString *error)
 {
-    const std::unique_ptr<QFile> file = FileIO::Devices::current().reader(path);
-    *exists = QFileInfo(path).isFile();
-    bool ok = *exists && file->open(QIODevice::ReadOnly);
-    QByteArray bytes;
-    if (ok) {
-        bytes = file->readAll();
-        ok = file->error() == QFile::NoError;
+    const QFileInfo info(path);
+    *exists = info.exists() && !info.isDir(); // a folder there: a write reports it cannot create
+
+    if (!*exists) {
+        *error = QStringLiteral("missing");
+        return QString();
     }
-    if (readable)
-        *readable = ok;
-    return ok ? IniFile::decode(bytes) : QString();
+    try {
+        const QString text = IniFile::decode(FileIO::readAll(path));
+        error->clear();
+        return text;
+    } catch (const Exception &e) {
+        *error = e.message();
+        return QString();
+    }
 }
 
-// The text with each NUL character and the rest of its line removed. The parser below
-// stops at the first NUL, which would hide every later line; a NUL ends its own line's
-// value only, as the writer, which keeps the NUL as an ordinary character of the line,
-// also sees it: a key whose value holds a NUL is still found and replaced there.
-QString cutAtNuls(QString text)
+// The sections and keys of text, one "[name]" or "key=value" line each, in file order: what
+// the parser below reads is exactly what classify() sees, so that reading and writing agree.
+QString canonical(const QString &text)
 {
-    qsizetype nul = text.indexOf(QChar(0));
-    while (nul >= 0) {
-        qsizetype end = nul;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        text.remove(nul, end - nul);
-        nul = text.indexOf(QChar(0), nul);
+    QString result;
+    for (const Line &line : splitLines(text)) {
+        const LineKind kind = classify(line.text);
+        if (kind.kind == LineKind::Section) {
+            result += u'[';
+            result += kind.name;
+            result += u"]\n";
+        } else if (kind.kind == LineKind::Key) {
+            result += kind.name;
+            result += u'=';
+            result += kind.value;
+            result += u'\n';
+        }
     }
-    return text;
+    return result;
 }
 
 // The value of section/key as the file holds it, or nothing.
 std::optional<QString> lookup(const QString &path, const QString &section, const QString &key)
 {
-    bool exists = false, readable = false;
-    const QString text = cutAtNuls(readText(path, &exists, &readable));
-    if (!readable)
+    bool exists = false;
+    QString error;
+    const QString text = canonical(readText(path, &exists, &error));
+    if (!error.isEmpty())
         return std::nullopt;
     CSimpleIniA ini(false, true, false); // several lines of one key: the first holds
     ini.SetQuotes(true);
@@ -129,9 +156,13 @@ std::optional<QString> lookup(const QString &path, const QString &section, const
 
 void checkName(const QString &name, const char *what)
 {
-    if (name.trimmed().isEmpty() || name.contains(u'\n') || name.contains(u'\r')
-        || (qstrcmp(what, "section") == 0 && name.contains(u']'))
-        || (qstrcmp(what, "key") == 0 && name.contains(u'=')))
+    // A name must read back as the same name: a key never starts as a section header or a
+    // comment does.
+    const QString trimmed = name.trimmed();
+    const bool isKey = qstrcmp(what, "key") == 0;
+    if (trimmed.isEmpty() || name.contains(u'\n') || name.contains(u'\r') || name.contains(QChar(0))
+        || (!isKey && name.contains(u']'))
+        || (isKey && (name.contains(u'=') || trimmed.startsWith(u'[') || isCommentLine(trimmed))))
         throw Exception(QStringLiteral("Invalid settings %1 name \"%2\"").arg(QLatin1String(what), name));
 }
 
@@ -185,13 +216,14 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 {
     checkName(section, "section");
     checkName(key, "key");
-    if (value.contains(u'\n') || value.contains(u'\r'))
+    if (value.contains(u'\n') || value.contains(u'\r') || value.contains(QChar(0)))
         throw Exception(QStringLiteral("The setting \"%1\" cannot hold a line break").arg(key));
 
-    bool exists = false, readable = false;
-    const QString text = readText(m_path, &exists, &readable);
-    if (exists && !readable) // never replace a file whose lines could not be read
-        throw Exception(QStringLiteral("Cannot open file \"%1\".").arg(QDir::toNativeSeparators(m_path)));
+    bool exists = false;
+    QString error;
+    const QString text = readText(m_path, &exists, &error);
+    if (exists && !error.isEmpty()) // never replace what could not be read
+        throw Exception(error);
 
     QList<Line> lines = splitLines(text);
     const QString newline = lines.isEmpty() || lines.first().end.isEmpty() ? QStringLiteral("\n")
@@ -204,32 +236,30 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     bool inSection = false;
     bool inFirstSection = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView trimmed = QStringView(lines[i].text).trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        const QStringView name = sectionOf(trimmed);
-        if (!name.isNull()) {
-            inSection = sameName(name, QStringView(section).trimmed());
+        const LineKind line = classify(lines[i].text);
+        if (line.kind == LineKind::Section) {
+            inSection = sameName(line.name, QStringView(section).trimmed());
             inFirstSection = inSection && sectionEnd < 0;
             if (inFirstSection)
                 sectionEnd = i + 1;
             continue;
         }
-        if (inFirstSection)
+        if (inFirstSection && !QStringView(lines[i].text).trimmed().isEmpty())
             sectionEnd = i + 1;
-        if (!inSection || isCommentLine(trimmed))
-            continue;
-        const qsizetype eq = trimmed.indexOf(u'=');
-        if (eq > 0 && sameName(trimmed.left(eq).trimmed(), QStringView(key).trimmed())) {
+        if (inSection && line.kind == LineKind::Key && sameName(line.name, QStringView(key).trimmed())) {
             keyLine = i;
             break;
         }
     }
 
-    const QString keyText = key.trimmed() + u'=' + value.trimmed();
+    // The reader takes one pair of quotes off a value: a value that is quoted itself gets
+    // another pair, so that it reads back as written.
+    QString stored = value.trimmed();
+    if (stored.size() >= 2 && stored.startsWith(u'"') && stored.endsWith(u'"'))
+        stored = u'"' + stored + u'"';
+    const QString keyText = key.trimmed() + u'=' + stored;
     if (keyLine >= 0) {
-        const QStringView line = QStringView(lines[keyLine].text).trimmed();
-        lines[keyLine].text = line.left(line.indexOf(u'=')).trimmed().toString() + u'=' + value.trimmed();
+        lines[keyLine].text = classify(lines[keyLine].text).name.toString() + u'=' + stored;
     } else if (sectionEnd >= 0) {
         lines.insert(sectionEnd, {keyText, newline});
     } else {

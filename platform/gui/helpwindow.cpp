@@ -12,23 +12,51 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTextBrowser>
-#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "codepage.h"
+#include "exception.h"
+#include "imagerequest.h"
+#include "richtextpictures.h"
+#include "savefile.h"
 
 namespace {
 
+// The bytes of a help page or of a picture it shows; nothing for anything that is not a
+// regular file of a sane size.
+QByteArray helpFile(const QString &path)
+{
+    try {
+        return FileIO::readAll(path);
+    } catch (const Exception &) {
+        return QByteArray();
+    }
+}
+
 QString pageText(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = helpFile(path);
     return Cp1252::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : Cp1252::toUnicode(bytes);
 }
+
+// The help view reads its pages and pictures through helpFile: local files only, each
+// answered with a value (refusedResource when refused), so the view never opens a file itself.
+class HelpBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        const QByteArray bytes = url.isLocalFile() ? helpFile(url.toLocalFile()) : QByteArray();
+        return bytes.isEmpty() ? refusedResource(type) : QVariant(bytes);
+    }
+};
 
 QString pageTitle(const QString &html, const QString &fallback)
 {
@@ -75,7 +103,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_results = new QListWidget(this);
     m_results->setObjectName(QStringLiteral("ResultList"));
     m_results->hide();
-    m_browser = new QTextBrowser(this);
+    m_browser = new HelpBrowser(this);
     m_browser->setObjectName(QStringLiteral("Browser"));
     m_browser->setOpenExternalLinks(true);
     auto *splitter = new QSplitter(this);
@@ -134,9 +162,8 @@ void HelpWindow::search(const QString &keyword)
         const QString path = it.next();
         const QString html = pageText(path);
         if (!word.isEmpty()) {
-            QTextDocument document;
-            document.setHtml(html);
-            if (!document.toPlainText().contains(word, Qt::CaseInsensitive))
+            // Without a document to load its style sheets and pictures for it.
+            if (!QTextDocumentFragment::fromHtml(html).toPlainText().contains(word, Qt::CaseInsensitive))
                 continue;
         }
         found.append({pageTitle(html, QFileInfo(path).fileName()), path});

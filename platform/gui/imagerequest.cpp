@@ -1,9 +1,11 @@
 #include "imagerequest.h"
 
+#include "exception.h"
 #include "paths.h"
+#include "savefile.h"
 
 #include <QDir>
-#include <QFile>
+#include <QTextDocument>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -50,24 +52,11 @@ bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteAr
     const QString path = resolveImagePath(imagesDir, source);
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    stream = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    try {
+        stream = FileIO::readAll(path, MaxPageImageBytes);
+    } catch (const Exception &) {
         stream.clear();
         return false;
     }
     return true;
-}
-
-const QImage &noPictureImage()
-{
-    static const QImage none = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        image.setText(QStringLiteral("NoPicture"), QStringLiteral("1"));
-        return image;
-    }();
-    return none;
 }

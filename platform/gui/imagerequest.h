@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 // Pictures of information pages. A page refers to a picture by a name inside the images
@@ -14,12 +13,10 @@
 // once more with its %XX escapes decoded ("my%20oak.png").
 QString resolveImagePath(const QString &imagesDir, const QString &source);
 
-// Loads the picture that source names into stream, which is reused for every request.
-// Returns false, leaving stream empty, when the reference resolves to no file or the file
-// cannot be read; no message is shown.
-bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteArray &stream);
+// The largest picture file a page may show.
+constexpr qint64 MaxPageImageBytes = qint64(64) * 1024 * 1024;
 
-// What a page shows for a picture it cannot have: an empty, transparent picture (marked
-// with the text key "NoPicture"). A text view given nothing for a picture would load the
-// reference from the disk itself, or show a stand-in icon.
-const QImage &noPictureImage();
+// Loads the picture that source names into stream, which is reused for every request.
+// Returns false, leaving stream empty, when the reference resolves to no regular file,
+// the file is larger than MaxPageImageBytes or it cannot be read; no message is shown.
+bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteArray &stream);

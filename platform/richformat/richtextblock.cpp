@@ -70,7 +70,7 @@ void embedHtmlPictures(QTextDocument &doc)
             QString embedded;
             if (name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
                 const QVariant value = doc.resource(QTextDocument::ImageResource, QUrl(name));
-                if (value.typeId() == QMetaType::QImage)
+                if (value.typeId() == QMetaType::QImage && !isNoPicture(value.value<QImage>()))
                     embedded = RichTextPictures::addImage(doc, value.value<QImage>());
                 else if (value.typeId() == QMetaType::QPixmap)
                     embedded = RichTextPictures::addImage(doc, value.value<QPixmap>().toImage());
@@ -78,7 +78,8 @@ void embedHtmlPictures(QTextDocument &doc)
                 continue;
             }
             if (embedded.isEmpty()) {
-                doc.addResource(QTextDocument::ImageResource, QUrl(name), QImage());
+                // Never a null image: the text layout would load the reference itself.
+                doc.addResource(QTextDocument::ImageResource, QUrl(name), noPictureImage());
                 continue;
             }
             image.setName(embedded);
@@ -92,6 +93,13 @@ void embedHtmlPictures(QTextDocument &doc)
         cursor.setCharFormat(change.format);
     }
 }
+
+// Answers resource requests with what a block may hold (RichTextPictures::resource).
+class EmbeddedOnly : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &name) override { return RichTextPictures::resource(type, name); }
+};
 
 } // namespace
 
@@ -120,11 +128,20 @@ void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
     case Format::Rtf:
         Rtf::read(block, doc, extras);
         return;
-    case Format::Html:
+    case Format::Html: {
+        // A document's requests go to its parent (a text view answers them); one without a
+        // parent would read every reference of the block from the disk itself.
+        EmbeddedOnly answers;
+        const bool unowned = doc.parent() == nullptr;
+        if (unowned)
+            doc.setParent(&answers);
         doc.setHtml(decodeText(block));
         embedHtmlPictures(doc);
+        if (unowned)
+            doc.setParent(nullptr);
         doc.clearUndoRedoStacks();
         break;
+    }
     case Format::PlainText: {
         QString text = Cp1252::toUnicode(block);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

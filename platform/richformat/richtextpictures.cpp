@@ -1,5 +1,7 @@
 #include "richtextpictures.h"
 
+#include "savefile.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
@@ -58,7 +60,35 @@ void store(QTextDocument &doc, const QString &name, const Stored &picture)
     doc.addResource(QTextDocument::UserResource, dataUrl(name), map);
 }
 
+// True when doc holds the bytes of the picture name (asked by type: a view answers a name
+// it does not know with an empty value of another type).
+bool isStored(const QTextDocument &doc, const QString &name)
+{
+    return doc.resource(QTextDocument::UserResource, dataUrl(name)).typeId() == QMetaType::QVariantMap;
+}
+
+// The bytes of a "data:" URL ("data:image/png;base64,..."), or nothing.
+QByteArray dataUrlBytes(const QUrl &url)
+{
+    const QByteArray text = url.toEncoded(QUrl::RemoveScheme);
+    const qsizetype comma = text.indexOf(',');
+    if (comma < 0 || text.size() > MaxPictureBytes * 2)
+        return QByteArray();
+    const QByteArray payload = QByteArray::fromPercentEncoding(text.mid(comma + 1));
+    return text.left(comma).toLower().endsWith(";base64") ? QByteArray::fromBase64(payload) : payload;
+}
+
 } // namespace
+
+QVariant resource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::ImageResource && name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+        const QImage image = QImage::fromData(dataUrlBytes(name));
+        if (!image.isNull())
+            return image;
+    }
+    return refusedResource(type);
+}
 
 QString addEncoded(QTextDocument &doc, const QByteArray &bytes, QSize *naturalSize)
 {
@@ -77,7 +107,7 @@ QString addEncoded(QTextDocument &doc, const QByteArray &bytes, QSize *naturalSi
     }
     if (naturalSize)
         *naturalSize = picture.pictureSize;
-    if (!doc.resource(QTextDocument::UserResource, dataUrl(name)).isValid()) {
+    if (!isStored(doc, name)) {
         // The layout decodes the bytes the first time it draws the picture.
         doc.addResource(QTextDocument::ImageResource, QUrl(name), bytes);
         store(doc, name, picture);
@@ -88,7 +118,7 @@ QString addEncoded(QTextDocument &doc, const QByteArray &bytes, QSize *naturalSi
 QString addRaw(QTextDocument &doc, const Stored &picture, QSize displaySize)
 {
     const QString name = nameFor(picture);
-    if (!doc.resource(QTextDocument::UserResource, dataUrl(name)).isValid()) {
+    if (!isStored(doc, name)) {
         const QSize size(qBound(1, displaySize.width(), 4000), qBound(1, displaySize.height(), 4000));
         QImage box(size, QImage::Format_RGB32);
         box.fill(QColor(0xe0, 0xe0, 0xe0));
@@ -121,10 +151,9 @@ QString addImage(QTextDocument &doc, const QImage &image)
 
 bool insertFile(QTextCursor &cursor, const QString &path)
 {
-    QFile file(path);
-    if (!cursor.document() || !file.open(QIODevice::ReadOnly) || file.size() > MaxPictureBytes)
+    if (!cursor.document())
         return false;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = FileIO::readAll(path, MaxPictureBytes);
     QTextDocument &doc = *cursor.document();
     QSize size;
     QString name = addEncoded(doc, bytes, &size);
@@ -235,3 +264,28 @@ Stored stored(const QTextDocument &doc, const QString &name)
 }
 
 } // namespace RichTextPictures
+
+bool isNoPicture(const QImage &image)
+{
+    return !image.text(QStringLiteral("NoPicture")).isEmpty();
+}
+
+QVariant refusedResource(int type)
+{
+    Q_UNUSED(type);
+    // A document keeps one answer per name, whatever type was asked for: a style sheet
+    // answered with empty text would come back as the picture of an <img> of the same
+    // name, which the layout then loads from the file itself. noPictureImage() serves as both.
+    return noPictureImage();
+}
+
+const QImage &noPictureImage()
+{
+    static const QImage none = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        image.setText(QStringLiteral("NoPicture"), QStringLiteral("1"));
+        return image;
+    }();
+    return none;
+}

@@ -3,12 +3,25 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QVariant>
 
 class QImage;
+class QUrl;
 class QTextFormat;
 class QTextCharFormat;
 class QTextDocument;
 class QTextCursor;
+
+// What a page shows for a picture it cannot have: an empty, transparent picture (marked
+// with the text key "NoPicture"). A text view given nothing for a picture would load the
+// reference from the disk itself, or show a stand-in icon.
+const QImage &noPictureImage();
+bool isNoPicture(const QImage &image);
+
+// What a text view answers for a resource it refuses, of any type: noPictureImage(), which
+// shows no picture and holds no style sheet text. Never an invalid value or an empty
+// text: a text document given that reads the reference from the disk itself.
+QVariant refusedResource(int type);
 
 // Pictures embedded in a rich-text document. Each picture is a document resource
 // named "rtfpic:<hash>" whose image the text layout shows; the bytes it came from
@@ -29,6 +42,11 @@ struct Stored {
 // Upper bound for one picture's bytes; larger pictures are dropped on reading.
 constexpr qsizetype MaxPictureBytes = 64 * 1024 * 1024;
 
+// What a view of rich text answers for a resource that its document does not hold: the
+// picture of a "data:" URL, else nothing (refusedResource). A rich-text block takes its
+// pictures only from itself; nothing is read from a file or fetched from anywhere.
+QVariant resource(int type, const QUrl &name);
+
 // Registers PNG or JPEG bytes with doc and returns the resource name to use in a
 // QTextImageFormat, or an empty string when the bytes are neither. naturalSize
 // (when given) receives the picture's size in pixels, read from its header.
@@ -43,7 +61,9 @@ QString addImage(QTextDocument &doc, const QImage &image);
 
 // Inserts the picture file at path at the cursor at its natural size. PNG and JPEG
 // files are embedded as they are; other formats that Qt reads (GIF, BMP) are embedded
-// as PNG. Returns false (and inserts nothing) when the file cannot be read as a picture.
+// as PNG. Returns false (and inserts nothing) when the file is not a picture; a file that
+// cannot be opened (also a pipe, a device or a file over MaxPictureBytes) raises Exception
+// "Cannot open file "<path>". <reason>".
 bool insertFile(QTextCursor &cursor, const QString &path);
 
 // The format of the character at pos as the document holds it (QTextCursor::charFormat

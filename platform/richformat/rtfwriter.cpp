@@ -1,5 +1,6 @@
 #include "rtfwriter.h"
 
+
 #include "codepage.h"
 #include "richtextpictures.h"
 
@@ -264,7 +265,7 @@ void Writer::writePicture(QByteArray &out, const QTextImageFormat &format)
             }
         }
         if (!stored.isValid()) {
-            if (image.isNull())
+            if (image.isNull() || isNoPicture(image)) // a picture the text could not have
                 return;
             QBuffer buffer(&stored.data);
             buffer.open(QIODevice::WriteOnly);

@@ -1,4 +1,6 @@
 #include "alias.h"
+#include "exception.h"
+#include "paths.h"
 #include "dbfixture.h"
 #include "dberrors.h"
 
@@ -15,6 +17,8 @@ private slots:
     void goldenBytesAndRoundTrip();
     void emptyListAndEmptyFileName();
     void indexDefaults();
+    void fileNamesStayInTheDataFolder_data();
+    void fileNamesStayInTheDataFolder();
     void missingFileLeavesListEmpty();
     void damagedFiles_data();
     void damagedFiles();
@@ -135,6 +139,35 @@ void TestAlias::failedSaveKeepsOldFile()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), good.SaveToBytes());
+}
+
+void TestAlias::fileNamesStayInTheDataFolder_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("plain") << "a.mdx" << true;
+    QTest::newRow("subfolder") << "sub/a.mdx" << true;
+    QTest::newRow("stored subfolder") << "sub\\a.mdx" << true;
+    QTest::newRow("no file") << "" << true;
+    QTest::newRow("parent") << "../a.mdx" << false;
+    QTest::newRow("stored parent") << "..\\a.mdx" << false;
+    QTest::newRow("down and out") << "sub/../../a.mdx" << false;
+    QTest::newRow("the folder itself") << "sub/.." << false;
+    QTest::newRow("absolute") << "/etc/a.mdx" << false;
+    QTest::newRow("drive") << "C:\\data\\a.mdx" << false;
+    QTest::newRow("scheme") << "file:a.mdx" << false;
+}
+
+void TestAlias::fileNamesStayInTheDataFolder()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, inside);
+    QCOMPARE(IsAliasFileName(fileName), inside);
+    if (inside)
+        QCOMPARE(AliasFilePath(QStringLiteral("/nowhere/data/"), fileName),
+                 Paths::join(QStringLiteral("/nowhere/data/"), fileName));
+    else
+        QVERIFY_THROWS_EXCEPTION(Exception, AliasFilePath(QStringLiteral("/nowhere/data/"), fileName));
 }
 
 QTEST_APPLESS_MAIN(TestAlias)

@@ -2,6 +2,8 @@
 #include "databasefile.h"
 #include "dbfixture.h"
 #include "dberrors.h"
+#include "exception.h"
+#include "specialfiles.h"
 #include "testfiles.h"
 
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@ private slots:
     void emptyDatabaseGoldenBytes();
     void badHeaders_data();
     void badHeaders();
+    void onlyRegularFilesAreOpened();
     void independentImageWrittenBackVerbatim();
     void richRoundTrip();
     void truncatedAtEveryOffset();
@@ -45,6 +48,25 @@ private slots:
     void missingFileReportsPath();
     void largeFileReadInPieces();
 };
+
+// A pipe or a device named as a database is never opened (a pipe would wait for ever,
+// a device feed the reader without end): the open error says why.
+void TestDatabaseFile::onlyRegularFilesAreOpened()
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mdx"));
+    makeFifo(pipe);
+    const HangGuard guard;
+    for (const QString &path : {pipe, QStringLiteral("/dev/zero"), dir.path()}) {
+        QString message;
+        try {
+            DatabaseFile::load(path);
+        } catch (const Exception &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(path));
+    }
+}
 
 void TestDatabaseFile::emptyDatabaseGoldenBytes()
 {

@@ -245,6 +245,49 @@ private slots:
         QVERIFY(!dialog.ApplyBtn->isEnabled());
     }
 
+    // An alias whose file name leads out of the data folder is refused wherever it is
+    // used: nothing outside the folder is opened, and the alias dialog neither edits nor
+    // stores it (deleting it is how it goes).
+    void aliasesLeavingTheDataFolderAreRefused_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("parent folder") << "../outside.mdx";
+        QTest::newRow("down and out") << "sub/../../outside.mdx";
+        QTest::newRow("absolute path") << "";
+    }
+    void aliasesLeavingTheDataFolderAreRefused()
+    {
+        QFETCH(QString, fileName);
+        Setup s;
+        const QString outside = s.sandbox.programFolder() + QStringLiteral("outside.mdx");
+        s.sandbox.writeFile(outside, sampleDatabaseBytes(3, 1));
+        if (fileName.isEmpty())
+            fileName = outside;
+        s.sandbox.writeAliases({{QStringLiteral("Alpha"), QStringLiteral("a.mdx")},
+                                {QStringLiteral("Out"), fileName}});
+        TEditFrm w;
+        const QString message = QStringLiteral("The database file name \"%1\" does not name a file in the data folder \"%2\".")
+                                    .arg(fileName, s.sandbox.dataFolder());
+        w.LoadNewDatabase(w.Databases1->actions().at(0));
+        QCOMPARE(w.Ctx.Materials.Count(), 1);
+        w.LoadNewDatabase(w.Databases1->actions().at(1));
+        QCOMPARE(s.prompter.texts(), QStringList{message});
+        QCOMPARE(w.CurrentFile, s.sandbox.dataPath(QStringLiteral("a.mdx")));
+        QCOMPARE(w.Ctx.Materials.Count(), 1);
+
+        s.prompter.clear();
+        TAliasFrm dialog(w.Ctx, &w);
+        dialog.Filelist->setCurrentRow(1);
+        dialog.NewAliasBtnClick();
+        QCOMPARE(s.prompter.texts(), QStringList{message});
+        s.prompter.clear();
+        dialog.AliasList->item(0)->setText(QStringLiteral("First"));
+        dialog.SaveBtnClick();
+        QCOMPARE(s.prompter.texts(), QStringList{message});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(w.Ctx.AliasManager->AliasName(0), QStringLiteral("Alpha"));
+    }
+
     void unevenListsAreRefused()
     {
         Setup s;

@@ -6,6 +6,7 @@
 #include "pageviews.h"
 #include "recordingfilechooser.h"
 #include "recordingprompter.h"
+#include "specialfiles.h"
 #include "richtexttools.h"
 #include "spellcheckdialog.h"
 #include "spellchecker.h"
@@ -281,6 +282,23 @@ private slots:
     }
 
     // A replaced picture shows its new content at once, and in the page view after Update.
+    // A pipe chosen as the picture is never opened: the open error, and nothing changes.
+    void pipeChosenAsPictureChangesNothing()
+    {
+        PageEdit e;
+        TEditFrm &w = *e.w;
+        const QString chosen = e.sandbox.programFolder() + QStringLiteral("oak.png");
+        makeFifo(chosen);
+        e.chooser.answer(chosen);
+        const QString before = w.RTEditor->toHtml();
+        const QStringList filesBefore = e.imageFiles();
+        const HangGuard guard;
+        w.SpTBXItem9->trigger();
+        QCOMPARE(e.prompter.last().text, QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(chosen));
+        QCOMPARE(w.RTEditor->toHtml(), before);
+        QCOMPARE(e.imageFiles(), filesBefore);
+    }
+
     void replacedPictureShowsAtOnce()
     {
         PageEdit e(QStringLiteral("<html><body><p><img src=\"OAK.PNG\">Oak</p></body></html>"),

@@ -7,6 +7,7 @@
 #include "material.h"
 #include "pageviews.h"
 #include "recordingprompter.h"
+#include "specialfiles.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QtTest>
@@ -104,6 +106,30 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QLocale::setDefault(QLocale::c());
+    }
+
+    // The page views answer every request themselves: a style sheet or picture that a
+    // page names as a pipe or a device is never opened.
+    void pageViewsOpenNoOtherFile()
+    {
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        makeFifo(pipe);
+        const QString page = QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">"
+                                            "<link rel=\"stylesheet\" type=\"text/css\" href=\"/dev/zero\"></head>"
+                                            "<body>text<img src=\"%1\"><img src=\"/dev/zero\"></body></html>")
+                                 .arg(pipe);
+        const HangGuard guard;
+        PageViewer viewer;
+        viewer.setImageRequest([](const QString &) -> const QByteArray * { return nullptr; });
+        viewer.setHtml(page);
+        viewer.grab();
+        PageEditor editor;
+        editor.setImagesDir(dir.path() + QLatin1Char('/'));
+        editor.setHtml(page);
+        editor.grab();
+        QCOMPARE(viewer.toPlainText().left(4), QStringLiteral("text"));
+        QCOMPARE(editor.toPlainText().left(4), QStringLiteral("text"));
     }
     void init() { QLocale::setDefault(QLocale::c()); }
 

@@ -9,6 +9,7 @@
 #include "helpwindow.h"
 #include "paths.h"
 #include "recordingprompter.h"
+#include "specialfiles.h"
 
 // A window is blocked by a modal dialog unless it lies inside that dialog.
 static bool blockedByModalDialog(QWidget *window)
@@ -68,6 +69,29 @@ private slots:
         QVERIFY(router.showContents());
         QCOMPARE(shownFile(router), QStringLiteral("index.html"));
         QVERIFY(prompter.isEmpty());
+    }
+
+    // A help page's style sheets and pictures are read only from regular files: one that
+    // names a pipe or a device shows without it.
+    void helpPageOpensNoPipeOrDevice()
+    {
+        const QString pipe = m_program + "pipe";
+        makeFifo(pipe);
+        const QString page = m_program + "help/Viewer/odd.html";
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head><body>"
+                                  "<img src=\"%1\"><img src=\"/dev/zero\">words</body></html>")
+                       .arg(pipe).toUtf8());
+        file.close();
+        const HangGuard guard;
+        HelpWindow window;
+        window.showFile(page);
+        window.browser()->grab();
+        QVERIFY(window.browser()->toPlainText().contains("words"));
+        window.search("words");
+        QFile::remove(page);
+        QFile::remove(pipe);
     }
 
     void saysWhatIsMissing_data()

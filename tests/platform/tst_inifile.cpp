@@ -4,6 +4,7 @@
 #include "exception.h"
 #include "failingdevices.h"
 #include "inifile.h"
+#include "specialfiles.h"
 
 class TestIniFile : public QObject
 {
@@ -68,6 +69,12 @@ private slots:
         QTest::newRow("NUL ends its value") << withNul << "currency" << "money1" << "$";
         QTest::newRow("NUL at the start of a line hides that line only")
             << QByteArray("[currency]\n\0money1=X\nmoney2=p\n", 30) << "currency" << "money1" << def;
+        // A line that starts with "[" but has no "]" starts no section and never reaches
+        // into the next line.
+        QTest::newRow("lone bracket before a section")
+            << QByteArray("[Data]\npath=/d/\n[\n[use password]\nUPW=1\n") << "use password" << "UPW" << "1";
+        QTest::newRow("unclosed bracket keeps the section")
+            << QByteArray("[use password]\n[UPW\nUPW=1\n") << "use password" << "UPW" << "1";
     }
     void readsString()
     {
@@ -189,6 +196,51 @@ private slots:
         QCOMPARE(fileBytes(), QByteArray("[currency]\nmoney1=$\n"));
     }
 
+    // Settings texts made of odd lines (brackets without their pair, blank names, repeated
+    // sections and keys, comments, NUL bytes, all three line breaks): a value written reads
+    // back as written, and every other key reads as before.
+    void writtenValueReadsBackAndNothingElseChanges()
+    {
+        const QList<QByteArray> pieces = {
+            "[", "[ ", "[a", "[]", "[ ]", "[a]", "[ A ]x", "[b]", "[use password]", "[k=1",
+            QByteArray("[a\0]", 4), "k=1", " K = 2 ", "k=", "=x", " = y", "x=\"q\"", "new", ";k=3", "# c",
+            QByteArray("k\0=4", 4), QByteArray("\0k=5", 4), QByteArray("x=6\0z", 5), "]", "[[b]]", "k=[a]",
+            "", "  "};
+        static const char *const breaks[] = {"\n", "\r\n", "\r"};
+        static const char *const sections[] = {"a", "b", "use password", "[b", "c"};
+        static const char *const keys[] = {"k", "x", "new", "UPW"};
+        static const char valueChars[] = "ab =[];#\"";
+        QRandomGenerator random(23);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray text;
+            const int lines = random.bounded(12);
+            for (int i = 0; i < lines; ++i) {
+                text += pieces[random.bounded(int(pieces.size()))];
+                text += breaks[random.bounded(3)];
+            }
+            writeBytes(text);
+            IniFile ini(m_path);
+            const auto all = [&] {
+                QStringList values;
+                for (const char *section : sections)
+                    for (const char *key : keys)
+                        values << ini.readString(section, key, QStringLiteral("<none>"));
+                return values;
+            };
+            const QStringList before = all();
+            const int s = random.bounded(int(std::size(sections)));
+            const int k = random.bounded(int(std::size(keys)));
+            QString value;
+            for (int i = random.bounded(6); i > 0; --i)
+                value += QLatin1Char(valueChars[random.bounded(int(sizeof valueChars) - 1)]);
+            value = value.trimmed();
+            ini.writeString(sections[s], keys[k], value);
+            QStringList expected = before;
+            expected[s * int(std::size(keys)) + k] = value;
+            QVERIFY2(all() == expected, text.toPercentEncoding().constData());
+        }
+    }
+
     void failedWriteKeepsFileAndReports()
     {
         writeBytes("[currency]\nmoney1=$\n");
@@ -223,6 +275,25 @@ private slots:
         QVERIFY(raised);
         QVERIFY(QFileInfo(m_path).isDir());
         QVERIFY(QDir(m_dir.path()).rmdir("Tarvo.ini"));
+    }
+
+    // A pipe or a device as the settings file is never opened (opening a pipe waits for
+    // ever): reading gives the defaults, writing reports it and leaves it in place.
+    void settingsFileThatIsNoFileIsNeverOpened()
+    {
+        makeFifo(m_path);
+        const HangGuard guard;
+        IniFile ini(m_path);
+        QCOMPARE(ini.readString("use password", "UPW", "d"), QStringLiteral("d"));
+        QString message;
+        try {
+            ini.writeBool("use password", "UPW", true);
+        } catch (const Exception &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(m_path));
+        QVERIFY(!QFileInfo(m_path).isFile());
+        QFile::remove(m_path);
     }
 
     void unreadableFileIsNeverReplaced()

@@ -3,6 +3,8 @@
 #include "exception.h"
 #include "failingdevices.h"
 #include "savefile.h"
+#include "specialfiles.h"
+#include "testfiles.h"
 
 #include <cerrno>
 #include <csignal>
@@ -134,6 +136,42 @@ private slots:
     void missingFileReports()
     {
         QVERIFY_THROWS_EXCEPTION(Exception, FileIO::readAll("/nonexistent/none.bin"));
+    }
+    // Only a regular file of at most the bound is read: a pipe (which would wait for ever),
+    // a device (which never ends) and a folder get the open error without being opened.
+    void readsOnlyRegularFilesOfBoundedSize_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "fifo" << "It is not a regular file.";
+        QTest::newRow("device") << "device" << "It is not a regular file.";
+        QTest::newRow("folder") << "folder" << "It is not a regular file.";
+        QTest::newRow("over the bound") << "large" << "It is larger than 4 bytes.";
+    }
+    void readsOnlyRegularFilesOfBoundedSize()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath(kind);
+        if (kind == "fifo")
+            makeFifo(path);
+        else if (kind == "device")
+            path = QStringLiteral("/dev/zero");
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            writeFile(path, "12345");
+        const HangGuard guard;
+        QString message;
+        try {
+            FileIO::readAll(path, 4);
+        } catch (const Exception &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+        writeFile(dir.filePath("small"), "1234");
+        QCOMPARE(FileIO::readAll(dir.filePath("small"), 4), QByteArray("1234"));
     }
     void unreadableFileReports()
     {

@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include "exception.h"
 #include "richtextblock.h"
+#include "specialfiles.h"
 #include "richtextpictures.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -265,6 +267,7 @@ private slots:
     void readingChangesTheDocumentOnce();
     void htmlBlocksKeepTheirLookWhenSaved();
     void htmlBlocksEmbedPicturesButReadNoFiles();
+    void htmlBlocksOpenNoFiles();
     void insertsPictureFiles();
     void libreOfficeOpensWhatWeWrite();
 };
@@ -718,7 +721,8 @@ void TestRtf::htmlBlocksEmbedPicturesButReadNoFiles()
     QCOMPARE(pictures.size(), 3);
     for (int i = 0; i < 2; ++i) {
         const QVariant file = doc.resource(QTextDocument::ImageResource, QUrl(pictures[i].name()));
-        QVERIFY(file.value<QImage>().isNull() && file.value<QPixmap>().isNull());
+        // shown as no picture; never a null image, which the layout would load itself
+        QVERIFY(isNoPicture(file.value<QImage>()));
     }
     QImage embedded;
     QVERIFY(embedded.loadFromData(RichTextPictures::stored(doc, pictures[2].name()).data));
@@ -727,6 +731,24 @@ void TestRtf::htmlBlocksEmbedPicturesButReadNoFiles()
     // saved: the inline picture only
     const QByteArray rtf = RichTextBlock::save(doc);
     QCOMPARE(rtf.count("\\pict"), 1);
+}
+
+// Style sheets and pictures that an HTML block names are never opened, also when they are
+// pipes or devices that would hang the program or feed it without end.
+void TestRtf::htmlBlocksOpenNoFiles()
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    makeFifo(pipe);
+    const QByteArray html = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + pipe.toUtf8()
+                            + "\"><link rel=\"stylesheet\" href=\"/dev/zero\"></head><body><p>a<img src=\""
+                            + pipe.toUtf8() + "\">b<img src=\"/dev/zero\">c</p></body></html>";
+    const HangGuard guard;
+    QTextDocument doc;
+    RichTextBlock::load(html, doc);
+    QCOMPARE(doc.toPlainText().remove(QChar::ObjectReplacementCharacter), QStringLiteral("abc"));
+    QVERIFY(doc.parent() == nullptr);
+    QCOMPARE(RichTextBlock::save(doc).count("\\pict"), 0);
 }
 
 void TestRtf::insertsPictureFiles()
@@ -749,7 +771,7 @@ void TestRtf::insertsPictureFiles()
     QVERIFY(RichTextPictures::insertFile(cursor, png));
     QVERIFY(RichTextPictures::insertFile(cursor, bmp));
     QVERIFY(!RichTextPictures::insertFile(cursor, bad));
-    QVERIFY(!RichTextPictures::insertFile(cursor, dir.filePath(QStringLiteral("missing.png"))));
+    QVERIFY_THROWS_EXCEPTION(Exception, RichTextPictures::insertFile(cursor, dir.filePath(QStringLiteral("missing.png"))));
     const QList<QTextImageFormat> pictures = images(doc);
     QCOMPARE(pictures.size(), 2);
     QCOMPARE(pictures[0].width(), 7.0);

@@ -1,4 +1,6 @@
 #include "htmlviewer.h"
+#include "imagerequest.h"
+#include "specialfiles.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,6 +25,7 @@ private slots:
     void imageRequestReusesOneBuffer();
     void pagePicturesComeOnlyFromTheImagesFolder();
     void pageShowsNoPictureFromOutside();
+    void pageOpensNoOtherFile();
     void pageShownAgainKeepsItsPictures();
     void startSettings();
     void leftClickOnPicture();
@@ -121,8 +124,10 @@ void TestHtmlViewer::pagePicturesComeOnlyFromTheImagesFolder()
     QCOMPARE(viewer.pictureBitmap(QStringLiteral("100%.png")).size(), QSize(40, 30));
     QVERIFY(viewer.pictureBitmap(QStringLiteral("../secret.png")).isNull());
     QVERIFY(viewer.pictureBitmap(QStringLiteral("bad.png")).isNull());
-    QVERIFY(!viewer.document()->resource(QTextDocument::StyleSheetResource,
-                                         QUrl(QStringLiteral("style.css"))).isValid());
+    const QVariant sheet = viewer.document()->resource(QTextDocument::StyleSheetResource,
+                                                       QUrl(QStringLiteral("style.css")));
+    QVERIFY(sheet.isValid()); // answered, so nothing else looks for the file
+    QVERIFY(sheet.toByteArray().isEmpty());
 }
 
 // The same page shown again takes the pictures decoded for it; a picture that the next
@@ -174,6 +179,32 @@ void TestHtmlViewer::pageShowsNoPictureFromOutside()
             QVERIFY2(shot.pixelColor(x, y) != QColor(255, 0, 255), "a picture from outside is shown");
     QVERIFY(viewer.pictureBitmap(secret).isNull());
     QVERIFY(viewer.pictureBitmap(QStringLiteral("missing.png")).isNull());
+}
+
+// A page's style sheets and its references to pipes, devices and oversized pictures are
+// never opened: the page shows at once, without those pictures.
+void TestHtmlViewer::pageOpensNoOtherFile()
+{
+    const QString pipe = QDir(m_root.path()).filePath(QStringLiteral("pipe"));
+    makeFifo(pipe);
+    makeFifo(m_images + QStringLiteral("pipe.png"));
+    QFile big(m_images + QStringLiteral("big.png"));
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(MaxPageImageBytes + 1));
+    big.close();
+    const HangGuard guard;
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.resize(300, 200);
+    viewer.loadFromString(QStringLiteral(
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">"
+        "<link rel=\"stylesheet\" href=\"file://%1\"><link rel=\"stylesheet\" href=\"/dev/zero\"></head>"
+        "<body><img src=\"pipe.png\"><img src=\"big.png\"><img src=\"oak.png\"></body></html>").arg(pipe));
+    viewer.grab();
+    QVERIFY(viewer.pictureBitmap(QStringLiteral("pipe.png")).isNull());
+    QVERIFY(viewer.pictureBitmap(QStringLiteral("big.png")).isNull());
+    QCOMPARE(viewer.pictureBitmap(QStringLiteral("oak.png")).size(), QSize(40, 30));
+    QFile::remove(m_images + QStringLiteral("pipe.png"));
+    QFile::remove(m_images + QStringLiteral("big.png"));
 }
 
 void TestHtmlViewer::startSettings()

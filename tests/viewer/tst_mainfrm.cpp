@@ -152,6 +152,7 @@ private slots:
     void viewButtons();
     void databaseMenu();
     void masterWithoutAliasIsNoAlias();
+    void aliasOutsideTheDataFolderLoadsNothing();
     void failedDatabaseLoadChangesNothing();
     void groupsAndSizeButtons();
     void keyboardMovesThroughLists();
@@ -695,6 +696,22 @@ void TestMainFrm::databaseMenu()
     frm.browse()->Databases1Click();
     QVERIFY(items[0]->isChecked());
     QVERIFY(!items[2]->isChecked());
+}
+
+// An alias whose file lies outside the data folder is refused with a message; the
+// database in memory stays.
+void TestMainFrm::aliasOutsideTheDataFolderLoadsNothing()
+{
+    writeFile(m_dir->path() + "/outside.mdx", databaseBytes(3, "X"));
+    writeAliases({{"Master", "masterDB.mdx"}, {"Out", "../outside.mdx"}});
+    TMainFrm frm;
+    frm.browse()->Databases1->actions().at(1)->trigger();
+    QCOMPARE(m_prompter->count(), 1);
+    QCOMPARE(m_prompter->last().text,
+             QStringLiteral("The database file name \"../outside.mdx\" does not name a file in the data folder \"%1\".")
+                 .arg(dataDir()));
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
+    QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 }
 
 // The master database loads at start-up even when no alias names it; then no alias

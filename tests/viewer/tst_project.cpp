@@ -14,11 +14,14 @@
 #include "richtextpictures.h"
 #include "richtexttools.h"
 #include "summaryeditor.h"
+#include "richtextblock.h"
+#include "specialfiles.h"
 #include "textattributecontrols.h"
 
 #include <QPlainTextEdit>
 
 #include <QAction>
+#include <QBuffer>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -119,6 +122,7 @@ private slots:
     void cleanup();
 
     void newProjectBytes();
+    void richTextOfAProjectOpensNoFiles();
     void roundTripThroughWindow();
     void badFilesChangeNothing_data();
     void badFilesChangeNothing();
@@ -740,6 +744,37 @@ void TestProject::commandLineProject()
     QCOMPARE(int(frm.project()->DocState), 2);
     QCOMPARE(int(frm.View), 1);
     QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
+}
+
+// The evaluation and the search summary show rich text from a project: its style sheets
+// and picture references (a pipe, a device, a picture elsewhere on the disk) are never
+// opened, nothing of them is shown or saved; its inline pictures are.
+void TestProject::richTextOfAProjectOpensNoFiles()
+{
+    auto frm = window();
+    frm->show();
+    const QString pipe = path("pipe");
+    makeFifo(pipe);
+    const QString outside = path("outside.png");
+    QVERIFY(picture(Qt::gray).save(outside));
+    QByteArray inlinePng;
+    {
+        QBuffer buffer(&inlinePng);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture(Qt::blue).save(&buffer, "PNG"));
+    }
+    const QByteArray html = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + pipe.toUtf8() + "\"></head><body><p>a"
+                            "<img src=\"" + pipe.toUtf8() + "\"><img src=\"/dev/zero\"><img src=\"" + outside.toUtf8()
+                            + "\"><img src=\"" + QUrl::fromLocalFile(outside).toEncoded() + "\">"
+                            "<img src=\"data:image/png;base64," + inlinePng.toBase64() + "\">b</p></body></html>";
+    const HangGuard guard;
+    for (QTextEdit *editor : {static_cast<QTextEdit *>(frm->evaluation()->Editor), static_cast<QTextEdit *>(frm->evaluation()->SrchEditor)}) {
+        RichTextBlock::load(html, *editor->document());
+        editor->grab();
+        QCOMPARE(RichTextBlock::save(*editor->document()).count("\\pict"), 1);
+        const QVariant sheet = editor->document()->resource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(pipe));
+        QVERIFY(sheet.isValid());
+    }
 }
 
 void TestProject::insertPicture()

@@ -414,7 +414,8 @@ void TMainFrm::InitDatabases()
             // alias names it.
             Ctx.LoadedDatabase = -1;
             for (int i = 0; i < Ctx.Aliases->Count(); ++i) {
-                if (Paths::resolveIn(Ctx.DataDir, Ctx.Aliases->FileName(i)) == master) {
+                const QString fileName = Ctx.Aliases->FileName(i);
+                if (IsAliasFileName(fileName) && AliasFilePath(Ctx.DataDir, fileName) == master) {
                     Ctx.LoadedDatabase = i;
                     break;
                 }

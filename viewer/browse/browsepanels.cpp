@@ -362,9 +362,8 @@ void BrowsePanels::LoadNewDatabase(int aliasIndex)
         Databases1Click();
         return;
     }
-    const QString path = Paths::resolveIn(m_ctx.DataDir, m_ctx.Aliases->FileName(aliasIndex));
     guarded(m_window.frame(), [&] {
-        LoadDatabase(path);
+        LoadDatabase(AliasFilePath(m_ctx.DataDir, m_ctx.Aliases->FileName(aliasIndex)));
         m_ctx.CurrentDatabase = aliasIndex;
         m_ctx.LoadedDatabase = aliasIndex;
     });

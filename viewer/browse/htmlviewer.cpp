@@ -1,6 +1,7 @@
 #include "htmlviewer.h"
 
 #include "imagerequest.h"
+#include "richtextpictures.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -116,7 +117,7 @@ QImage HtmlViewer::pictureBitmap(const QString &source) const
     if (resource.userType() != QMetaType::QImage)
         return {};
     const QImage picture = resource.value<QImage>();
-    return picture.text(QStringLiteral("NoPicture")).isEmpty() ? picture : QImage();
+    return isNoPicture(picture) ? QImage() : picture;
 }
 
 bool HtmlViewer::preparePicturePopup(const QPoint &viewportPos)
@@ -129,7 +130,7 @@ bool HtmlViewer::preparePicturePopup(const QPoint &viewportPos)
 QVariant HtmlViewer::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
-        return {};    // pages take nothing else from the disk
+        return refusedResource(type); // pages take nothing else, from anywhere
     const QString source = name.toString();
     const QString path = resolveImagePath(m_imagesDir, source);
     if (path.isEmpty())

@@ -363,3 +363,8 @@ void EvaluationEditor::insertFromMimeData(const QMimeData *source)
     cursor.insertImage(format);
     setTextCursor(cursor);
 }
+
+QVariant EvaluationEditor::loadResource(int type, const QUrl &name)
+{
+    return RichTextPictures::resource(type, name);
+}

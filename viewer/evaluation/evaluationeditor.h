@@ -63,6 +63,8 @@ signals:
     void contentEdited();
 
 protected:
+    // Pictures only from the text itself (RichTextPictures::resource).
+    QVariant loadResource(int type, const QUrl &name) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -669,7 +669,10 @@ void EvaluationView::Insertpicture1Click()
     if (path.isEmpty())
         return;
     QTextCursor cursor = Editor->textCursor();
-    if (!RichTextPictures::insertFile(cursor, path))
+    bool inserted = false;
+    if (!guarded(m_window.frame(), [&] { inserted = RichTextPictures::insertFile(cursor, path); }))
+        return;
+    if (!inserted)
         Prompter::error(m_window.frame(), QStringLiteral("The picture \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
     else
         Editor->setTextCursor(cursor);

@@ -1,5 +1,7 @@
 #include "summaryeditor.h"
 
+#include "richtextpictures.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTextDocument>
@@ -62,4 +64,9 @@ void SummaryEditor::contextMenuEvent(QContextMenuEvent *event)
     if (!menu)
         return;
     byUser([&] { menu->exec(event->globalPos()); });
+}
+
+QVariant SummaryEditor::loadResource(int type, const QUrl &name)
+{
+    return RichTextPictures::resource(type, name);
 }

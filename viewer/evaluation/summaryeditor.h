@@ -15,6 +15,8 @@ signals:
     void userChanged();
 
 protected:
+    // Pictures only from the text itself (RichTextPictures::resource).
+    QVariant loadResource(int type, const QUrl &name) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
