@@ -6,24 +6,28 @@
 #include "evaluationeditor.h"
 #include "evaluationview.h"
 #include "mainfrm.h"
+#include "nextmodal.h"
 #include "paths.h"
 #include "projectcommands.h"
 #include "projectfile.h"
 #include "recordingfilechooser.h"
 #include "recordingprompter.h"
+#include "richtextblock.h"
+#include "richtextdialogs.h"
 #include "richtextpictures.h"
 #include "richtexttools.h"
-#include "summaryeditor.h"
-#include "richtextblock.h"
 #include "specialfiles.h"
+#include "summaryeditor.h"
 #include "textattributecontrols.h"
 
 #include <QPlainTextEdit>
 
 #include <QAction>
-#include <QBuffer>
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -33,6 +37,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
 
@@ -143,6 +148,7 @@ private slots:
     void pictureWrapMenu();
     void commandLineProject();
     void insertPicture();
+    void insertTable();
     void olderLayoutKeepsTitleAndFonts();
     void openedProjectFitsRowsToGridFont();
     void savedFontFamily_data();
@@ -800,6 +806,30 @@ void TestProject::insertPicture()
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
     QVERIFY(m_prompter->last().text.contains(path("pics/drawing.emf")));
     QCOMPARE(frm->evaluation()->Editor->toPlainText().size(), 1);
+}
+
+void TestProject::insertTable()
+{
+    // The table dialog's choices make the table.
+    auto frm = window();
+    onNextModal([](QWidget *dialog) {
+        dialog->findChild<QSpinBox *>(QStringLiteral("Rows"))->setValue(3);
+        dialog->findChild<QSpinBox *>(QStringLiteral("Columns"))->setValue(4);
+        dialog->findChild<QDoubleSpinBox *>(QStringLiteral("ColumnWidth"))->setValue(2.0);
+        dialog->findChild<QCheckBox *>(QStringLiteral("Borders"))->setChecked(false);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    frm->evaluation()->Table1Click();
+    const QList<QTextFrame *> frames = frm->evaluation()->Editor->document()->rootFrame()->childFrames();
+    QCOMPARE(frames.size(), 1);
+    const auto *table = qobject_cast<QTextTable *>(frames.first());
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 3);
+    QCOMPARE(table->columns(), 4);
+    QCOMPARE(table->format().border(), 0.0);
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 4);
+    QCOMPARE(widths.first(), QTextLength(QTextLength::FixedLength, RichTextDialogs::pixelsFromCm(2.0)));
 }
 
 void TestProject::olderLayoutKeepsTitleAndFonts()

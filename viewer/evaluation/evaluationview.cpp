@@ -687,21 +687,21 @@ void EvaluationView::Table1Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     QTextTableFormat format;
-    format.setBorder(dialog.Borders->isChecked() ? 1 : 0);
-    format.setBorderStyle(dialog.Borders->isChecked() ? QTextFrameFormat::BorderStyle_Solid
+    format.setBorder(dialog.borders() ? 1 : 0);
+    format.setBorderStyle(dialog.borders() ? QTextFrameFormat::BorderStyle_Solid
                                                      : QTextFrameFormat::BorderStyle_None);
     format.setBorderCollapse(true);
     format.setCellPadding(3);
     format.setCellSpacing(0);
-    const int columns = dialog.Columns->value();
+    const int columns = dialog.columns();
     QList<QTextLength> widths;
     for (int i = 0; i < columns; ++i) {
-        widths << (dialog.ColumnWidth->value() > 0
-                       ? QTextLength(QTextLength::FixedLength, RichTextDialogs::pixelsFromCm(dialog.ColumnWidth->value()))
+        widths << (dialog.columnWidthCm() > 0
+                       ? QTextLength(QTextLength::FixedLength, RichTextDialogs::pixelsFromCm(dialog.columnWidthCm()))
                        : QTextLength(QTextLength::PercentageLength, 100.0 / columns));
     }
     format.setColumnWidthConstraints(widths);
-    Editor->textCursor().insertTable(dialog.Rows->value(), columns, format);
+    Editor->textCursor().insertTable(dialog.rows(), columns, format);
 }
 
 // ---------------------------------------------------------------------------------------
