@@ -283,11 +283,11 @@ void TMainFrm::BuildToolbars()
     ViewButtons->setObjectName(QStringLiteral("ViewButtons"));
     ViewButtons->setExclusive(true);
     BrowseBtn = addToolButton(MainToolbar, "BrowseBtn", QStringLiteral("Browse"),
-                          QStringLiteral("Browse the materials"), QStyle::SP_FileDialogDetailedView);
+                              QStringLiteral("Browse the materials"), QStyle::SP_FileDialogDetailedView);
     CutListBtn = addToolButton(MainToolbar, "CutListBtn", QStringLiteral("Cutting list"),
-                           QStringLiteral("Make a cutting list"), QStyle::SP_FileDialogListView);
+                               QStringLiteral("Make a cutting list"), QStyle::SP_FileDialogListView);
     EvalBtn = addToolButton(MainToolbar, "EvalBtn", QStringLiteral("Evaluation"),
-                        QStringLiteral("Write an evaluation"), QStyle::SP_FileDialogContentsView);
+                            QStringLiteral("Write an evaluation"), QStyle::SP_FileDialogContentsView);
     int view = 0;
     for (QAction *button : {BrowseBtn, CutListBtn, EvalBtn}) {
         button->setCheckable(true);

@@ -109,23 +109,23 @@ CutListView::CutListView(ViewerContext &ctx, ViewerWindow &window, const Materia
                             CommandIcons::print());
     connect(grPrint, &QAction::triggered, this, &CutListView::printRequested);
     grDelete = addToolButton(gridToolbar, "grDelete", QStringLiteral("Delete"),
-                          QStringLiteral("Delete the current row"), QStyle::SP_TrashIcon);
+                             QStringLiteral("Delete the current row"), QStyle::SP_TrashIcon);
     connect(grDelete, &QAction::triggered, this, &CutListView::cgDeleteBtnClick);
     grClear = addToolButton(gridToolbar, "grClear", QStringLiteral("Clear all"),
-                         QStringLiteral("Clear the entire cutting list"), QStyle::SP_DialogResetButton);
+                            QStringLiteral("Clear the entire cutting list"), QStyle::SP_DialogResetButton);
     connect(grClear, &QAction::triggered, this, &CutListView::cgClearBtnClick);
     grEdit = addToolButton(gridToolbar, "grEdit", QStringLiteral("Edit"), QStringLiteral("Edit selected item"),
-                        QStyle::SP_FileDialogContentsView);
+                           QStyle::SP_FileDialogContentsView);
     connect(grEdit, &QAction::triggered, this, &CutListView::cgEditBtnClick);
     grMoveUp = addToolButton(gridToolbar, "grMoveUp", QStringLiteral("Move up"), QStringLiteral("Move entry up"),
-                          QStyle::SP_ArrowUp);
+                             QStyle::SP_ArrowUp);
     connect(grMoveUp, &QAction::triggered, this, [this] { grMoveUpClick(false); });
     grMoveDown = addToolButton(gridToolbar, "grMoveDown", QStringLiteral("Move down"),
-                            QStringLiteral("Move entry down"), QStyle::SP_ArrowDown);
+                               QStringLiteral("Move entry down"), QStyle::SP_ArrowDown);
     connect(grMoveDown, &QAction::triggered, this, [this] { grMoveUpClick(true); });
 
     grFont = addToolButton(gridToolbar, "grFont", QString(), QStringLiteral("Set font"),
-                        QStyle::SP_FileDialogInfoView);
+                           QStyle::SP_FileDialogInfoView);
     grFont->setIconText(QString());
     auto *fontMenu = new QMenu(panel);
     fontMenu->setObjectName(QStringLiteral("grFontMenu"));
@@ -142,7 +142,7 @@ CutListView::CutListView(ViewerContext &ctx, ViewerWindow &window, const Materia
     }
 
     SpTBXItem5 = addToolButton(gridToolbar, "SpTBXItem5", QString(), QStringLiteral("Add a non-stock item"),
-                            QStyle::SP_FileDialogNewFolder);
+                               QStyle::SP_FileDialogNewFolder);
     SpTBXItem5->setIconText(QString());
     if (QWidget *button = gridToolbar->widgetForAction(SpTBXItem5))
         button->setAccessibleName(QStringLiteral("Add a non-stock item"));
@@ -627,7 +627,7 @@ void CutListView::cgDeleteBtnClick()
         if (row >= list.Count())
             return;
         if (!Prompter::confirm(m_window.frame(), QStringLiteral("Delete ") + list.MaterialName(row)
-                                         + QStringLiteral(" - ") + list.SizeText(row) + QLatin1Char('?')))
+                                                     + QStringLiteral(" - ") + list.SizeText(row) + QLatin1Char('?')))
             return;
         list.Delete(row);
         FillCuttingGrid();

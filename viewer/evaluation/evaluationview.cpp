@@ -335,7 +335,8 @@ void EvaluationView::buildFileToolbar(QToolBar *bar)
             bar->addSeparator();
             continue;
         }
-        QAction *action = addToolButton(bar, item.name, QLatin1String(item.caption), QLatin1String(item.hint), item.icon);
+        QAction *action =
+            addToolButton(bar, item.name, QLatin1String(item.caption), QLatin1String(item.hint), item.icon);
         connect(action, &QAction::triggered, this, item.run);
         this->*item.member = action;
     }
@@ -673,7 +674,8 @@ void EvaluationView::Insertpicture1Click()
     if (!guarded(m_window.frame(), [&] { inserted = RichTextPictures::insertFile(cursor, path); }))
         return;
     if (!inserted)
-        Prompter::error(m_window.frame(), QStringLiteral("The picture \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
+        Prompter::error(m_window.frame(),
+                        QStringLiteral("The picture \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
     else
         Editor->setTextCursor(cursor);
     RichTextPictures::decodeAll(*Editor->document());

@@ -13,7 +13,6 @@
 #include "viewercontext.h"
 #include "viewerwindow.h"
 
-
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -54,14 +53,14 @@ ProjectCommands::ProjectCommands(ViewerContext &ctx, ViewerWindow &window, QList
     connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
 
     NewBtn = namedAction(this, "NewBtn", QStringLiteral("New"), QStringLiteral("Start a new blank file"),
-                        QStyle::SP_FileIcon);
+                         QStyle::SP_FileIcon);
     NewBtn->setEnabled(false);
     connect(NewBtn, &QAction::triggered, this, &ProjectCommands::New1Click);
     OpenFileBtn = namedAction(this, "OpenFileBtn", QStringLiteral("Open"), QStringLiteral("Open a file"),
-                             QStyle::SP_DialogOpenButton);
+                              QStyle::SP_DialogOpenButton);
     connect(OpenFileBtn, &QAction::triggered, this, &ProjectCommands::Open1Click);
     SaveFileBtn = namedAction(this, "SaveFileBtn", QStringLiteral("Save"), QStringLiteral("Save the current file"),
-                             QStyle::SP_DialogSaveButton);
+                              QStyle::SP_DialogSaveButton);
     SaveFileBtn->setEnabled(false);
     connect(SaveFileBtn, &QAction::triggered, this, [this] { Save1Click(); });
 }
@@ -307,7 +306,7 @@ bool ProjectCommands::SaveAs1Click()
     const QString path = ProjectFile::withProjectExtension(chosen);
     if (QFileInfo::exists(path)
         && !Prompter::confirm(m_window.frame(), QDir::toNativeSeparators(path)
-                                        + QStringLiteral(" already exists.\rDo you want to replace it?")))
+                                                    + QStringLiteral(" already exists.\rDo you want to replace it?")))
         return false;
     const bool written = guarded(m_window.frame(), [&] { SaveProject(path); });
     if (!written)
