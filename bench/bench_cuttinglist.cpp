@@ -4,6 +4,7 @@
 
 #include "alias.h"
 #include "cutgrid.h"
+#include "cutlistview.h"
 #include "cuttinglist.h"
 #include "mainfrm.h"
 #include "paths.h"
@@ -60,7 +61,7 @@ void prepare()
     frm.resize(1280, 800);
     frm.SetView(1);
     frm.show();
-    frm.FillCuttingGrid();
+    frm.cutList()->FillCuttingGrid();
     QApplication::processEvents();
     g_setup = setup;
 }
@@ -69,10 +70,10 @@ void BM_FillCuttingGrid(benchmark::State &state)
 {
     TMainFrm &frm = *g_setup->window;
     for (auto _ : state) {
-        frm.FillCuttingGrid();
+        frm.cutList()->FillCuttingGrid();
         // The grid lays out and paints what it shows.
         QApplication::processEvents();
-        benchmark::DoNotOptimize(frm.Grid->rowCount());
+        benchmark::DoNotOptimize(frm.cutList()->Grid->rowCount());
     }
 }
 BENCHMARK(BM_FillCuttingGrid)->Unit(benchmark::kMillisecond);
@@ -82,12 +83,12 @@ void BM_FillCuttingGridFromEmpty(benchmark::State &state)
     TMainFrm &frm = *g_setup->window;
     for (auto _ : state) {
         state.PauseTiming();
-        frm.Grid->setRowCount(0);
+        frm.cutList()->Grid->setRowCount(0);
         QApplication::processEvents();
         state.ResumeTiming();
-        frm.FillCuttingGrid();
+        frm.cutList()->FillCuttingGrid();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(frm.Grid->rowCount());
+        benchmark::DoNotOptimize(frm.cutList()->Grid->rowCount());
     }
 }
 BENCHMARK(BM_FillCuttingGridFromEmpty)->Unit(benchmark::kMillisecond);
@@ -97,7 +98,7 @@ void BM_TypedQuantity(benchmark::State &state)
     TMainFrm &frm = *g_setup->window;
     int quantity = 1;
     for (auto _ : state) {
-        frm.GridCellEditDone(3, RowCount / 2, QString::number(quantity));
+        frm.cutList()->GridCellEditDone(3, RowCount / 2, QString::number(quantity));
         QApplication::processEvents();
         quantity = quantity % 9 + 1;
     }

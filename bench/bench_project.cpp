@@ -3,13 +3,15 @@
 // and a keystroke at the top of the evaluation with pages and live spelling on (under
 // 10 ms).
 
-#include "benchmain.h"
-#include "noisypicture.h"
 #include "alias.h"
+#include "benchmain.h"
 #include "cuttinglist.h"
 #include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "mainfrm.h"
+#include "noisypicture.h"
 #include "paths.h"
+#include "projectcommands.h"
 #include "projectfile.h"
 #include "prompter.h"
 #include "richtextpictures.h"
@@ -112,7 +114,7 @@ Fixture &fixture()
 
 void settle(TMainFrm &frm)
 {
-    frm.Editor->viewport()->repaint();
+    frm.evaluation()->Editor->viewport()->repaint();
     QApplication::processEvents();
 }
 
@@ -120,10 +122,10 @@ void BM_OpenProject(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        f.frm->OpenProject(f.project);
+        f.frm->project()->OpenProject(f.project);
         settle(*f.frm);
     }
-    state.counters["pages"] = f.frm->Editor->pageCount();
+    state.counters["pages"] = f.frm->evaluation()->Editor->pageCount();
     state.counters["bytes"] = double(QFileInfo(f.project).size());
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
@@ -131,10 +133,10 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 void BM_SaveProject(benchmark::State &state)
 {
     Fixture &f = fixture();
-    f.frm->OpenProject(f.project);
+    f.frm->project()->OpenProject(f.project);
     const QString out = f.dir.path() + "/saved.pjx";
     for (auto _ : state)
-        f.frm->SaveProject(out);
+        f.frm->project()->SaveProject(out);
     state.counters["bytes"] = double(QFileInfo(out).size());
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
@@ -142,20 +144,20 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 void BM_KeystrokeAtTop(benchmark::State &state)
 {
     Fixture &f = fixture();
-    f.frm->OpenProject(f.project);
+    f.frm->project()->OpenProject(f.project);
     f.frm->SetView(ViewEvaluation);
-    f.frm->Editor->setFocus();
-    f.frm->Editor->moveCursor(QTextCursor::Start);
+    f.frm->evaluation()->Editor->setFocus();
+    f.frm->evaluation()->Editor->moveCursor(QTextCursor::Start);
     settle(*f.frm);
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(f.frm->Editor, &press);
+        QApplication::sendEvent(f.frm->evaluation()->Editor, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(f.frm->Editor, &release);
+        QApplication::sendEvent(f.frm->evaluation()->Editor, &release);
         // What the keystroke made dirty is painted, as the event loop does.
         QApplication::processEvents();
     }
-    state.counters["pages"] = f.frm->Editor->pageCount();
+    state.counters["pages"] = f.frm->evaluation()->Editor->pageCount();
 }
 BENCHMARK(BM_KeystrokeAtTop)->Unit(benchmark::kMillisecond);
 

@@ -5,11 +5,13 @@
 // summary to the evaluation (goal < 500 ms).
 
 #include "benchmain.h"
+#include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "grownsample.h"
 #include "materialsearch.h"
+#include "searchcommands.h"
 #include "searchform.h"
 #include "summaryeditor.h"
-#include "evaluationeditor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +28,7 @@ GrownSample *g_setup = nullptr;
 
 TSearchFrm &form()
 {
-    return *g_setup->window->SearchFrm;
+    return *g_setup->window->search()->SearchFrm;
 }
 
 // Every material found, as a search that matches all names leaves them.
@@ -80,10 +82,10 @@ void BM_BrowseTenThousandResults(benchmark::State &state)
     TMainFrm &frm = *g_setup->window;
     findAll();
     for (auto _ : state) {
-        frm.ShowSearchResults(frm.Ctx.SearchResults);
-        benchmark::DoNotOptimize(frm.MatListbox->count());
+        frm.browse()->ShowSearchResults(frm.Ctx.SearchResults);
+        benchmark::DoNotOptimize(frm.browse()->MatListbox->count());
     }
-    frm.RestoreBtnClick();
+    frm.search()->RestoreBtnClick();
 }
 BENCHMARK(BM_BrowseTenThousandResults)->Unit(benchmark::kMillisecond);
 
@@ -94,7 +96,7 @@ void showSummaryPanel()
     frm.show();
     frm.EvalBtn->setChecked(true);
     frm.SetView(ViewEvaluation);
-    frm.EVLeftPanel->setVisible(true);
+    frm.evaluation()->EVLeftPanel->setVisible(true);
     QCoreApplication::processEvents();
 }
 
@@ -104,11 +106,11 @@ void BM_WriteSummaryOfTenThousand(benchmark::State &state)
     showSummaryPanel();
     findAll();
     for (auto _ : state) {
-        frm.WriteSearchSummary();
+        frm.evaluation()->WriteSearchSummary(frm.search()->SearchFrm->LastSearch, frm.Ctx.SearchResults);
         // Laid out and painted.
-        benchmark::DoNotOptimize(frm.SrchEditor->viewport()->grab());
+        benchmark::DoNotOptimize(frm.evaluation()->SrchEditor->viewport()->grab());
     }
-    state.counters["blocks"] = double(frm.SrchEditor->document()->blockCount());
+    state.counters["blocks"] = double(frm.evaluation()->SrchEditor->document()->blockCount());
 }
 BENCHMARK(BM_WriteSummaryOfTenThousand)->Unit(benchmark::kMillisecond);
 
@@ -117,16 +119,16 @@ void BM_AddSummaryOfTenThousand(benchmark::State &state)
     TMainFrm &frm = *g_setup->window;
     showSummaryPanel();
     findAll();
-    frm.WriteSearchSummary();
+    frm.evaluation()->WriteSearchSummary(frm.search()->SearchFrm->LastSearch, frm.Ctx.SearchResults);
     for (auto _ : state) {
         state.PauseTiming();
-        frm.Editor->setPlainText(QStringLiteral("An evaluation."));
+        frm.evaluation()->Editor->setPlainText(QStringLiteral("An evaluation."));
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        frm.AddSrchBtnClick();
-        benchmark::DoNotOptimize(frm.Editor->viewport()->grab());
+        frm.evaluation()->AddSrchBtnClick();
+        benchmark::DoNotOptimize(frm.evaluation()->Editor->viewport()->grab());
     }
-    state.counters["blocks"] = double(frm.Editor->document()->blockCount());
+    state.counters["blocks"] = double(frm.evaluation()->Editor->document()->blockCount());
 }
 BENCHMARK(BM_AddSummaryOfTenThousand)->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,9 @@
 // warm but the file cache; the time counts from the application object's creation (the
 // loading of the program and its libraries is not included).
 
-#include "errorguard.h"
+#include "browsepanels.h"
 #include "childprocess.h"
+#include "errorguard.h"
 #include "fontstandins.h"
 #include "mainfrm.h"
 #include "paths.h"
@@ -59,7 +60,7 @@ double startUpMilliseconds(const QString &folder, const QString &settingsFolder)
         mainFrm.show();
         QCoreApplication::processEvents(); // the first painting
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const bool ok = mainFrm.isVisible() && mainFrm.MatListbox->count() > 0;
+        const bool ok = mainFrm.isVisible() && mainFrm.browse()->MatListbox->count() > 0;
         reply(ok ? ms : -1); // the dictionary may still be being read: nothing waits for it
     });
 }

@@ -30,8 +30,8 @@ void BM_OpenDatabaseAndListAll(benchmark::State &state)
 {
     TMainFrm &frm = *g_setup->window;
     for (auto _ : state) {
-        frm.LoadDatabase(g_setup->databasePath);
-        benchmark::DoNotOptimize(frm.MatListbox->count());
+        frm.browse()->LoadDatabase(g_setup->databasePath);
+        benchmark::DoNotOptimize(frm.browse()->MatListbox->count());
     }
 }
 BENCHMARK(BM_OpenDatabaseAndListAll)->Unit(benchmark::kMillisecond);
@@ -39,13 +39,13 @@ BENCHMARK(BM_OpenDatabaseAndListAll)->Unit(benchmark::kMillisecond);
 void BM_ShowMaterialPage(benchmark::State &state)
 {
     TMainFrm &frm = *g_setup->window;
-    frm.SelectGroup(0);
+    frm.browse()->SelectGroup(0);
     int row = 0;
     for (auto _ : state) {
-        frm.MatListbox->setCurrentRow(row);
-        frm.MatListboxClick();
+        frm.browse()->MatListbox->setCurrentRow(row);
+        frm.browse()->MatListboxClick();
         // Painting lays the page out and loads its pictures.
-        benchmark::DoNotOptimize(frm.Viewer->grab());
+        benchmark::DoNotOptimize(frm.browse()->Viewer->grab());
         row = (row + 4099) % MaterialCount;
     }
 }
@@ -56,11 +56,11 @@ BENCHMARK(BM_ShowMaterialPage)->Unit(benchmark::kMillisecond);
 void BM_ShowSamePageAgain(benchmark::State &state)
 {
     TMainFrm &frm = *g_setup->window;
-    frm.SelectGroup(0);
-    frm.MatListbox->setCurrentRow(1);
+    frm.browse()->SelectGroup(0);
+    frm.browse()->MatListbox->setCurrentRow(1);
     for (auto _ : state) {
-        frm.MatListboxClick();
-        benchmark::DoNotOptimize(frm.Viewer->grab());
+        frm.browse()->MatListboxClick();
+        benchmark::DoNotOptimize(frm.browse()->Viewer->grab());
     }
 }
 BENCHMARK(BM_ShowSamePageAgain)->Unit(benchmark::kMillisecond);
@@ -68,12 +68,12 @@ BENCHMARK(BM_ShowSamePageAgain)->Unit(benchmark::kMillisecond);
 void BM_SwitchGroup(benchmark::State &state)
 {
     TMainFrm &frm = *g_setup->window;
-    const int groups = frm.GroupListbox->count();
+    const int groups = frm.browse()->GroupListbox->count();
     int index = 1;
     for (auto _ : state) {
-        frm.SelectGroup(index);
+        frm.browse()->SelectGroup(index);
         index = (index + 1) % groups; // every group in turn, "All materials" included
-        benchmark::DoNotOptimize(frm.MatListbox->count());
+        benchmark::DoNotOptimize(frm.browse()->MatListbox->count());
     }
 }
 BENCHMARK(BM_SwitchGroup)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // (its pictures, properties and sizes; pages padded to 4 KB), in a data folder of its own.
 // The benchmarks of the viewer's main window start from it.
 
+#include "browsepanels.h"
 #include "configuration.h"
 #include "databasefile.h"
 #include "mainfrm.h"
@@ -75,7 +76,7 @@ struct GrownSample
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, setup->dir.path() + QStringLiteral("/config"));
         setup->window = std::make_unique<TMainFrm>();
         setup->window->resize(1280, 800);
-        if (setup->window->MatListbox->count() != MaterialCount)
+        if (setup->window->browse()->MatListbox->count() != MaterialCount)
             return nullptr;
         return setup;
     }

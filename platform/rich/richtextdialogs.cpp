@@ -242,3 +242,23 @@ TableDialog::TableDialog(QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(okCancel(this));
 }
+
+int TableDialog::rows() const
+{
+    return Rows->value();
+}
+
+int TableDialog::columns() const
+{
+    return Columns->value();
+}
+
+double TableDialog::columnWidthCm() const
+{
+    return ColumnWidth->value();
+}
+
+bool TableDialog::borders() const
+{
+    return Borders->isChecked();
+}

@@ -55,6 +55,14 @@ class TableDialog : public QDialog
 public:
     explicit TableDialog(QWidget *parent = nullptr);
 
+    // The table asked for.
+    int rows() const;
+    int columns() const;
+    // Centimetres; 0 when the columns share the text width.
+    double columnWidthCm() const;
+    bool borders() const;
+
+private:
     QSpinBox *Rows, *Columns;
     QDoubleSpinBox *ColumnWidth; // 0: the columns share the text width
     QCheckBox *Borders;

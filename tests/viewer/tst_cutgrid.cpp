@@ -1,17 +1,24 @@
 #include "addextra.h"
 #include "alias.h"
 #include "badsize.h"
+#include "browsepanels.h"
 #include "commandicons.h"
 #include "configuration.h"
 #include "cutdialog.h"
 #include "cutgrid.h"
+#include "cutlistview.h"
 #include "databasefile.h"
 #include "dbfixture.h"
+#include "evaluationview.h"
+#include "fakeviewerwindow.h"
 #include "fontstandins.h"
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
+#include "materialselection.h"
 #include "paths.h"
+#include "projectcommands.h"
+#include "projectfile.h"
 #include "recordingprompter.h"
 #include "skins.h"
 #include "testfiles.h"
@@ -83,19 +90,19 @@ std::unique_ptr<TCuttingListItem> item(const QString &name, const QString &size,
 
 QString cell(const TMainFrm &frm, int row, int column)
 {
-    const QTableWidgetItem *i = frm.Grid->item(row, column);
+    const QTableWidgetItem *i = frm.cutList()->Grid->item(row, column);
     return i ? i->text() : QString();
 }
 
 CutGridDelegate *delegateOf(const TMainFrm &frm)
 {
-    return qobject_cast<CutGridDelegate *>(frm.Grid->itemDelegate());
+    return qobject_cast<CutGridDelegate *>(frm.cutList()->Grid->itemDelegate());
 }
 
 // Opens the "no. off" cell of row for typing, as a click on it does.
 QuantityEditor *openQuantityEditor(TMainFrm &frm, int row)
 {
-    frm.Grid->editItem(frm.Grid->item(row, 3));
+    frm.cutList()->Grid->editItem(frm.cutList()->Grid->item(row, 3));
     return qobject_cast<QuantityEditor *>(delegateOf(frm)->openEditor());
 }
 
@@ -133,6 +140,7 @@ private slots:
     void typedQuantity_data();
     void typedQuantity();
     void spinButtons();
+    void viewWorksWithAContextAndAFakeWindow();
     void refillKeepsEditOutOfAnotherList();
     void description();
     void moves();
@@ -179,8 +187,8 @@ void TestCutGrid::fillThree(TMainFrm &frm)
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1200));
     frm.Ctx.CuttingList->Add(item("Ash", "Board", 2, 10, 2000, 300));
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
-    frm.FillCuttingGrid();
-    frm.UpdateGridButtons();
+    frm.cutList()->FillCuttingGrid();
+    frm.cutList()->UpdateGridButtons();
 }
 
 void TestCutGrid::emptyGrid()
@@ -188,59 +196,59 @@ void TestCutGrid::emptyGrid()
     TMainFrm frm;
     QVERIFY(m_prompter->isEmpty());
     // Set up at start-up: nothing to act on.
-    QVERIFY(!frm.grEdit->isEnabled());
-    QCOMPARE(frm.Grid->columnCount(), 10);
-    QCOMPARE(frm.Grid->rowCount(), 1);
+    QVERIFY(!frm.cutList()->grEdit->isEnabled());
+    QCOMPARE(frm.cutList()->Grid->columnCount(), 10);
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 1);
     for (int column = 0; column < 10; ++column)
         QVERIFY(cell(frm, 0, column).isEmpty());
     const QStringList captions = {"part no ",   "description ", "material ", "no. off ", "size/item ",
                                   "length ",    "width ",       "thickness ", "unit cost ", "total cost "};
     for (int column = 0; column < 10; ++column)
-        QCOMPARE(frm.Grid->horizontalHeaderItem(column)->text(), captions[column]);
-    frm.UpdateGridButtons();
-    for (QAction *a : {frm.grCopy, frm.grPrint, frm.grClear, frm.grEdit, frm.grDelete, frm.grMoveUp,
-                       frm.grMoveDown})
+        QCOMPARE(frm.cutList()->Grid->horizontalHeaderItem(column)->text(), captions[column]);
+    frm.cutList()->UpdateGridButtons();
+    for (QAction *a : {frm.cutList()->grCopy, frm.cutList()->grPrint, frm.cutList()->grClear, frm.cutList()->grEdit, frm.cutList()->grDelete, frm.cutList()->grMoveUp,
+                       frm.cutList()->grMoveDown})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(!frm.GridCanEditCell(0, 1));
-    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Enter a title for the cutting list"));
-    QCOMPARE(frm.DocState, quint8(0));
+    QVERIFY(!frm.cutList()->GridCanEditCell(0, 1));
+    QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Enter a title for the cutting list"));
+    QCOMPARE(frm.project()->DocState, quint8(0));
     // Columns fit their captions.
-    const QFontMetrics header(frm.Grid->horizontalHeader()->font());
+    const QFontMetrics header(frm.cutList()->Grid->horizontalHeader()->font());
     for (int column = 0; column < 10; ++column)
-        QVERIFY(frm.Grid->columnWidth(column) >= header.horizontalAdvance(captions[column]) + 5);
+        QVERIFY(frm.cutList()->Grid->columnWidth(column) >= header.horizontalAdvance(captions[column]) + 5);
 }
 
 void TestCutGrid::layout()
 {
     TMainFrm frm;
-    QCOMPARE(frm.Grid->verticalHeader()->defaultSectionSize(), 21);
-    QCOMPARE(frm.Grid->font().pointSize(), 10);
-    QCOMPARE(frm.Grid->horizontalHeader()->font().pointSize(), 10);
-    QCOMPARE(frm.grTitle->font().family(), QStringLiteral("Tahoma"));
-    QCOMPARE(frm.grTitle->font().pixelSize(), 13);
-    QCOMPARE(frm.grTitle->minimumHeight(), 30);
-    QCOMPARE(frm.grTitle->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
-    QCOMPARE(frm.grTitle->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(frm.grSplitter->widget(0), frm.grTitle);
-    QCOMPARE(frm.grSplitter->widget(1), static_cast<QWidget *>(frm.Grid));
-    QCOMPARE(frm.GridFontColor, TMainFrm::DefaultFontColor);
-    QCOMPARE(frm.GridPrint.TitlePosition, 3);
+    QCOMPARE(frm.cutList()->Grid->verticalHeader()->defaultSectionSize(), 21);
+    QCOMPARE(frm.cutList()->Grid->font().pointSize(), 10);
+    QCOMPARE(frm.cutList()->Grid->horizontalHeader()->font().pointSize(), 10);
+    QCOMPARE(frm.cutList()->grTitle->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(frm.cutList()->grTitle->font().pixelSize(), 13);
+    QCOMPARE(frm.cutList()->grTitle->minimumHeight(), 30);
+    QCOMPARE(frm.cutList()->grTitle->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    QCOMPARE(frm.cutList()->grTitle->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(frm.cutList()->grSplitter->widget(0), frm.cutList()->grTitle);
+    QCOMPARE(frm.cutList()->grSplitter->widget(1), static_cast<QWidget *>(frm.cutList()->Grid));
+    QCOMPARE(frm.cutList()->GridFontColor, CutListView::DefaultFontColor);
+    QCOMPARE(frm.cutList()->GridPrint.TitlePosition, 3);
     QStringList names;
-    for (QAction *a : frm.gridToolbar->actions())
+    for (QAction *a : frm.cutList()->gridToolbar->actions())
         names << a->objectName();
     QCOMPARE(names, QStringList({"grCopy", "grPrint", "grDelete", "grClear", "grEdit", "grMoveUp",
                                  "grMoveDown", "grFont", "SpTBXItem5"}));
-    QCOMPARE(frm.grFont->toolTip(), QStringLiteral("Set font"));
-    QCOMPARE(frm.SpTBXItem5->toolTip(), QStringLiteral("Add a non-stock item"));
-    QCOMPARE(frm.grGridFont->text(), QStringLiteral("Grid font"));
-    QCOMPARE(frm.grTitleFont->text(), QStringLiteral("Title font"));
+    QCOMPARE(frm.cutList()->grFont->toolTip(), QStringLiteral("Set font"));
+    QCOMPARE(frm.cutList()->SpTBXItem5->toolTip(), QStringLiteral("Add a non-stock item"));
+    QCOMPARE(frm.cutList()->grGridFont->text(), QStringLiteral("Grid font"));
+    QCOMPARE(frm.cutList()->grTitleFont->text(), QStringLiteral("Title font"));
 }
 
 void TestCutGrid::fillShowsRowsAndTotal()
 {
     TMainFrm frm;
     fillThree(frm);
-    QCOMPARE(frm.Grid->rowCount(), 4);
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 4);
     QCOMPARE(cell(frm, 0, 0), QStringLiteral("1"));
     QCOMPARE(cell(frm, 0, 2), QStringLiteral("Oak"));
     QCOMPARE(cell(frm, 0, 3), QStringLiteral("1"));
@@ -251,19 +259,19 @@ void TestCutGrid::fillShowsRowsAndTotal()
     QCOMPARE(cell(frm, 3, 8), QStringLiteral("Total"));
     QCOMPARE(cell(frm, 3, 9), QStringLiteral("\u00A311.50"));
     QCOMPARE(cell(frm, 3, 0), QString());
-    QVERIFY(frm.GridCanEditCell(2, 1));
-    QVERIFY(frm.GridCanEditCell(2, 3));
-    QVERIFY(!frm.GridCanEditCell(2, 2));
-    QVERIFY(!frm.GridCanEditCell(3, 1));
-    QCOMPARE(frm.Grid->item(0, 1)->background().color(), QColor(0xFF, 0xFF, 0xE0));
-    QCOMPARE(frm.Grid->item(0, 3)->background().color(), QColor(0xFF, 0xFF, 0xE0));
-    QVERIFY(frm.Grid->item(0, 2)->background().style() == Qt::NoBrush);
-    QVERIFY(frm.Grid->item(3, 1)->background().style() == Qt::NoBrush);
-    QVERIFY(!(frm.Grid->item(3, 3)->flags() & Qt::ItemIsEditable));
+    QVERIFY(frm.cutList()->GridCanEditCell(2, 1));
+    QVERIFY(frm.cutList()->GridCanEditCell(2, 3));
+    QVERIFY(!frm.cutList()->GridCanEditCell(2, 2));
+    QVERIFY(!frm.cutList()->GridCanEditCell(3, 1));
+    QCOMPARE(frm.cutList()->Grid->item(0, 1)->background().color(), QColor(0xFF, 0xFF, 0xE0));
+    QCOMPARE(frm.cutList()->Grid->item(0, 3)->background().color(), QColor(0xFF, 0xFF, 0xE0));
+    QVERIFY(frm.cutList()->Grid->item(0, 2)->background().style() == Qt::NoBrush);
+    QVERIFY(frm.cutList()->Grid->item(3, 1)->background().style() == Qt::NoBrush);
+    QVERIFY(!(frm.cutList()->Grid->item(3, 3)->flags() & Qt::ItemIsEditable));
     // Emptied again: one empty row.
     frm.Ctx.CuttingList->Clear();
-    frm.FillCuttingGrid();
-    QCOMPARE(frm.Grid->rowCount(), 1);
+    frm.cutList()->FillCuttingGrid();
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 1);
     QCOMPARE(cell(frm, 0, 8), QString());
     QCOMPARE(cell(frm, 0, 2), QString());
 }
@@ -271,9 +279,9 @@ void TestCutGrid::fillShowsRowsAndTotal()
 void TestCutGrid::addStockSize()
 {
     TMainFrm frm;
-    frm.SizeListbox->setCurrentRow(0);
-    frm.SizeListboxClick();
-    QVERIFY(frm.AddStockBtn->isEnabled());
+    frm.browse()->SizeListbox->setCurrentRow(0);
+    frm.browse()->SizeListboxClick();
+    QVERIFY(frm.browse()->AddStockBtn->isEnabled());
     QString caption;
     QString maximum;
     QString warning;
@@ -289,26 +297,26 @@ void TestCutGrid::addStockSize()
         });
         dialog->AddBtn->click();
     });
-    frm.AddStockBtn->trigger();
+    frm.browse()->AddStockBtn->trigger();
     QCOMPARE(caption, QStringLiteral("Add to cutting list - MDF"));
     QCOMPARE(maximum, QStringLiteral("Max. available size 2440 mm x 1220 mm"));
     QVERIFY(warning.startsWith(QStringLiteral("The size you have specified is larger than")));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
-    QCOMPARE(frm.Grid->rowCount(), 2);
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 2);
     QCOMPARE(cell(frm, 0, 4), QStringLiteral("Full sheet 2440 x 1220"));
     QCOMPARE(cell(frm, 0, 5), QStringLiteral("2.500 m"));
     QCOMPARE(cell(frm, 0, 6), QStringLiteral("600 mm"));
     QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A318.75"));
     QCOMPARE(cell(frm, 1, 8), QStringLiteral("Total"));
     QCOMPARE(cell(frm, 1, 9), QStringLiteral("\u00A318.75"));
-    QCOMPARE(frm.DocState, quint8(1));
-    QVERIFY(frm.grCopy->isEnabled());
+    QCOMPARE(frm.project()->DocState, quint8(1));
+    QVERIFY(frm.cutList()->grCopy->isEnabled());
 }
 
 void TestCutGrid::customSizeUsesPerCubicMetreEntry()
 {
     TMainFrm frm;
-    QVERIFY(frm.AddCustomBtn->isEnabled());
+    QVERIFY(frm.browse()->AddCustomBtn->isEnabled());
     QString unitCost;
     whenOpen<TCutDlgFrm>([&](TCutDlgFrm *dialog) {
         unitCost = dialog->volUnitCostLabel->text();
@@ -318,7 +326,7 @@ void TestCutGrid::customSizeUsesPerCubicMetreEntry()
         dialog->VolThickEdit->setText("20");
         dialog->AddBtn->click();
     });
-    frm.AddCustomBtn->trigger();
+    frm.browse()->AddCustomBtn->trigger();
     QCOMPARE(unitCost, QStringLiteral("unit cost: \u00A340.00  per cubic m"));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
     const TCuttingListItem *row = frm.Ctx.CuttingList->GetItem(0);
@@ -331,18 +339,18 @@ void TestCutGrid::customSizeUsesPerCubicMetreEntry()
 void TestCutGrid::cancelledDialogMarksNothing()
 {
     TMainFrm frm;
-    frm.SizeListbox->setCurrentRow(0);
+    frm.browse()->SizeListbox->setCurrentRow(0);
     whenOpen<TCutDlgFrm>([](TCutDlgFrm *dialog) { dialog->reject(); });
-    frm.AddStockBtnClick();
+    frm.cutList()->AddStockBtnClick();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 0);
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
 }
 
 void TestCutGrid::editRow()
 {
     TMainFrm frm;
     fillThree(frm);
-    frm.Grid->setCurrentCell(0, 0);
+    frm.cutList()->Grid->setCurrentCell(0, 0);
     QString caption;
     whenOpen<TCutDlgFrm>([&](TCutDlgFrm *dialog) {
         caption = dialog->windowTitle();
@@ -350,11 +358,11 @@ void TestCutGrid::editRow()
         dialog->LengthSE->setValue(2);
         dialog->AddBtn->click();
     });
-    frm.cgEditBtnClick();
+    frm.cutList()->cgEditBtnClick();
     QCOMPARE(caption, QStringLiteral("Edit cutting list - Oak"));
     QCOMPARE(cell(frm, 0, 3), QStringLiteral("2"));
     QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A36.00"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 void TestCutGrid::addUserItem()
@@ -368,15 +376,15 @@ void TestCutGrid::addUserItem()
         wizard->findChild<QRadioButton *>("CostTypeRG2")->setChecked(true);
         wizard->OKBtn->click();
     });
-    frm.SpTBXItem5->trigger();
+    frm.cutList()->SpTBXItem5->trigger();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
     QCOMPARE(cell(frm, 0, 2), QStringLiteral("Glue"));
     QCOMPARE(cell(frm, 0, 8), QStringLiteral("\u00A33.00 each"));
-    QCOMPARE(frm.DocState, quint8(1));
-    QVERIFY(frm.grClear->isEnabled());
+    QCOMPARE(frm.project()->DocState, quint8(1));
+    QVERIFY(frm.cutList()->grClear->isEnabled());
     // The menu item opens the same wizard.
     whenOpen<TAddExtraFrm>([](TAddExtraFrm *wizard) { wizard->reject(); });
-    frm.CLAdduser->trigger();
+    frm.cutList()->CLAdduser->trigger();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 1);
 }
 
@@ -402,17 +410,17 @@ void TestCutGrid::typedQuantity()
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
-    frm.FillCuttingGrid();
+    frm.cutList()->FillCuttingGrid();
     QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("1"));
     editor->setText(typed);
-    frm.Grid->finishEditing();
+    frm.cutList()->Grid->finishEditing();
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), quantity);
     QCOMPARE(cell(frm, 0, 3), QString::number(quantity));
     QCOMPARE(cell(frm, 0, 9), rowCost);
     QCOMPARE(cell(frm, 2, 9), frm.Ctx.CuttingList->TotalCostText(CurrencyUnits()));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 // A list that takes the place of the shown one (a project loaded) never receives what was
@@ -421,65 +429,99 @@ void TestCutGrid::refillKeepsEditOutOfAnotherList()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
-    frm.FillCuttingGrid();
+    frm.cutList()->FillCuttingGrid();
     QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     editor->setText(QStringLiteral("9"));
     const QPointer<QuantityEditor> open(editor);
     frm.Ctx.CuttingList = std::make_unique<TCuttingList>();
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
-    frm.FillCuttingGrid();
+    frm.cutList()->FillCuttingGrid();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(open.isNull());
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 1);
     QCOMPARE(cell(frm, 0, 3), QStringLiteral("1"));
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
 }
 
 void TestCutGrid::spinButtons()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
-    frm.FillCuttingGrid();
+    frm.cutList()->FillCuttingGrid();
     QuantityEditor *editor = openQuantityEditor(frm, 0);
     QVERIFY(editor);
     editor->downButton()->click();
     QCOMPARE(editor->text(), QStringLiteral("1"));
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 1);
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
     editor->upButton()->click();
     // Applied at once, before editing ends.
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 2);
     QCOMPARE(cell(frm, 0, 3), QStringLiteral("2"));
     QCOMPARE(cell(frm, 0, 9), QStringLiteral("\u00A35.00"));
     QCOMPARE(cell(frm, 1, 9), QStringLiteral("\u00A35.00"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
     QTest::keyClick(editor, Qt::Key_Up);
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 3);
-    frm.Grid->finishEditing();
+    frm.cutList()->Grid->finishEditing();
     QCOMPARE(frm.Ctx.CuttingList->Quantity(0), 3);
+}
+
+void TestCutGrid::viewWorksWithAContextAndAFakeWindow()
+{
+    // Nothing selected in the browse lists.
+    struct NoSelection : MaterialSelection
+    {
+        TXMaterial *SelectedMaterial() const override { return nullptr; }
+        std::optional<qint32> selectedSizeId() const override { return std::nullopt; }
+    } selection;
+    ViewerContext ctx;
+    FakeViewerWindow window;
+    CutListView view(ctx, window, selection);
+    view.InitGrid();
+    QCOMPARE(window.modified, 0);
+
+    ctx.CuttingList->Add(item("Hinge", "Brass", 4, 2.5));
+    view.FillCuttingGrid();
+    view.GridCellEditDone(3, 0, QStringLiteral("4"));
+    QCOMPARE(ctx.CuttingList->Quantity(0), 4);
+    QCOMPARE(view.Grid->item(1, 9)->text(), QStringLiteral("\u00A310.00"));
+    QCOMPARE(window.modified, 1);
+
+    // Without a selected size "Stock size" adds nothing and asks nothing.
+    view.AddStockBtnClick();
+    QCOMPARE(ctx.CuttingList->Count(), 1);
+    QCOMPARE(window.modified, 1);
+
+    ProjectData data;
+    view.saveTo(data);
+    QCOMPARE(data.Title, QStringLiteral("Enter a title for the cutting list"));
+    view.clear();
+    QCOMPARE(ctx.CuttingList->Count(), 0);
+    QCOMPARE(view.Grid->rowCount(), 1);
 }
 
 void TestCutGrid::description()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1000));
-    frm.FillCuttingGrid();
-    const int width = frm.Grid->columnWidth(1);
-    frm.Grid->editItem(frm.Grid->item(0, 1));
+    frm.cutList()->FillCuttingGrid();
+    const int width = frm.cutList()->Grid->columnWidth(1);
+    frm.cutList()->Grid->editItem(frm.cutList()->Grid->item(0, 1));
     auto *editor = qobject_cast<QLineEdit *>(delegateOf(frm)->openEditor());
     QVERIFY(editor);
     QTest::keyClicks(editor, QStringLiteral("Le"));
     QCOMPARE(frm.Ctx.CuttingList->Description(0), QStringLiteral("Le"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
     // Characters that a project file cannot hold are refused.
     editor->insert(QStringLiteral("g \u03A9\u00E9"));
     QCOMPARE(editor->text(), QStringLiteral("Leg \u00E9"));
     QCOMPARE(frm.Ctx.CuttingList->Description(0), QStringLiteral("Leg \u00E9"));
     // The column widens to what is typed.
     editor->insert(QString(60, QLatin1Char('W')));
-    QVERIFY(frm.Grid->columnWidth(1) > width);
-    frm.Grid->finishEditing();
+    QVERIFY(frm.cutList()->Grid->columnWidth(1) > width);
+    frm.cutList()->Grid->finishEditing();
     QCOMPARE(cell(frm, 0, 1), frm.Ctx.CuttingList->Description(0));
 }
 
@@ -487,32 +529,32 @@ void TestCutGrid::moves()
 {
     TMainFrm frm;
     fillThree(frm);
-    frm.Grid->setCurrentCell(0, 0);
-    frm.UpdateGridButtons();
-    QVERIFY(!frm.grMoveUp->isEnabled());
-    QVERIFY(frm.grMoveDown->isEnabled());
-    frm.Grid->setCurrentCell(2, 0);
-    frm.UpdateGridButtons();
-    QVERIFY(frm.grMoveUp->isEnabled());
-    QVERIFY(!frm.grMoveDown->isEnabled());
+    frm.cutList()->Grid->setCurrentCell(0, 0);
+    frm.cutList()->UpdateGridButtons();
+    QVERIFY(!frm.cutList()->grMoveUp->isEnabled());
+    QVERIFY(frm.cutList()->grMoveDown->isEnabled());
+    frm.cutList()->Grid->setCurrentCell(2, 0);
+    frm.cutList()->UpdateGridButtons();
+    QVERIFY(frm.cutList()->grMoveUp->isEnabled());
+    QVERIFY(!frm.cutList()->grMoveDown->isEnabled());
 
-    frm.Grid->setCurrentCell(1, 0);
-    frm.grMoveUp->trigger();
+    frm.cutList()->Grid->setCurrentCell(1, 0);
+    frm.cutList()->grMoveUp->trigger();
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(0), QStringLiteral("Ash"));
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(1), QStringLiteral("Oak"));
     QCOMPARE(cell(frm, 0, 2), QStringLiteral("Ash"));
-    QCOMPARE(frm.Grid->currentRow(), 0);
-    QVERIFY(!frm.grMoveUp->isEnabled());
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 0);
+    QVERIFY(!frm.cutList()->grMoveUp->isEnabled());
+    QCOMPARE(frm.project()->DocState, quint8(1));
 
-    frm.grMoveDown->trigger();
-    frm.grMoveDown->trigger();
+    frm.cutList()->grMoveDown->trigger();
+    frm.cutList()->grMoveDown->trigger();
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(2), QStringLiteral("Ash"));
-    QCOMPARE(frm.Grid->currentRow(), 2);
-    QVERIFY(!frm.grMoveDown->isEnabled());
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 2);
+    QVERIFY(!frm.cutList()->grMoveDown->isEnabled());
     // Moving from the description column opens no editor.
-    frm.Grid->setCurrentCell(1, 2);
-    frm.grMoveUpClick(false);
+    frm.cutList()->Grid->setCurrentCell(1, 2);
+    frm.cutList()->grMoveUpClick(false);
     QVERIFY(!delegateOf(frm)->openEditor());
 }
 
@@ -520,20 +562,20 @@ void TestCutGrid::rowCommandsIgnoreTotalRow()
 {
     TMainFrm frm;
     fillThree(frm);
-    frm.Grid->setCurrentCell(3, 0);
-    frm.UpdateGridButtons();
-    for (QAction *a : {frm.grEdit, frm.grDelete, frm.grMoveUp, frm.grMoveDown})
+    frm.cutList()->Grid->setCurrentCell(3, 0);
+    frm.cutList()->UpdateGridButtons();
+    for (QAction *a : {frm.cutList()->grEdit, frm.cutList()->grDelete, frm.cutList()->grMoveUp, frm.cutList()->grMoveDown})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     // Called all the same (a keyboard move leaves the buttons as they were): nothing.
-    frm.cgDeleteBtnClick();
-    frm.grMoveUpClick(false);
-    frm.grMoveUpClick(true);
-    frm.cgEditBtnClick();
+    frm.cutList()->cgDeleteBtnClick();
+    frm.cutList()->grMoveUpClick(false);
+    frm.cutList()->grMoveUpClick(true);
+    frm.cutList()->cgEditBtnClick();
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.Ctx.CuttingList->Count(), 3);
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(2), QStringLiteral("Hinge"));
-    QCOMPARE(frm.Grid->currentRow(), 3);
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 3);
+    QCOMPARE(frm.project()->DocState, quint8(0));
 }
 
 void TestCutGrid::keyboard()
@@ -544,19 +586,19 @@ void TestCutGrid::keyboard()
     frm.show();
     frm.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&frm));
-    frm.Grid->setFocus();
-    frm.Grid->setCurrentCell(0, 0);
+    frm.cutList()->Grid->setFocus();
+    frm.cutList()->Grid->setCurrentCell(0, 0);
     // The arrow keys move the selection, and the commands follow it.
-    QTest::keyClick(frm.Grid, Qt::Key_Down);
-    QCOMPARE(frm.Grid->currentRow(), 1);
-    QVERIFY(frm.grMoveUp->isEnabled());
-    QTest::keyClick(frm.Grid, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(frm.cutList()->Grid, Qt::Key_Down);
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 1);
+    QVERIFY(frm.cutList()->grMoveUp->isEnabled());
+    QTest::keyClick(frm.cutList()->Grid, Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(0), QStringLiteral("Ash"));
-    QCOMPARE(frm.Grid->currentRow(), 0);
-    QTest::keyClick(frm.Grid, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(frm.cutList()->Grid->currentRow(), 0);
+    QTest::keyClick(frm.cutList()->Grid, Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(frm.Ctx.CuttingList->MaterialName(1), QStringLiteral("Ash"));
     m_prompter->answer(Prompter::ResultYes);
-    QTest::keyClick(frm.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(frm.cutList()->Grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(m_prompter->last().text, QStringLiteral("Delete Ash - Board?"));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 2);
 }
@@ -565,34 +607,34 @@ void TestCutGrid::deleteAsks()
 {
     TMainFrm frm;
     fillThree(frm);
-    frm.Grid->setCurrentCell(1, 0);
+    frm.cutList()->Grid->setCurrentCell(1, 0);
     m_prompter->answer(Prompter::ResultNo);
-    frm.grDelete->trigger();
+    frm.cutList()->grDelete->trigger();
     QCOMPARE(m_prompter->last().text, QStringLiteral("Delete Ash - Board?"));
     QCOMPARE(m_prompter->last().buttons, Prompter::Buttons(Prompter::Yes | Prompter::No));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 3);
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
     m_prompter->answer(Prompter::ResultYes);
-    frm.grDelete->trigger();
+    frm.cutList()->grDelete->trigger();
     QCOMPARE(frm.Ctx.CuttingList->Count(), 2);
     QCOMPARE(cell(frm, 1, 2), QStringLiteral("Hinge"));
     QCOMPARE(cell(frm, 2, 8), QStringLiteral("Total"));
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 void TestCutGrid::clearAll()
 {
     TMainFrm frm;
-    frm.cgClearBtnClick();
+    frm.cutList()->cgClearBtnClick();
     QVERIFY(m_prompter->isEmpty());
     fillThree(frm);
     m_prompter->answer(Prompter::ResultYes);
-    frm.grClear->trigger();
+    frm.cutList()->grClear->trigger();
     QCOMPARE(m_prompter->last().text, QStringLiteral("Delete all entries in the cutting list?"));
     QCOMPARE(frm.Ctx.CuttingList->Count(), 0);
-    QCOMPARE(frm.Grid->rowCount(), 1);
-    QVERIFY(!frm.grClear->isEnabled());
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 1);
+    QVERIFY(!frm.cutList()->grClear->isEnabled());
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 void TestCutGrid::gridFont()
@@ -601,66 +643,66 @@ void TestCutGrid::gridFont()
     fillThree(frm);
     QList<int> before;
     for (int column = 0; column < 10; ++column)
-        before << frm.Grid->columnWidth(column);
+        before << frm.cutList()->Grid->columnWidth(column);
     QFont offered;
-    frm.setFontColourChooser([&](const QFont &initial, const QColor &) {
+    frm.cutList()->setFontColourChooser([&](const QFont &initial, const QColor &) {
         offered = initial;
         QFont big = initial;
         big.setPointSize(20);
         return std::optional<FontColourChoice>(FontColourChoice{big, QColor(0x11, 0x22, 0x33)});
     });
-    frm.grGridFont->trigger();
+    frm.cutList()->grGridFont->trigger();
     QCOMPARE(offered.pointSize(), 10);
-    QCOMPARE(frm.Grid->font().pointSize(), 20);
-    QCOMPARE(frm.Grid->horizontalHeader()->font().pointSize(), 20);
+    QCOMPARE(frm.cutList()->Grid->font().pointSize(), 20);
+    QCOMPARE(frm.cutList()->Grid->horizontalHeader()->font().pointSize(), 20);
     for (int column = 0; column < 10; ++column)
-        QVERIFY(frm.Grid->columnWidth(column) > before[column]);
-    QVERIFY(frm.Grid->rowHeight(0) > 21);
-    QCOMPARE(frm.GridFontColor, quint32(0x332211));
-    QCOMPARE(frm.Grid->palette().color(QPalette::Text), QColor(0x11, 0x22, 0x33));
-    QCOMPARE(frm.DocState, quint8(1));
+        QVERIFY(frm.cutList()->Grid->columnWidth(column) > before[column]);
+    QVERIFY(frm.cutList()->Grid->rowHeight(0) > 21);
+    QCOMPARE(frm.cutList()->GridFontColor, quint32(0x332211));
+    QCOMPARE(frm.cutList()->Grid->palette().color(QPalette::Text), QColor(0x11, 0x22, 0x33));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 }
 
 void TestCutGrid::titleFont()
 {
     TMainFrm frm;
-    frm.setFontColourChooser([](const QFont &initial, const QColor &colour) {
+    frm.cutList()->setFontColourChooser([](const QFont &initial, const QColor &colour) {
         QFont f = initial;
         f.setBold(true);
         return std::optional<FontColourChoice>(FontColourChoice{f, colour});
     });
-    frm.grTitleFont->trigger();
-    QVERIFY(frm.grTitle->font().bold());
+    frm.cutList()->grTitleFont->trigger();
+    QVERIFY(frm.cutList()->grTitle->font().bold());
     // A colour left alone keeps the system colour value.
-    QCOMPARE(frm.TitleFontColor, TMainFrm::DefaultFontColor);
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.cutList()->TitleFontColor, CutListView::DefaultFontColor);
+    QCOMPARE(frm.project()->DocState, quint8(1));
     // Cancelled: nothing changes.
     TMainFrm other;
-    other.setFontColourChooser([](const QFont &, const QColor &) { return std::optional<FontColourChoice>(); });
-    other.grTitleFont->trigger();
-    QCOMPARE(other.DocState, quint8(0));
+    other.cutList()->setFontColourChooser([](const QFont &, const QColor &) { return std::optional<FontColourChoice>(); });
+    other.cutList()->grTitleFont->trigger();
+    QCOMPARE(other.project()->DocState, quint8(0));
 }
 
 void TestCutGrid::title()
 {
     TMainFrm frm;
-    frm.SetGridTitle(QStringLiteral("Kitchen"));
-    QCOMPARE(frm.DocState, quint8(0));
-    frm.grTitle->moveCursor(QTextCursor::End);
-    QTest::keyClicks(frm.grTitle, QStringLiteral(" units"));
-    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Kitchen units"));
-    QCOMPARE(frm.DocState, quint8(1));
-    frm.grTitle->insertPlainText(QStringLiteral(" \u03A9\u00A3"));
-    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Kitchen units \u00A3"));
+    frm.cutList()->SetGridTitle(QStringLiteral("Kitchen"));
+    QCOMPARE(frm.project()->DocState, quint8(0));
+    frm.cutList()->grTitle->moveCursor(QTextCursor::End);
+    QTest::keyClicks(frm.cutList()->grTitle, QStringLiteral(" units"));
+    QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Kitchen units"));
+    QCOMPARE(frm.project()->DocState, quint8(1));
+    frm.cutList()->grTitle->insertPlainText(QStringLiteral(" \u03A9\u00A3"));
+    QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Kitchen units \u00A3"));
 }
 
 void TestCutGrid::copy()
 {
     TMainFrm frm;
     frm.Ctx.CuttingList->Add(item("Oak", "Strip", 1, 2.5, 1200));
-    frm.FillCuttingGrid();
-    frm.UpdateGridButtons();
-    frm.grCopy->trigger();
+    frm.cutList()->FillCuttingGrid();
+    frm.cutList()->UpdateGridButtons();
+    frm.cutList()->grCopy->trigger();
     QCOMPARE(QApplication::clipboard()->text(),
              QStringLiteral("part no \tdescription \tmaterial \tno. off \tsize/item \tlength \twidth \t"
                             "thickness \tunit cost \ttotal cost \n"
@@ -688,19 +730,19 @@ void TestCutGrid::printAndCopyHaveOwnIcons()
     // Each command its own icon: print and copy never look like save, nor like each other.
     TMainFrm frm;
     const auto image = [](const QIcon &icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
-    const QImage save = image(frm.SaveFileBtn->icon());
+    const QImage save = image(frm.project()->SaveFileBtn->icon());
     const QImage print = image(CommandIcons::print());
     const QImage copy = image(CommandIcons::copy());
     QVERIFY(!print.isNull() && !copy.isNull());
     QVERIFY(print != copy);
     QVERIFY(!CommandIcons::bundled(QStringLiteral("document-print")).isNull());
     QVERIFY(!CommandIcons::bundled(QStringLiteral("edit-copy")).isNull());
-    for (QAction *action : {frm.grPrint, frm.EvalPrintBtn, frm.Printcuttinglist1, frm.Printevaluation1,
+    for (QAction *action : {frm.cutList()->grPrint, frm.evaluation()->EvalPrintBtn, frm.Printcuttinglist1, frm.Printevaluation1,
                             frm.Printinformation1}) {
         QCOMPARE(image(action->icon()), print);
         QVERIFY(image(action->icon()) != save);
     }
-    for (QAction *action : {frm.grCopy, frm.Copy1}) {
+    for (QAction *action : {frm.cutList()->grCopy, frm.Copy1}) {
         QCOMPARE(image(action->icon()), copy);
         QVERIFY(image(action->icon()) != save);
     }
@@ -715,15 +757,15 @@ void TestCutGrid::gridFitsBesidePanels()
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     frm.Ctx.CuttingList->Add(item("Birch plywood", "Full sheet 2440 x 1220", 2, 19.5, 2500, 1000));
     frm.Ctx.CuttingList->Add(item("High impact polystyrene", "Offcut pack", 4, 5));
-    frm.FillCuttingGrid();
-    const int sizesWidth = frm.SizeDP->width();
+    frm.cutList()->FillCuttingGrid();
+    const int sizesWidth = frm.browse()->SizeDP->width();
     frm.SetView(1);
     QCoreApplication::processEvents();
-    QTRY_COMPARE(frm.Grid->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(frm.SizeDP->width() >= frm.StockToolbar->sizeHint().width());
+    QTRY_COMPARE(frm.cutList()->Grid->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(frm.browse()->SizeDP->width() >= frm.browse()->StockToolbar->sizeHint().width());
     // Back in the browse view the panels fit their lists again.
     frm.SetView(0);
-    QTRY_COMPARE(frm.SizeDP->width(), sizesWidth);
+    QTRY_COMPARE(frm.browse()->SizeDP->width(), sizesWidth);
 }
 
 void TestCutGrid::fontDialogKeepsFamilyName_data()

@@ -1,18 +1,26 @@
 #include "alias.h"
+#include "browsepanels.h"
 #include "configuration.h"
+#include "cutlistview.h"
 #include "databasefile.h"
 #include "dbfixture.h"
+#include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "exception.h"
+#include "fakeviewerwindow.h"
 #include "helprouter.h"
 #include "helpwindow.h"
 #include "mainfrm.h"
-#include "evaluationeditor.h"
-#include "projectfile.h"
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"
 #include "prefstore.h"
+#include "printcommands.h"
+#include "projectcommands.h"
+#include "projectfile.h"
+#include "recordingfilechooser.h"
 #include "recordingprompter.h"
+#include "searchcommands.h"
 #include "sharedsettings.h"
 #include "skins.h"
 #include "splashform.h"
@@ -82,11 +90,11 @@ QByteArray rect16(qint32 l, qint32 t, qint32 r, qint32 b)
     return bytes;
 }
 
-// A main window whose project commands are answered by the test.
-class TestFrm : public TMainFrm
+// Project commands in a fake window, their saves answered by the test.
+class TestProject : public ProjectCommands
 {
 public:
-    using TMainFrm::TMainFrm;
+    TestProject(ViewerContext &ctx, ViewerWindow &window) : ProjectCommands(ctx, window, {}) {}
     std::function<bool()> onSave = [] { return false; };
     std::function<bool()> onSaveAs = [] { return false; };
     int saves = 0;
@@ -207,23 +215,23 @@ void TestMainFrm::startsWithSampleLayout()
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.Ctx.DataDir, dataDir());
     QCOMPARE(frm.Ctx.ImagesDir, dataDir() + "images/");
-    QCOMPARE(frm.FileName, QStringLiteral("untitled"));
+    QCOMPARE(frm.project()->FileName, QStringLiteral("untitled"));
     QCOMPARE(frm.windowTitle(), QStringLiteral("Quarrix [untitled]"));
-    QCOMPARE(frm.DocState, quint8(0));
+    QCOMPARE(frm.project()->DocState, quint8(0));
     QCOMPARE(frm.View, 0);
-    QCOMPARE(frm.UserName, SystemInfo::logonName());
+    QCOMPARE(frm.printing()->UserName, SystemInfo::logonName());
     QCOMPARE(frm.Ctx.CurrentDatabase, 0);
     QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 
-    QCOMPARE(actionTexts(frm.Databases1), QStringList({"Master", "Other", "Gone"}));
-    QCOMPARE(frm.GroupListbox->count(), 4);
-    QCOMPARE(frm.GroupListbox->item(0)->text(), QStringLiteral("All materials"));
-    QCOMPARE(frm.GroupListbox->currentRow(), 0);
-    QCOMPARE(frm.MatListbox->count(), 4);
+    QCOMPARE(actionTexts(frm.browse()->Databases1), QStringList({"Master", "Other", "Gone"}));
+    QCOMPARE(frm.browse()->GroupListbox->count(), 4);
+    QCOMPARE(frm.browse()->GroupListbox->item(0)->text(), QStringLiteral("All materials"));
+    QCOMPARE(frm.browse()->GroupListbox->currentRow(), 0);
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
     QCOMPARE(frm.InfoLabel->text(), QStringLiteral("1 of 4"));
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("M0"));
-    QCOMPARE(frm.SizeListbox->count(), 1); // the per-cubic-metre size is not listed
-    QVERIFY(frm.Viewer->toPlainText().contains("Properties"));
+    QCOMPARE(frm.browse()->SizeListbox->count(), 1); // the per-cubic-metre size is not listed
+    QVERIFY(frm.browse()->Viewer->toPlainText().contains("Properties"));
 
     // The menus, the toolbar and its start states.
     QCOMPARE(actionTexts(frm.File1),
@@ -232,22 +240,22 @@ void TestMainFrm::startsWithSampleLayout()
     QCOMPARE(actionTexts(frm.Help1),
              QStringList({"&Contents", "&Search for Help On...", "Contact us..", "&About..."}));
     QCOMPARE(actionTexts(frm.Appearance1), Skins::names());
-    QCOMPARE(actionTexts(frm.InfoText1), QStringList({"white", "pale blue", "pale yellow"}));
-    QCOMPARE(actionTexts(frm.InformationTextSize1), QStringList({"10 point", "12 point", "14 point", "Other.."}));
+    QCOMPARE(actionTexts(frm.browse()->InfoText1), QStringList({"white", "pale blue", "pale yellow"}));
+    QCOMPARE(actionTexts(frm.browse()->InformationTextSize1), QStringList({"10 point", "12 point", "14 point", "Other.."}));
     QCOMPARE(actionTexts(frm.Add1), QStringList({"Add non-stock item to cutting list"}));
-    QVERIFY(!frm.NewBtn->isEnabled());
-    QVERIFY(frm.OpenFileBtn->isEnabled());
-    QVERIFY(!frm.SaveFileBtn->isEnabled());
-    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QVERIFY(!frm.project()->NewBtn->isEnabled());
+    QVERIFY(frm.project()->OpenFileBtn->isEnabled());
+    QVERIFY(!frm.project()->SaveFileBtn->isEnabled());
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
     QVERIFY(frm.BrowseBtn->isChecked());
-    QCOMPARE(frm.RestoreBtn->toolTip(), QStringLiteral("List all materials"));
+    QCOMPARE(frm.search()->RestoreBtn->toolTip(), QStringLiteral("List all materials"));
     QCOMPARE(frm.AVLabel->text(), QStringLiteral("This material is not available in your workshop"));
     QVERIFY(!frm.AVLabelAction->isVisible());
-    QCOMPARE(frm.GroupDP->windowTitle(), QStringLiteral("Groups"));
-    QVERIFY(!(frm.GroupDP->features() & QDockWidget::DockWidgetClosable));
+    QCOMPARE(frm.browse()->GroupDP->windowTitle(), QStringLiteral("Groups"));
+    QVERIFY(!(frm.browse()->GroupDP->features() & QDockWidget::DockWidgetClosable));
 
     // The hint of a toolbar button reaches the status bar.
-    QStatusTipEvent tip(frm.NewBtn->statusTip());
+    QStatusTipEvent tip(frm.project()->NewBtn->statusTip());
     QCoreApplication::sendEvent(&frm, &tip);
     QCOMPARE(frm.HintLabel->text(), QStringLiteral("Start a new blank file"));
 }
@@ -284,18 +292,18 @@ void TestMainFrm::settingsFileKeys()
     TMainFrm frm;
     QVERIFY2(m_prompter->isEmpty(), qPrintable(m_prompter->texts().join('|')));
     if (check == "UserDir")
-        QCOMPARE(frm.UserDir, expected);
+        QCOMPARE(frm.Ctx.UserDir, expected);
     else if (check == "currency")
         QCOMPARE(frm.Ctx.Currency.CurrencySymbol + ' ' + frm.Ctx.Currency.SubUnitSymbol, expected);
     else if (check == "UserName")
-        QCOMPARE(frm.UserName, expected);
+        QCOMPARE(frm.printing()->UserName, expected);
     else if (check == "prompt")
         QCOMPARE(QString::number(frm.PromptForUserName), expected);
     else if (check == "DataDir") {
         QCOMPARE(frm.Ctx.DataDir, expected);
         QCOMPARE(frm.Ctx.ImagesDir, expected + "images/");
         // Its alias list and master database are found inside it.
-        QCOMPARE(frm.Databases1->actions().size(), expected.endsWith("other/") ? 1 : 3);
+        QCOMPARE(frm.browse()->Databases1->actions().size(), expected.endsWith("other/") ? 1 : 3);
     }
 }
 
@@ -334,12 +342,12 @@ void TestMainFrm::startupErrorsAreShownAndStartupGoesOn()
     QCOMPARE(m_prompter->count(), 1);
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
     QVERIFY2(m_prompter->last().text.contains(message), qPrintable(m_prompter->last().text));
-    QCOMPARE(frm.Databases1->actions().size(), menuItems);
+    QCOMPARE(frm.browse()->Databases1->actions().size(), menuItems);
     // Nothing half-read is shown; the steps after the database load still ran.
-    QCOMPARE(frm.MatListbox->count(), 0);
-    QCOMPARE(frm.GroupListbox->count(), 0);
+    QCOMPARE(frm.browse()->MatListbox->count(), 0);
+    QCOMPARE(frm.browse()->GroupListbox->count(), 0);
     QCOMPARE(frm.windowTitle(), QStringLiteral("Quarrix [untitled]"));
-    QCOMPARE(frm.UserDir, QStringLiteral("/u"));
+    QCOMPARE(frm.Ctx.UserDir, QStringLiteral("/u"));
     QCOMPARE(frm.View, 0);
 }
 
@@ -350,18 +358,18 @@ void TestMainFrm::commandLineProject()
         TMainFrm frm(missing);
         QCOMPARE(m_prompter->count(), 1);
         QVERIFY(m_prompter->last().text.contains(missing));
-        QCOMPARE(frm.FileName, missing);
+        QCOMPARE(frm.project()->FileName, missing);
         QCOMPARE(frm.windowTitle(), "Quarrix [" + missing + "]");
-        QCOMPARE(frm.DocState, quint8(0));
-        QCOMPARE(frm.UserDir, QString());
+        QCOMPARE(frm.project()->DocState, quint8(0));
+        QCOMPARE(frm.Ctx.UserDir, QString());
     }
     m_prompter->clear();
     const QString present = m_dir->path() + "/projects/work.pjx";
     writeFile(present, ProjectFile::write(ProjectData()));
     TMainFrm frm(present);
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.DocState, quint8(2));
-    QCOMPARE(frm.UserDir, m_dir->path() + "/projects");
+    QCOMPARE(frm.project()->DocState, quint8(2));
+    QCOMPARE(frm.Ctx.UserDir, m_dir->path() + "/projects");
 }
 
 void TestMainFrm::windowPreferencesRoundTrip()
@@ -369,8 +377,8 @@ void TestMainFrm::windowPreferencesRoundTrip()
     const QRect bounds(40, 50, 700, 500);
     {
         TMainFrm frm;
-        frm.Viewer->setDefaultFont("DejaVu Serif", 12);
-        frm.SetViewerBackground(2);
+        frm.browse()->Viewer->setDefaultFont("DejaVu Serif", 12);
+        frm.browse()->SetViewerBackground(2);
         frm.SpTBXSkinGroupItem1SkinChange(frm.SpTBXSkinGroupItem1->actions().at(4));
         frm.setGeometry(bounds);
         frm.SaveWindowSettings();
@@ -385,9 +393,9 @@ void TestMainFrm::windowPreferencesRoundTrip()
     QCOMPARE(key.readBinary("position", 16), rect16(40, 50, 740, 550));
 
     TMainFrm frm;
-    QCOMPARE(frm.Viewer->defaultFontName(), QStringLiteral("DejaVu Serif"));
-    QCOMPARE(frm.Viewer->defaultFontSize(), 12);
-    QCOMPARE(frm.Viewer->defaultBackgroundValue(), 0xE1FFFFu);
+    QCOMPARE(frm.browse()->Viewer->defaultFontName(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(frm.browse()->Viewer->defaultFontSize(), 12);
+    QCOMPARE(frm.browse()->Viewer->defaultBackgroundValue(), 0xE1FFFFu);
     QCOMPARE(Skins::current(), QStringLiteral("Leopard"));
     QVERIFY(frm.SpTBXSkinGroupItem1->actions().at(4)->isChecked());
     QCOMPARE(frm.geometry(), bounds);
@@ -415,9 +423,9 @@ void TestMainFrm::badPreferencesAreIgnored()
     }
     TMainFrm frm;
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.Viewer->defaultFontSize(), 14);
-    QCOMPARE(frm.Viewer->defaultFontName(), QStringLiteral("Comic Sans MS"));
-    QCOMPARE(frm.Viewer->defaultBackgroundValue(), 0xFFFFFFu);
+    QCOMPARE(frm.browse()->Viewer->defaultFontSize(), 14);
+    QCOMPARE(frm.browse()->Viewer->defaultFontName(), QStringLiteral("Comic Sans MS"));
+    QCOMPARE(frm.browse()->Viewer->defaultBackgroundValue(), 0xFFFFFFu);
     QCOMPARE(Skins::current(), QStringLiteral("Default"));
     // Placed by the default rule instead.
     QScreen *screen = frm.screen();
@@ -458,14 +466,14 @@ void TestMainFrm::reopenList()
     }
     {
         TMainFrm frm;
-        QCOMPARE(frm.MRUList.items(),
+        QCOMPARE(frm.project()->MRUList.items(),
                  QStringList({"/p/file1.pjx", "/p/file2.pjx", "/p/file3.pjx", "/p/file4.pjx"}));
-        QCOMPARE(actionTexts(frm.Reopen1),
+        QCOMPARE(actionTexts(frm.project()->Reopen1),
                  QStringList({"&1 file1.pjx", "&2 file2.pjx", "&3 file3.pjx", "&4 file4.pjx"}));
-        frm.MRUList.clear();
-        frm.AddToMRU("/p/b.pjx");
-        frm.AddToMRU("/p/a.pjx");
-        QCOMPARE(actionTexts(frm.Reopen1), QStringList({"&1 a.pjx", "&2 b.pjx"}));
+        frm.project()->MRUList.clear();
+        frm.project()->AddToMRU("/p/b.pjx");
+        frm.project()->AddToMRU("/p/a.pjx");
+        QCOMPARE(actionTexts(frm.project()->Reopen1), QStringList({"&1 a.pjx", "&2 b.pjx"}));
     }
     // Destroying the window wrote two entries and deleted "3" and "4".
     PrefStore mru = PrefStore("Orvane", "Tarvo").subKey("MRU");
@@ -475,9 +483,9 @@ void TestMainFrm::reopenList()
     QVERIFY(!mru.contains("4"));
 
     TMainFrm frm;
-    QCOMPARE(frm.MRUList.items(), QStringList({"/p/a.pjx", "/p/b.pjx"}));
-    frm.File1Click();
-    QVERIFY(frm.Reopen1->isEnabled());
+    QCOMPARE(frm.project()->MRUList.items(), QStringList({"/p/a.pjx", "/p/b.pjx"}));
+    frm.project()->File1Click();
+    QVERIFY(frm.project()->Reopen1->isEnabled());
 }
 
 void TestMainFrm::recentFilesRule()
@@ -523,23 +531,25 @@ void TestMainFrm::confirmClose()
     QFETCH(int, saves);
     QFETCH(int, savesAs);
 
-    TestFrm frm;
-    frm.DocState = DocStateValue(state);
+    ViewerContext ctx;
+    FakeViewerWindow window;
+    TestProject project(ctx, window);
+    project.DocState = DocStateValue(state);
     auto outcome = [saveOutcome]() -> bool {
         if (saveOutcome == "error")
             throw Exception(QStringLiteral("Cannot create file \"x\". Disk full"));
         return saveOutcome == "written";
     };
-    frm.onSave = outcome;
-    frm.onSaveAs = outcome;
+    project.onSave = outcome;
+    project.onSaveAs = outcome;
     if (answer == int(Prompter::None))
         m_prompter->setFallback(Prompter::ResultCancel);
     else
         m_prompter->answer(Prompter::Result(answer));
 
-    QCOMPARE(frm.ConfirmClose(), closes);
-    QCOMPARE(frm.saves, saves);
-    QCOMPARE(frm.savesAs, savesAs);
+    QCOMPARE(project.ConfirmClose(), closes);
+    QCOMPARE(project.saves, saves);
+    QCOMPARE(project.savesAs, savesAs);
     const RecordingPrompter::Box &question = m_prompter->boxes().first();
     if (state == 1 || state == 3) {
         QCOMPARE(question.kind, Prompter::Kind::Information);
@@ -559,15 +569,17 @@ void TestMainFrm::confirmClose()
 
 void TestMainFrm::refusedCloseKeepsWindowOpen()
 {
-    TestFrm frm;
+    RecordingFileChooser files; // every file dialog is cancelled
+    TMainFrm frm;
     frm.show();
     frm.SetModified();
-    QCOMPARE(frm.DocState, quint8(1));
-    QVERIFY(frm.SaveFileBtn->isEnabled());
+    QCOMPARE(frm.project()->DocState, quint8(1));
+    QVERIFY(frm.project()->SaveFileBtn->isEnabled());
     m_prompter->answer(Prompter::ResultYes); // then the Save As dialog is cancelled
     QVERIFY(!frm.close());
+    QCOMPARE(files.count(), 1);
     QVERIFY(frm.isVisible());
-    QCOMPARE(frm.DocState, quint8(1));
+    QCOMPARE(frm.project()->DocState, quint8(1));
 
     // Preferences are written only by an accepted close.
     QVERIFY(!PrefStore("Orvane", "Tarvo").contains("position"));
@@ -596,15 +608,15 @@ void TestMainFrm::views()
     QFETCH(bool, searchResults);
     QFETCH(QString, shown);
     TMainFrm frm;
-    frm.ShowingSearchResults = searchResults;
+    frm.browse()->ShowingSearchResults = searchResults;
     frm.SetView(view);
     QCOMPARE(frm.View, view);
-    QCOMPARE(!frm.Viewer->isHidden(), shown.contains('V'));
-    QCOMPARE(!frm.CutListTW->isHidden(), shown.contains('C'));
-    QCOMPARE(!frm.EvalTW->isHidden(), shown.contains('E'));
-    QCOMPARE(!frm.GroupDP->isHidden(), shown.contains('g'));
-    QCOMPARE(!frm.MaterialsDP->isHidden(), shown.contains('m'));
-    QCOMPARE(!frm.SizeDP->isHidden(), shown.contains('s'));
+    QCOMPARE(!frm.browse()->Viewer->isHidden(), shown.contains('V'));
+    QCOMPARE(!frm.cutList()->isHidden(), shown.contains('C'));
+    QCOMPARE(!frm.evaluation()->isHidden(), shown.contains('E'));
+    QCOMPARE(!frm.browse()->GroupDP->isHidden(), shown.contains('g'));
+    QCOMPARE(!frm.browse()->MaterialsDP->isHidden(), shown.contains('m'));
+    QCOMPARE(!frm.browse()->SizeDP->isHidden(), shown.contains('s'));
     QCOMPARE(!frm.FileTB->isHidden(), shown.contains('T'));
     QCOMPARE(!frm.TableToolbar->isHidden(), shown.contains('T'));
     QCOMPARE(frm.Format1->menuAction()->isVisible(), shown.contains('F'));
@@ -618,7 +630,7 @@ void TestMainFrm::views()
     // Another number changes nothing.
     frm.SetView(7);
     QCOMPARE(frm.View, view);
-    QCOMPARE(!frm.Viewer->isHidden(), shown.contains('V'));
+    QCOMPARE(!frm.browse()->Viewer->isHidden(), shown.contains('V'));
 }
 
 void TestMainFrm::viewButtons()
@@ -643,35 +655,35 @@ void TestMainFrm::viewButtons()
 void TestMainFrm::databaseMenu()
 {
     TMainFrm frm;
-    QList<QAction *> items = frm.Databases1->actions();
+    QList<QAction *> items = frm.browse()->Databases1->actions();
     QCOMPARE(items.size(), 3);
 
     items[0]->trigger(); // the loaded one: nothing
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.MatListbox->count(), 4);
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
 
     items[1]->trigger();
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.Ctx.CurrentDatabase, 1);
-    QCOMPARE(frm.MatListbox->count(), 3);
+    QCOMPARE(frm.browse()->MatListbox->count(), 3);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("O0"));
     QCOMPARE(frm.Ctx.MaterialList.Count(), 3);
-    frm.Databases1Click();
+    frm.browse()->Databases1Click();
     QVERIFY(items[1]->isChecked());
     QVERIFY(!items[0]->isChecked());
 
     // A project named another alias: it is ticked. A click on the alias actually loaded
     // loads nothing and moves the tick back to it; the other one loads.
     frm.Ctx.CurrentDatabase = 0;
-    frm.Databases1Click();
+    frm.browse()->Databases1Click();
     QVERIFY(items[0]->isChecked());
     items[1]->trigger();
-    QCOMPARE(frm.MatListbox->count(), 3);
+    QCOMPARE(frm.browse()->MatListbox->count(), 3);
     QCOMPARE(frm.Ctx.CurrentDatabase, 1);
     QVERIFY(items[1]->isChecked());
     QVERIFY(!items[0]->isChecked());
     items[0]->trigger();
-    QCOMPARE(frm.MatListbox->count(), 4);
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
     QCOMPARE(frm.Ctx.CurrentDatabase, 0);
     QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 
@@ -680,8 +692,8 @@ void TestMainFrm::databaseMenu()
     QCOMPARE(m_prompter->count(), 1);
     QVERIFY(m_prompter->last().text.contains("missing.mdx"));
     QCOMPARE(frm.Ctx.CurrentDatabase, 0);
-    QCOMPARE(frm.MatListbox->count(), 4);
-    frm.Databases1Click();
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
+    frm.browse()->Databases1Click();
     QVERIFY(items[0]->isChecked());
     QVERIFY(!items[2]->isChecked());
 }
@@ -693,12 +705,12 @@ void TestMainFrm::aliasOutsideTheDataFolderLoadsNothing()
     writeFile(m_dir->path() + "/outside.mdx", databaseBytes(3, "X"));
     writeAliases({{"Master", "masterDB.mdx"}, {"Out", "../outside.mdx"}});
     TMainFrm frm;
-    frm.Databases1->actions().at(1)->trigger();
+    frm.browse()->Databases1->actions().at(1)->trigger();
     QCOMPARE(m_prompter->count(), 1);
     QCOMPARE(m_prompter->last().text,
              QStringLiteral("The database file name \"../outside.mdx\" does not name a file in the data folder \"%1\".")
                  .arg(dataDir()));
-    QCOMPARE(frm.MatListbox->count(), 4);
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
     QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 }
 
@@ -708,11 +720,11 @@ void TestMainFrm::masterWithoutAliasIsNoAlias()
 {
     writeAliases({{"Other", "other.mdx"}});
     TMainFrm frm;
-    QCOMPARE(frm.MatListbox->count(), 4);
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
     QCOMPARE(frm.Ctx.LoadedDatabase, -1);
-    frm.Databases1->actions().at(0)->trigger();
+    frm.browse()->Databases1->actions().at(0)->trigger();
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.MatListbox->count(), 3);
+    QCOMPARE(frm.browse()->MatListbox->count(), 3);
     QCOMPARE(frm.Ctx.LoadedDatabase, 0);
 }
 
@@ -720,24 +732,24 @@ void TestMainFrm::failedDatabaseLoadChangesNothing()
 {
     writeFile(dataDir() + "other.mdx", databaseBytes(3, "O").chopped(7));
     TMainFrm frm;
-    frm.SelectGroup(2); // "Metals"
-    frm.MatListbox->setCurrentRow(1);
-    frm.MatListboxClick();
-    const QString page = frm.Viewer->toHtml();
+    frm.browse()->SelectGroup(2); // "Metals"
+    frm.browse()->MatListbox->setCurrentRow(1);
+    frm.browse()->MatListboxClick();
+    const QString page = frm.browse()->Viewer->toHtml();
     const QString info = frm.InfoLabel->text();
     const QString name = frm.MatLabel->text();
     QCOMPARE(name, QStringLiteral("M3"));
 
-    frm.Databases1->actions().at(1)->trigger();
+    frm.browse()->Databases1->actions().at(1)->trigger();
     QCOMPARE(m_prompter->count(), 1);
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
     QCOMPARE(frm.Ctx.CurrentDatabase, 0);
     QCOMPARE(frm.Ctx.LoadedDatabase, 0);
-    QCOMPARE(frm.GroupListbox->count(), 4);
-    QCOMPARE(frm.GroupListbox->currentRow(), 2);
-    QCOMPARE(frm.MatListbox->count(), 2);
-    QCOMPARE(frm.SelectedMaterial()->Name, name);
-    QCOMPARE(frm.Viewer->toHtml(), page);
+    QCOMPARE(frm.browse()->GroupListbox->count(), 4);
+    QCOMPARE(frm.browse()->GroupListbox->currentRow(), 2);
+    QCOMPARE(frm.browse()->MatListbox->count(), 2);
+    QCOMPARE(frm.browse()->SelectedMaterial()->Name, name);
+    QCOMPARE(frm.browse()->Viewer->toHtml(), page);
     QCOMPARE(frm.InfoLabel->text(), info);
     QCOMPARE(frm.MatLabel->text(), name);
     QCOMPARE(frm.Ctx.MaterialList.Count(), 4);
@@ -749,32 +761,32 @@ void TestMainFrm::groupsAndSizeButtons()
     TMainFrm frm;
     // The first material is available: "Custom size" follows its per-cubic-metre
     // size; "Stock size" waits for a size to be clicked.
-    QVERIFY(!frm.AddStockBtn->isEnabled());
-    QVERIFY(frm.AddCustomBtn->isEnabled());
-    frm.SizeListbox->setCurrentRow(0);
-    frm.SizeListboxClick();
-    QVERIFY(frm.AddStockBtn->isEnabled());
-    QVERIFY(frm.SizeListbox->item(0)->text().contains(QStringLiteral("\u00A32.50")));
+    QVERIFY(!frm.browse()->AddStockBtn->isEnabled());
+    QVERIFY(frm.browse()->AddCustomBtn->isEnabled());
+    frm.browse()->SizeListbox->setCurrentRow(0);
+    frm.browse()->SizeListboxClick();
+    QVERIFY(frm.browse()->AddStockBtn->isEnabled());
+    QVERIFY(frm.browse()->SizeListbox->item(0)->text().contains(QStringLiteral("\u00A32.50")));
 
-    frm.SelectGroup(2); // "Metals": not available
-    QCOMPARE(frm.CurrentGroup, 7);
-    QCOMPARE(frm.MatListbox->count(), 2);
+    frm.browse()->SelectGroup(2); // "Metals": not available
+    QCOMPARE(frm.browse()->CurrentGroup, 7);
+    QCOMPARE(frm.browse()->MatListbox->count(), 2);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("M1"));
     QCOMPARE(frm.InfoLabel->text(), QStringLiteral("2 of 4"));
     QVERIFY(frm.AVLabelAction->isVisible());
-    QVERIFY(!frm.AddStockBtn->isEnabled());
-    QVERIFY(!frm.AddCustomBtn->isEnabled());
+    QVERIFY(!frm.browse()->AddStockBtn->isEnabled());
+    QVERIFY(!frm.browse()->AddCustomBtn->isEnabled());
 
-    const QString page = frm.Viewer->toHtml();
-    frm.SelectGroup(3); // "Empty": the page and labels stay, both buttons off
-    QCOMPARE(frm.MatListbox->count(), 0);
-    QCOMPARE(frm.Viewer->toHtml(), page);
+    const QString page = frm.browse()->Viewer->toHtml();
+    frm.browse()->SelectGroup(3); // "Empty": the page and labels stay, both buttons off
+    QCOMPARE(frm.browse()->MatListbox->count(), 0);
+    QCOMPARE(frm.browse()->Viewer->toHtml(), page);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("M1"));
-    QVERIFY(!frm.AddStockBtn->isEnabled());
-    QVERIFY(!frm.AddCustomBtn->isEnabled());
+    QVERIFY(!frm.browse()->AddStockBtn->isEnabled());
+    QVERIFY(!frm.browse()->AddCustomBtn->isEnabled());
 
-    frm.SelectGroup(0);
-    QCOMPARE(frm.MatListbox->count(), 4);
+    frm.browse()->SelectGroup(0);
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
     QVERIFY(!frm.AVLabelAction->isVisible());
 }
 
@@ -784,14 +796,14 @@ void TestMainFrm::keyboardMovesThroughLists()
     frm.show();
     frm.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&frm));
-    frm.MatListbox->setFocus();
-    QTest::keyClick(frm.MatListbox, Qt::Key_Down);
+    frm.browse()->MatListbox->setFocus();
+    QTest::keyClick(frm.browse()->MatListbox, Qt::Key_Down);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("M1"));
     QVERIFY(frm.AVLabelAction->isVisible());
-    frm.GroupListbox->setFocus();
-    QTest::keyClick(frm.GroupListbox, Qt::Key_Down);
-    QCOMPARE(frm.CurrentGroup, 5);
-    QCOMPARE(frm.MatListbox->count(), 2);
+    frm.browse()->GroupListbox->setFocus();
+    QTest::keyClick(frm.browse()->GroupListbox, Qt::Key_Down);
+    QCOMPARE(frm.browse()->CurrentGroup, 5);
+    QCOMPARE(frm.browse()->MatListbox->count(), 2);
     frm.hide();
 }
 
@@ -805,31 +817,31 @@ void TestMainFrm::viewerOptionTicks()
                 names << a->text();
         return names;
     };
-    frm.InfoText1Click();
-    QCOMPARE(ticked(frm.InfoText1), QStringList({"white"}));
-    frm.BlueBgn1->trigger();
-    QCOMPARE(frm.Viewer->defaultBackgroundValue(), 0xFFEAD9u);
-    QCOMPARE(ticked(frm.InfoText1), QStringList({"pale blue"}));
-    frm.SetViewerBackground(9); // no such item: nothing changes
-    QCOMPARE(frm.Viewer->defaultBackgroundValue(), 0xFFEAD9u);
-    frm.Viewer->setDefaultBackgroundValue(0x123456);
-    frm.InfoText1Click();
-    QCOMPARE(ticked(frm.InfoText1), QStringList());
+    frm.browse()->InfoText1Click();
+    QCOMPARE(ticked(frm.browse()->InfoText1), QStringList({"white"}));
+    frm.browse()->BlueBgn1->trigger();
+    QCOMPARE(frm.browse()->Viewer->defaultBackgroundValue(), 0xFFEAD9u);
+    QCOMPARE(ticked(frm.browse()->InfoText1), QStringList({"pale blue"}));
+    frm.browse()->SetViewerBackground(9); // no such item: nothing changes
+    QCOMPARE(frm.browse()->Viewer->defaultBackgroundValue(), 0xFFEAD9u);
+    frm.browse()->Viewer->setDefaultBackgroundValue(0x123456);
+    frm.browse()->InfoText1Click();
+    QCOMPARE(ticked(frm.browse()->InfoText1), QStringList());
 
-    frm.N12point1->trigger();
-    QCOMPARE(frm.Viewer->defaultFontSize(), 12);
-    QCOMPARE(ticked(frm.InformationTextSize1), QStringList({"12 point"}));
-    frm.setFontChooser([](const QFont &) { return std::optional<QFont>(); });
-    frm.UserSize->trigger(); // cancelled
-    QCOMPARE(frm.Viewer->defaultFontSize(), 12);
-    frm.setFontChooser([](const QFont &initial) {
+    frm.browse()->N12point1->trigger();
+    QCOMPARE(frm.browse()->Viewer->defaultFontSize(), 12);
+    QCOMPARE(ticked(frm.browse()->InformationTextSize1), QStringList({"12 point"}));
+    frm.browse()->setFontChooser([](const QFont &) { return std::optional<QFont>(); });
+    frm.browse()->UserSize->trigger(); // cancelled
+    QCOMPARE(frm.browse()->Viewer->defaultFontSize(), 12);
+    frm.browse()->setFontChooser([](const QFont &initial) {
         QFont f = initial;
         f.setPointSize(11);
         return std::optional<QFont>(f);
     });
-    frm.UserSize->trigger();
-    QCOMPARE(frm.Viewer->defaultFontSize(), 11);
-    QCOMPARE(ticked(frm.InformationTextSize1), QStringList({"Other.."}));
+    frm.browse()->UserSize->trigger();
+    QCOMPARE(frm.browse()->Viewer->defaultFontSize(), 11);
+    QCOMPARE(ticked(frm.browse()->InformationTextSize1), QStringList({"Other.."}));
 }
 
 void TestMainFrm::skins()
@@ -892,12 +904,12 @@ void TestMainFrm::doubleClickSelectsWordWithApostrophe()
     frm.SetView(2);
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
-    frm.Editor->setPlainText(QStringLiteral("Please don't cut; isn\u2019t it 'boards' etc"));
-    QTextCursor at(frm.Editor->document());
+    frm.evaluation()->Editor->setPlainText(QStringLiteral("Please don't cut; isn\u2019t it 'boards' etc"));
+    QTextCursor at(frm.evaluation()->Editor->document());
     at.setPosition(position);
-    const QPoint point = frm.Editor->cursorRect(at).center() + QPoint(2, 0);
-    QTest::mouseDClick(frm.Editor->viewport(), Qt::LeftButton, {}, point);
-    QCOMPARE(frm.Editor->textCursor().selectedText(), selected);
+    const QPoint point = frm.evaluation()->Editor->cursorRect(at).center() + QPoint(2, 0);
+    QTest::mouseDClick(frm.evaluation()->Editor->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(frm.evaluation()->Editor->textCursor().selectedText(), selected);
     frm.hide();
 }
 

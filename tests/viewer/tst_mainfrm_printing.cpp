@@ -1,14 +1,18 @@
 #include "alias.h"
 #include "configuration.h"
+#include "cutlistview.h"
 #include "cuttinglist.h"
 #include "databasefile.h"
 #include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "gridprintpreview.h"
 #include "mainfrm.h"
 #include "materiallist.h"
 #include "nextmodal.h"
 #include "paths.h"
 #include "pdftools.h"
+#include "printcommands.h"
+#include "projectcommands.h"
 #include "recordingprinterchooser.h"
 #include "recordingprompter.h"
 #include "userinfo.h"
@@ -140,9 +144,9 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing()
 {
     QFETCH(QString, command);
     TMainFrm frm;
-    QVERIFY(frm.UserName.isEmpty());
+    QVERIFY(frm.printing()->UserName.isEmpty());
     RecordingPrinterChooser chooser;
-    const QString footer = frm.Editor->extras().footer;
+    const QString footer = frm.evaluation()->Editor->extras().footer;
     int asked = 0;
     onNextModal([&asked](QWidget *w) {
         ++asked;
@@ -153,7 +157,7 @@ void TestMainFrmPrinting::cancelledNamePrintsNothing()
     frm.findChild<QAction *>(command)->trigger();
     QCOMPARE(asked, 1);
     QVERIFY(chooser.records.isEmpty());
-    QCOMPARE(frm.Editor->extras().footer, footer);
+    QCOMPARE(frm.evaluation()->Editor->extras().footer, footer);
 }
 
 void TestMainFrmPrinting::cuttingList_data()
@@ -173,14 +177,14 @@ void TestMainFrmPrinting::cuttingList()
     QFETCH(int, minPages);
     QFETCH(bool, total);
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann <b>Smith");
+    frm.printing()->UserName = QStringLiteral("Ann <b>Smith");
     for (int i = 0; i < items; ++i)
         frm.Ctx.CuttingList->Add(item(i + 1));
-    frm.FillCuttingGrid();
-    frm.UpdateGridButtons();
-    frm.SetGridTitle(QStringLiteral("Garden shed"));
+    frm.cutList()->FillCuttingGrid();
+    frm.cutList()->UpdateGridButtons();
+    frm.cutList()->SetGridTitle(QStringLiteral("Garden shed"));
     // The toolbar's Print needs rows; the File item is always there.
-    QCOMPARE(frm.grPrint->isEnabled(), items > 0);
+    QCOMPARE(frm.cutList()->grPrint->isEnabled(), items > 0);
     QVERIFY(frm.Printcuttinglist1->isEnabled());
 
     RecordingPrinterChooser chooser;
@@ -191,7 +195,7 @@ void TestMainFrmPrinting::cuttingList()
     for (int page = 1; page <= pages; ++page) {
         const QString text = PdfTools::text(pdf, page);
         QVERIFY2(text.contains("part no") && text.contains("Garden shed")
-                     && text.contains(frm.UserName),
+                     && text.contains(frm.printing()->UserName),
                  qPrintable(text));
     }
     const QString first = PdfTools::text(pdf, 1);
@@ -202,9 +206,9 @@ void TestMainFrmPrinting::cuttingList()
 void TestMainFrmPrinting::cuttingListOrientationAndFit()
 {
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
+    frm.printing()->UserName = QStringLiteral("Ann");
     frm.Ctx.CuttingList->Add(item(1));
-    frm.FillCuttingGrid();
+    frm.cutList()->FillCuttingGrid();
     frm.show();
     RecordingPrinterChooser chooser;
     chooser.answerPdf(m_dir->path() + "/landscape.pdf");
@@ -219,11 +223,11 @@ void TestMainFrmPrinting::cuttingListOrientationAndFit()
         preview->FPChk->click();
         preview->PrintBtn->click();
     });
-    frm.cgPreviewBtnClick();
+    frm.printing()->cgPreviewBtnClick();
     QCOMPARE(bounds, frm.geometry().adjusted(50, 50, -50, -50));
     QCOMPARE(chooser.records.size(), 1);
     QCOMPARE(chooser.records[0].orientation, QPageLayout::Landscape);
-    QCOMPARE(frm.Printer->pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(frm.printing()->Printer->pageLayout().orientation(), QPageLayout::Portrait);
     if (PdfTools::available())
         QVERIFY(PdfTools::pageSize(m_dir->path() + "/landscape.pdf").contains("landscape")
                 || PdfTools::pageSize(m_dir->path() + "/landscape.pdf").startsWith("8"));
@@ -238,7 +242,7 @@ void TestMainFrmPrinting::cuttingListOrientationAndFit()
         fit = preview->FPChk->isChecked();
         preview->CloseBtn->click();
     });
-    frm.cgPreviewBtnClick();
+    frm.printing()->cgPreviewBtnClick();
     QVERIFY(landscape);
     QVERIFY(fit);
     QCOMPARE(chooser.records.size(), 1); // closed: no print dialog
@@ -247,16 +251,16 @@ void TestMainFrmPrinting::cuttingListOrientationAndFit()
 void TestMainFrmPrinting::cuttingListCancelledDialog()
 {
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
-    frm.GridPrint.Portrait = false;
+    frm.printing()->UserName = QStringLiteral("Ann");
+    frm.cutList()->GridPrint.Portrait = false;
     RecordingPrinterChooser chooser;
     chooser.answerCancel();
     onNextModal([](QWidget *w) { qobject_cast<TGridPPFrm *>(w)->PrintBtn->click(); });
-    frm.cgPreviewBtnClick();
+    frm.printing()->cgPreviewBtnClick();
     QCOMPARE(chooser.records.size(), 1);
     QCOMPARE(chooser.records[0].orientation, QPageLayout::Landscape);
-    QCOMPARE(frm.Printer->pageLayout().orientation(), QPageLayout::Portrait);
-    QVERIFY(!frm.GridPrint.Portrait);
+    QCOMPARE(frm.printing()->Printer->pageLayout().orientation(), QPageLayout::Portrait);
+    QVERIFY(!frm.cutList()->GridPrint.Portrait);
     QCOMPARE(m_prompter->count(), 0);
 }
 
@@ -264,8 +268,8 @@ void TestMainFrmPrinting::evaluationPaper()
 {
     QVERIFY2(PdfTools::available(), PdfTools::Missing);
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
-    frm.Printer->setPageSize(QPageSize(QPageSize::A4));
+    frm.printing()->UserName = QStringLiteral("Ann");
+    frm.printing()->Printer->setPageSize(QPageSize(QPageSize::A4));
     RecordingPrinterChooser chooser;
     const QString pdf = m_dir->path() + "/new.pdf";
     chooser.answerPdf(pdf);
@@ -276,7 +280,7 @@ void TestMainFrmPrinting::evaluationPaper()
     QCOMPARE(PdfTools::pageCount(pdf), 1);
     QVERIFY(PdfTools::text(pdf, 1).contains("Ann"));
     // The shared printer keeps its own paper.
-    QCOMPARE(frm.Printer->pageLayout().pageSize().id(), QPageSize::A4);
+    QCOMPARE(frm.printing()->Printer->pageLayout().pageSize().id(), QPageSize::A4);
 }
 
 void TestMainFrmPrinting::evaluationRangeAndCopies_data()
@@ -297,46 +301,46 @@ void TestMainFrmPrinting::evaluationRangeAndCopies()
     QFETCH(int, copies);
     QFETCH(int, pages);
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann & Bob");
-    frm.Editor->loadBlock(ThreePages);
+    frm.printing()->UserName = QStringLiteral("Ann & Bob");
+    frm.evaluation()->Editor->loadBlock(ThreePages);
     RecordingPrinterChooser chooser;
     const QString pdf = m_dir->path() + "/three.pdf";
     chooser.answerPdf(pdf, from, to, copies, true);
-    frm.PrintBtnClick();
+    frm.printing()->PrintBtnClick();
     QCOMPARE(chooser.records.size(), 1);
     const PrinterChooser::Request &request = chooser.records[0].request;
     QCOMPARE(request.minPage, 1);
     QCOMPARE(request.maxPage, 3);
-    QCOMPARE(request.maxPage, frm.Editor->pageCount());
+    QCOMPARE(request.maxPage, frm.evaluation()->Editor->pageCount());
     QCOMPARE(request.fromPage, 1);
     QCOMPARE(request.toPage, 3);
     QCOMPARE(request.copies, 1);
     QVERIFY(request.collate);
     QCOMPARE(PdfTools::pageCount(pdf), pages);
     for (int page = 1; page <= pages; ++page)
-        QVERIFY(PdfTools::text(pdf, page).contains(frm.UserName));
+        QVERIFY(PdfTools::text(pdf, page).contains(frm.printing()->UserName));
 }
 
 void TestMainFrmPrinting::evaluationFooterRewritten()
 {
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
-    frm.Editor->loadBlock(ThreePages);
-    const auto state = frm.DocState;
+    frm.printing()->UserName = QStringLiteral("Ann");
+    frm.evaluation()->Editor->loadBlock(ThreePages);
+    const auto state = frm.project()->DocState;
     RecordingPrinterChooser chooser;
     chooser.answerCancel();
     chooser.answerCancel();
-    frm.PrintBtnClick();
-    frm.PrintBtnClick();
+    frm.printing()->PrintBtnClick();
+    frm.printing()->PrintBtnClick();
     QCOMPARE(chooser.records.size(), 2);
-    const RichTextExtras &extras = frm.Editor->extras();
+    const RichTextExtras &extras = frm.evaluation()->Editor->extras();
     QCOMPARE(extras.footer, QStringLiteral("Ann"));
     QCOMPARE(extras.footerFontFamily, QStringLiteral("arial"));
     QCOMPARE(extras.footerPointSize, 8.0);
     QCOMPARE(extras.variables.size(), 1);
     QCOMPARE(extras.variables[0].name, QStringLiteral("user"));
     QCOMPARE(extras.variables[0].value, QStringLiteral("UserName"));
-    QCOMPARE(frm.DocState, state);
+    QCOMPARE(frm.project()->DocState, state);
 }
 
 void TestMainFrmPrinting::evaluationPagesAgreeWithEditor_data()
@@ -351,19 +355,19 @@ void TestMainFrmPrinting::evaluationPagesAgreeWithEditor()
 {
     QFETCH(double, zoom);
     TMainFrm frm;
-    frm.UserName = QStringLiteral("Ann");
+    frm.printing()->UserName = QStringLiteral("Ann");
     QByteArray html = "<html><body>";
     for (int i = 0; i < 150; ++i)
         html += "<p>A paragraph of the evaluation that is long enough to wrap onto a second line "
                 "of the page, number " + QByteArray::number(i) + ".</p>";
     html += "</body></html>";
-    frm.Editor->loadBlock(html);
-    frm.Editor->setZoom(zoom);
-    QVERIFY(frm.Editor->pageCount() > 2);
+    frm.evaluation()->Editor->loadBlock(html);
+    frm.evaluation()->Editor->setZoom(zoom);
+    QVERIFY(frm.evaluation()->Editor->pageCount() > 2);
     RecordingPrinterChooser chooser;
-    frm.PrintBtnClick();
+    frm.printing()->PrintBtnClick();
     QCOMPARE(chooser.records.size(), 1);
-    QCOMPARE(chooser.records[0].request.maxPage, frm.Editor->pageCount());
+    QCOMPARE(chooser.records[0].request.maxPage, frm.evaluation()->Editor->pageCount());
 }
 
 QTEST_MAIN(TestMainFrmPrinting)

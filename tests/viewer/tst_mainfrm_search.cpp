@@ -1,13 +1,17 @@
 #include "alias.h"
+#include "browsepanels.h"
 #include "configuration.h"
 #include "databasefile.h"
+#include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "listrows.h"
 #include "mainfrm.h"
-#include "evaluationeditor.h"
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"
+#include "projectcommands.h"
 #include "recordingprompter.h"
+#include "searchcommands.h"
 #include "searchform.h"
 #include "skins.h"
 #include "summaryeditor.h"
@@ -131,16 +135,16 @@ void TestMainFrmSearch::search(TMainFrm &frm, const std::function<void(TSearchFr
 {
     bool answered = false;
     QTimer::singleShot(0, &frm, [&] {
-        QVERIFY(frm.SearchFrm->isVisible());
+        QVERIFY(frm.search()->SearchFrm->isVisible());
         answered = true;
-        answer(*frm.SearchFrm);
+        answer(*frm.search()->SearchFrm);
         // A form that the answer left open is cancelled.
-        if (frm.SearchFrm->isVisible())
-            frm.SearchFrm->reject();
+        if (frm.search()->SearchFrm->isVisible())
+            frm.search()->SearchFrm->reject();
     });
-    frm.SearchBtn->trigger();
+    frm.search()->SearchBtn->trigger();
     QVERIFY(answered);
-    QVERIFY(!frm.SearchFrm->isVisible());
+    QVERIFY(!frm.search()->SearchFrm->isVisible());
 }
 
 void TestMainFrmSearch::searchByName(TMainFrm &frm, const QString &text, QPushButton *TSearchFrm::*button)
@@ -157,58 +161,58 @@ void TestMainFrmSearch::evaluationLayout()
     TMainFrm frm;
     QVERIFY(frm.findChild<QAction *>("ShowSummary1"));
     QVERIFY(!frm.findChild<QAction *>("ShowSearchSummary1"));
-    QCOMPARE(frm.ShowSummary1->text(), QStringLiteral("Show search summary"));
-    QVERIFY(frm.EvalSplitter->isAncestorOf(frm.EVLeftPanel));
-    QVERIFY(frm.EVRightPanel->isAncestorOf(frm.Editor));
-    QVERIFY(frm.EVLeftPanel->isAncestorOf(frm.SrchEditor));
-    QVERIFY(frm.EvalTW->isAncestorOf(frm.EvalSplitter));
-    QVERIFY(frm.EVLeftPanel->isHidden());
-    QCOMPARE(frm.EvalSplitter->handle(1)->toolTip(), QStringLiteral("Drag to resize screen area."));
-    QCOMPARE(frm.CloseSrchBtn->text(), QStringLiteral("Close"));
-    QCOMPARE(frm.AddSearchBtn->text(), QStringLiteral("Add"));
-    QCOMPARE(frm.SrchEditor->document()->defaultFont().family(), QStringLiteral("Arial"));
-    QCOMPARE(frm.SrchEditor->document()->defaultFont().pointSize(), 11);
-    QCOMPARE(frm.SrchEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(frm.SrchEditorExtras.page, PageSettings());
-    QCOMPARE(frm.EditorExtras.page, PageSettings());
-    QVERIFY(frm.SearchFrm);
-    QCOMPARE(frm.SearchFrm->parentWidget(), &frm);
-    QCOMPARE(listRows(frm.SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
-    QVERIFY(!frm.RestoreBtn->isEnabled());
+    QCOMPARE(frm.evaluation()->ShowSummary1->text(), QStringLiteral("Show search summary"));
+    QVERIFY(frm.evaluation()->EvalSplitter->isAncestorOf(frm.evaluation()->EVLeftPanel));
+    QVERIFY(frm.evaluation()->EVRightPanel->isAncestorOf(frm.evaluation()->Editor));
+    QVERIFY(frm.evaluation()->EVLeftPanel->isAncestorOf(frm.evaluation()->SrchEditor));
+    QVERIFY(frm.evaluation()->isAncestorOf(frm.evaluation()->EvalSplitter));
+    QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
+    QCOMPARE(frm.evaluation()->EvalSplitter->handle(1)->toolTip(), QStringLiteral("Drag to resize screen area."));
+    QCOMPARE(frm.evaluation()->CloseSrchBtn->text(), QStringLiteral("Close"));
+    QCOMPARE(frm.evaluation()->AddSearchBtn->text(), QStringLiteral("Add"));
+    QCOMPARE(frm.evaluation()->SrchEditor->document()->defaultFont().family(), QStringLiteral("Arial"));
+    QCOMPARE(frm.evaluation()->SrchEditor->document()->defaultFont().pointSize(), 11);
+    QCOMPARE(frm.evaluation()->SrchEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(frm.evaluation()->SrchEditorExtras.page, PageSettings());
+    QCOMPARE(frm.evaluation()->EditorExtras.page, PageSettings());
+    QVERIFY(frm.search()->SearchFrm);
+    QCOMPARE(frm.search()->SearchFrm->parentWidget(), &frm);
+    QCOMPARE(listRows(frm.search()->SearchFrm->GroupListbox), QStringList({"All materials", "Hardwoods", "Softwoods"}));
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
 }
 
 void TestMainFrmSearch::browseResultsAndRestore()
 {
     TMainFrm frm;
-    frm.GroupListbox->setCurrentRow(1);
-    frm.GroupListboxClick();
-    QCOMPARE(frm.MatListbox->count(), 4);
+    frm.browse()->GroupListbox->setCurrentRow(1);
+    frm.browse()->GroupListboxClick();
+    QCOMPARE(frm.browse()->MatListbox->count(), 4);
 
     searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoBrowseBtn);
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.View, ViewBrowse);
     QVERIFY(frm.BrowseBtn->isChecked());
-    QVERIFY(frm.GroupDP->isHidden());
-    QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
-    QCOMPARE(frm.MatListbox->currentRow(), 0);
+    QVERIFY(frm.browse()->GroupDP->isHidden());
+    QCOMPARE(listRows(frm.browse()->MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak"}));
+    QCOMPARE(frm.browse()->MatListbox->currentRow(), 0);
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
-    QVERIFY(frm.RestoreBtn->isEnabled());
-    QVERIFY(frm.ShowingSearchResults);
+    QVERIFY(frm.search()->RestoreBtn->isEnabled());
+    QVERIFY(frm.browse()->ShowingSearchResults);
     // The summary is written and its panel shown for the evaluation view.
-    QVERIFY(!frm.EVLeftPanel->isHidden());
-    QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  oak" + LB);
+    QVERIFY(!frm.evaluation()->EVLeftPanel->isHidden());
+    QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()).value(1), "Category : search for  oak" + LB);
 
     // Another view keeps "Groups" hidden while the results are listed.
     frm.SetView(ViewCuttingList);
-    QVERIFY(frm.GroupDP->isHidden());
+    QVERIFY(frm.browse()->GroupDP->isHidden());
     frm.SetView(ViewBrowse);
 
-    frm.RestoreBtn->trigger();
-    QVERIFY(!frm.GroupDP->isHidden());
-    QVERIFY(!frm.RestoreBtn->isEnabled());
-    QVERIFY(!frm.ShowingSearchResults);
-    QCOMPARE(frm.GroupListbox->currentRow(), 1);
-    QCOMPARE(listRows(frm.MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
+    frm.search()->RestoreBtn->trigger();
+    QVERIFY(!frm.browse()->GroupDP->isHidden());
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
+    QVERIFY(!frm.browse()->ShowingSearchResults);
+    QCOMPARE(frm.browse()->GroupListbox->currentRow(), 1);
+    QCOMPARE(listRows(frm.browse()->MatListbox), QStringList({"Oak", "OAK veneer", "Cork oak", "Ash"}));
     QCOMPARE(frm.MatLabel->text(), QStringLiteral("Oak"));
 }
 
@@ -219,16 +223,16 @@ void TestMainFrmSearch::evaluationAndSummary()
     QCOMPARE(frm.View, ViewEvaluation);
     QVERIFY(frm.EvalBtn->isChecked());
     QVERIFY(!frm.BrowseBtn->isChecked());
-    QVERIFY(!frm.EvalTW->isHidden());
-    QVERIFY(!frm.EVLeftPanel->isHidden());
-    QCOMPARE(listRows(frm.MatListbox), QStringList({"Scots pine", "Parana pine"}));
-    QCOMPARE(blockTexts(frm.SrchEditor->document()),
+    QVERIFY(!frm.evaluation()->isHidden());
+    QVERIFY(!frm.evaluation()->EVLeftPanel->isHidden());
+    QCOMPARE(listRows(frm.browse()->MatListbox), QStringList({"Scots pine", "Parana pine"}));
+    QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()),
              QStringList({"Search results" + LB, "Category : search for  pine" + LB, LB + "Materials found",
                           "Scots pine", "Parana pine"}));
     // A new summary is not a change of the project.
-    QCOMPARE(frm.DocState, DocNewUnchanged);
+    QCOMPARE(frm.project()->DocState, DocNewUnchanged);
     // The title in blue, bold, in the editor's font.
-    const QTextCharFormat title = frm.SrchEditor->document()->begin().begin().fragment().charFormat();
+    const QTextCharFormat title = frm.evaluation()->SrchEditor->document()->begin().begin().fragment().charFormat();
     QCOMPARE(title.foreground().color(), QColor(0, 0, 255));
     QCOMPARE(title.fontWeight(), int(QFont::Bold));
     QCOMPARE(title.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
@@ -237,13 +241,13 @@ void TestMainFrmSearch::evaluationAndSummary()
     // Back in the browse view, the results are still listed and "Groups" hidden.
     frm.BrowseBtn->trigger();
     QCOMPARE(frm.View, ViewBrowse);
-    QVERIFY(frm.GroupDP->isHidden());
+    QVERIFY(frm.browse()->GroupDP->isHidden());
     // "Restore" in the evaluation view leaves "Groups" to the view switch.
     frm.EvalBtn->trigger();
-    frm.RestoreBtn->trigger();
-    QVERIFY(frm.GroupDP->isHidden());
+    frm.search()->RestoreBtn->trigger();
+    QVERIFY(frm.browse()->GroupDP->isHidden());
     frm.BrowseBtn->trigger();
-    QVERIFY(!frm.GroupDP->isHidden());
+    QVERIFY(!frm.browse()->GroupDP->isHidden());
 }
 
 void TestMainFrmSearch::otherResultsDoNothing()
@@ -254,53 +258,53 @@ void TestMainFrmSearch::otherResultsDoNothing()
         QTest::mouseClick(f.DoSearchBtn, Qt::LeftButton);
         QTest::keyClick(&f, Qt::Key_Escape);
     });
-    QCOMPARE(frm.SearchFrm->result(), 2);
-    QCOMPARE(frm.MatListbox->count(), 6);
-    QVERIFY(!frm.RestoreBtn->isEnabled());
-    QVERIFY(frm.EVLeftPanel->isHidden());
-    QVERIFY(frm.SrchEditor->document()->isEmpty());
+    QCOMPARE(frm.search()->SearchFrm->result(), 2);
+    QCOMPARE(frm.browse()->MatListbox->count(), 6);
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
+    QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
+    QVERIFY(frm.evaluation()->SrchEditor->document()->isEmpty());
 }
 
 void TestMainFrmSearch::summaryPanelTick()
 {
     TMainFrm frm;
     frm.SetView(ViewEvaluation);
-    frm.View2Click();
-    QVERIFY(!frm.ShowSummary1->isChecked());
-    frm.ShowSummary1->trigger();
-    QVERIFY(frm.ShowSummary1->isChecked());
-    QVERIFY(!frm.EVLeftPanel->isHidden());
-    QVERIFY(!frm.EvalSplitter->handle(1)->isHidden());
-    frm.View2Click();
-    QVERIFY(frm.ShowSummary1->isChecked());
+    frm.evaluation()->View2Click();
+    QVERIFY(!frm.evaluation()->ShowSummary1->isChecked());
+    frm.evaluation()->ShowSummary1->trigger();
+    QVERIFY(frm.evaluation()->ShowSummary1->isChecked());
+    QVERIFY(!frm.evaluation()->EVLeftPanel->isHidden());
+    QVERIFY(!frm.evaluation()->EvalSplitter->handle(1)->isHidden());
+    frm.evaluation()->View2Click();
+    QVERIFY(frm.evaluation()->ShowSummary1->isChecked());
 
-    frm.CloseSrchBtn->trigger();
-    QVERIFY(frm.EVLeftPanel->isHidden());
-    frm.View2Click();
-    QVERIFY(!frm.ShowSummary1->isChecked());
+    frm.evaluation()->CloseSrchBtn->trigger();
+    QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
+    frm.evaluation()->View2Click();
+    QVERIFY(!frm.evaluation()->ShowSummary1->isChecked());
 
-    frm.ShowSummary1->trigger();
-    frm.ShowSummary1->trigger();
-    QVERIFY(frm.EVLeftPanel->isHidden());
+    frm.evaluation()->ShowSummary1->trigger();
+    frm.evaluation()->ShowSummary1->trigger();
+    QVERIFY(frm.evaluation()->EVLeftPanel->isHidden());
 }
 
 void TestMainFrmSearch::addTwice()
 {
     TMainFrm frm;
     searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
-    frm.Editor->setPlainText(QStringLiteral("My evaluation"));
-    frm.SrchEditorExtras.page.marginLeft = 1000;
-    QCOMPARE(frm.DocState, DocNewUnchanged);
+    frm.evaluation()->Editor->setPlainText(QStringLiteral("My evaluation"));
+    frm.evaluation()->SrchEditorExtras.page.marginLeft = 1000;
+    QCOMPARE(frm.project()->DocState, DocNewUnchanged);
 
-    frm.AddSearchBtn->trigger();
-    frm.AddSearchBtn->trigger();
-    const QStringList once = blockTexts(frm.SrchEditor->document());
-    QCOMPARE(blockTexts(frm.Editor->document()), QStringList{"My evaluation"} + once + once);
-    QVERIFY(frm.EditorExtras.page.landscape);
-    QCOMPARE(frm.EditorExtras.page.marginLeft, 1000);
-    QVERIFY(!frm.SrchEditorExtras.page.landscape);
-    QCOMPARE(frm.DocState, DocNewChanged);
-    QVERIFY(frm.SaveFileBtn->isEnabled());
+    frm.evaluation()->AddSearchBtn->trigger();
+    frm.evaluation()->AddSearchBtn->trigger();
+    const QStringList once = blockTexts(frm.evaluation()->SrchEditor->document());
+    QCOMPARE(blockTexts(frm.evaluation()->Editor->document()), QStringList{"My evaluation"} + once + once);
+    QVERIFY(frm.evaluation()->EditorExtras.page.landscape);
+    QCOMPARE(frm.evaluation()->EditorExtras.page.marginLeft, 1000);
+    QVERIFY(!frm.evaluation()->SrchEditorExtras.page.landscape);
+    QCOMPARE(frm.project()->DocState, DocNewChanged);
+    QVERIFY(frm.project()->SaveFileBtn->isEnabled());
 }
 
 void TestMainFrmSearch::reopenedResultsKeepTheSearch()
@@ -318,25 +322,25 @@ void TestMainFrmSearch::reopenedResultsKeepTheSearch()
         QVERIFY(f.NameEdit->text().isEmpty());
         QTest::mouseClick(f.DoEvalBtn, Qt::LeftButton);
     });
-    QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  pine" + LB);
+    QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()).value(1), "Category : search for  pine" + LB);
 }
 
 void TestMainFrmSearch::databaseSwitchEndsResults()
 {
     TMainFrm frm;
     searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoBrowseBtn);
-    QVERIFY(frm.ShowingSearchResults);
+    QVERIFY(frm.browse()->ShowingSearchResults);
 
-    frm.Databases1->actions().at(1)->trigger();
+    frm.browse()->Databases1->actions().at(1)->trigger();
     QVERIFY2(m_prompter->isEmpty(), qPrintable(m_prompter->texts().join('|')));
     QCOMPARE(frm.Ctx.LoadedDatabase, 1);
-    QVERIFY(!frm.ShowingSearchResults);
-    QVERIFY(!frm.RestoreBtn->isEnabled());
-    QVERIFY(!frm.GroupDP->isHidden());
-    QCOMPARE(listRows(frm.MatListbox), QStringList({"PVA"}));
+    QVERIFY(!frm.browse()->ShowingSearchResults);
+    QVERIFY(!frm.search()->RestoreBtn->isEnabled());
+    QVERIFY(!frm.browse()->GroupDP->isHidden());
+    QCOMPARE(listRows(frm.browse()->MatListbox), QStringList({"PVA"}));
     QVERIFY(frm.Ctx.SearchResults.isEmpty());
 
-    TSearchFrm &f = *frm.SearchFrm;
+    TSearchFrm &f = *frm.search()->SearchFrm;
     QCOMPARE(listRows(f.GroupListbox), QStringList({"All materials", "Glues", "Paints"}));
     QCOMPARE(f.GroupListbox->currentRow(), 0);
     QCOMPARE(f.FoundListbox->count(), 0);
@@ -346,7 +350,7 @@ void TestMainFrmSearch::databaseSwitchEndsResults()
     QCOMPARE(f.PC->currentIndex(), int(TSearchFrm::NamePage));
 
     // The summary of before stays until the next search.
-    QCOMPARE(blockTexts(frm.SrchEditor->document()).value(1), "Category : search for  oak" + LB);
+    QCOMPARE(blockTexts(frm.evaluation()->SrchEditor->document()).value(1), "Category : search for  oak" + LB);
 }
 
 void TestMainFrmSearch::typingInSummaryMarksChanged()
@@ -355,26 +359,26 @@ void TestMainFrmSearch::typingInSummaryMarksChanged()
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     searchByName(frm, QStringLiteral("pine"), &TSearchFrm::DoEvalBtn);
-    QCOMPARE(frm.DocState, DocNewUnchanged);
+    QCOMPARE(frm.project()->DocState, DocNewUnchanged);
     // Text put in by code (a project being read) is no change either.
-    frm.SrchEditor->setPlainText(QStringLiteral("read from a project"));
-    QCOMPARE(frm.DocState, DocNewUnchanged);
+    frm.evaluation()->SrchEditor->setPlainText(QStringLiteral("read from a project"));
+    QCOMPARE(frm.project()->DocState, DocNewUnchanged);
 
-    frm.SrchEditor->setFocus();
-    QTest::keyClicks(frm.SrchEditor, QStringLiteral("x"));
-    QCOMPARE(frm.DocState, DocNewChanged);
-    QVERIFY(frm.SaveFileBtn->isEnabled());
+    frm.evaluation()->SrchEditor->setFocus();
+    QTest::keyClicks(frm.evaluation()->SrchEditor, QStringLiteral("x"));
+    QCOMPARE(frm.project()->DocState, DocNewChanged);
+    QVERIFY(frm.project()->SaveFileBtn->isEnabled());
 
     // A saved project: a new summary leaves it unchanged, the user's deletion does not.
-    frm.DocState = DocSavedUnchanged;
+    frm.project()->DocState = DocSavedUnchanged;
     searchByName(frm, QStringLiteral("oak"), &TSearchFrm::DoEvalBtn);
-    QCOMPARE(frm.DocState, DocSavedUnchanged);
-    QTest::keyClick(frm.SrchEditor, Qt::Key_Backspace);
-    QCOMPARE(frm.DocState, DocSavedChanged);
+    QCOMPARE(frm.project()->DocState, DocSavedUnchanged);
+    QTest::keyClick(frm.evaluation()->SrchEditor, Qt::Key_Backspace);
+    QCOMPARE(frm.project()->DocState, DocSavedChanged);
     // Moving the cursor changes nothing.
-    frm.DocState = DocSavedUnchanged;
-    QTest::keyClick(frm.SrchEditor, Qt::Key_Left);
-    QCOMPARE(frm.DocState, DocSavedUnchanged);
+    frm.project()->DocState = DocSavedUnchanged;
+    QTest::keyClick(frm.evaluation()->SrchEditor, Qt::Key_Left);
+    QCOMPARE(frm.project()->DocState, DocSavedUnchanged);
 }
 
 QTEST_MAIN(TestMainFrmSearch)

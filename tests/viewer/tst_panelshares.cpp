@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStyle>
 
+#include "browselists.h"
 #include "panelshares.h"
 
 namespace {
@@ -81,7 +82,7 @@ private slots:
     void listWidthHoldsTheTextAndAScrollBar()
     {
         QListWidget list;
-        const int width = PanelShares::listWidthFor(&list, 200);
+        const int width = listWidthFor(&list, 200);
         QVERIFY(width >= 200 + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * list.frameWidth());
     }
 };

@@ -1,10 +1,11 @@
 #include "htmlprintpreview.h"
-#include "pagepixels.h"
 #include "htmlviewer.h"
 #include "mainfrm.h"
 #include "nextmodal.h"
+#include "pagepixels.h"
 #include "paths.h"
 #include "pdftools.h"
+#include "printcommands.h"
 #include "printfooter.h"
 #include "recordingprinterchooser.h"
 #include "recordingprompter.h"
@@ -142,7 +143,7 @@ void TestPrinting::nameAskedUntilGiven()
         ini.write("[prompt for username]\nprompt=1\n");
     }
     TMainFrm frm;
-    QVERIFY(frm.UserName.isEmpty());
+    QVERIFY(frm.printing()->UserName.isEmpty());
     RecordingPrinterChooser chooser;
     int asked = 0;
 
@@ -153,9 +154,9 @@ void TestPrinting::nameAskedUntilGiven()
         QVERIFY(dialog);
         dialog->SpTBXSpeedButton1->click();
     });
-    frm.Printinformation1Click();
+    frm.printing()->Printinformation1Click();
     QCOMPARE(asked, 1);
-    QVERIFY(frm.UserName.isEmpty());
+    QVERIFY(frm.printing()->UserName.isEmpty());
     QVERIFY(chooser.records.isEmpty());
 
     onNextModal([&](QWidget *w) {
@@ -166,16 +167,16 @@ void TestPrinting::nameAskedUntilGiven()
         dialog->OKBtn->click();
         onNextModal([](QWidget *preview) { preview->close(); });
     });
-    frm.Printinformation1Click();
+    frm.printing()->Printinformation1Click();
     QCOMPARE(asked, 2);
-    QCOMPARE(frm.UserName, QStringLiteral("Ann"));
+    QCOMPARE(frm.printing()->UserName, QStringLiteral("Ann"));
 
     // Known now: the preview opens straight away.
     onNextModal([&](QWidget *w) {
         QVERIFY(qobject_cast<THTMLPrntPrevFrm *>(w));
         w->close();
     });
-    frm.Printinformation1Click();
+    frm.printing()->Printinformation1Click();
     QCOMPARE(asked, 2);
 }
 

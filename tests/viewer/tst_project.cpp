@@ -1,26 +1,33 @@
 #include "alias.h"
 #include "bytestream.h"
+#include "cutgrid.h"
+#include "cutlistview.h"
 #include "cuttinglist.h"
 #include "evaluationeditor.h"
+#include "evaluationview.h"
 #include "mainfrm.h"
+#include "nextmodal.h"
 #include "paths.h"
+#include "projectcommands.h"
 #include "projectfile.h"
 #include "recordingfilechooser.h"
 #include "recordingprompter.h"
+#include "richtextblock.h"
+#include "richtextdialogs.h"
 #include "richtextpictures.h"
 #include "richtexttools.h"
-#include "summaryeditor.h"
-#include "richtextblock.h"
 #include "specialfiles.h"
+#include "summaryeditor.h"
 #include "textattributecontrols.h"
-#include "cutgrid.h"
 
 #include <QPlainTextEdit>
 
 #include <QAction>
-#include <QBuffer>
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -30,6 +37,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
 
@@ -80,21 +88,21 @@ struct Snapshot {
     static Snapshot of(const TMainFrm &f)
     {
         Snapshot s;
-        s.evaluation = f.Editor->saveBlock();
-        s.summary = f.SrchEditor->toPlainText().toUtf8();
+        s.evaluation = f.evaluation()->Editor->saveBlock();
+        s.summary = f.evaluation()->SrchEditor->toPlainText().toUtf8();
         s.list = listBytes(*f.Ctx.CuttingList);
-        s.title = f.grTitle->toPlainText();
-        s.titleFont = f.grTitle->font().toString();
-        s.gridFont = f.Grid->font().toString();
-        s.titleColour = f.TitleFontColor;
-        s.gridColour = f.GridFontColor;
-        s.fileName = f.FileName;
+        s.title = f.cutList()->grTitle->toPlainText();
+        s.titleFont = f.cutList()->grTitle->font().toString();
+        s.gridFont = f.cutList()->Grid->font().toString();
+        s.titleColour = f.cutList()->TitleFontColor;
+        s.gridColour = f.cutList()->GridFontColor;
+        s.fileName = f.project()->FileName;
         s.caption = f.windowTitle();
-        s.userDir = f.UserDir;
+        s.userDir = f.Ctx.UserDir;
         s.view = f.View;
         s.database = f.Ctx.CurrentDatabase;
-        s.state = f.DocState;
-        s.mru = f.MRUList.items();
+        s.state = f.project()->DocState;
+        s.mru = f.project()->MRUList.items();
         return s;
     }
     bool operator==(const Snapshot &) const = default;
@@ -140,6 +148,7 @@ private slots:
     void pictureWrapMenu();
     void commandLineProject();
     void insertPicture();
+    void insertTable();
     void olderLayoutKeepsTitleAndFonts();
     void openedProjectFitsRowsToGridFont();
     void savedFontFamily_data();
@@ -199,7 +208,7 @@ void TestProject::newProjectBytes()
 {
     auto frm = window();
     m_files->answer(path("new"));
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     const QByteArray bytes = readFile(path("new.pjx"));
     QVERIFY(bytes.startsWith(QByteArray::fromHex("42520C000000000000000000")));
     const QByteArray title = QByteArray::fromHex("22000000") + "Enter a title for the cutting list"
@@ -207,7 +216,7 @@ void TestProject::newProjectBytes()
     QVERIFY(bytes.contains(title));
     QVERIFY(bytes.endsWith(QByteArray::fromHex("0A000000080000FF00000000")));
     QCOMPARE(frm->windowTitle(), "Quarrix [" + path("new.pjx") + "]");
-    QCOMPARE(int(frm->DocState), 2);
+    QCOMPARE(int(frm->project()->DocState), 2);
     QCOMPARE(m_files->last().caption, QStringLiteral("Save your work"));
     QCOMPARE(m_files->last().filter, QStringLiteral("project files (*.pjx)"));
     QVERIFY(!m_files->last().confirmOverwrite);
@@ -216,7 +225,7 @@ void TestProject::newProjectBytes()
 void TestProject::roundTripThroughWindow()
 {
     auto frm = window();
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     QTextCursor c(ed->document());
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
@@ -248,12 +257,12 @@ void TestProject::roundTripThroughWindow()
     page.paperWidth = 16838;
     page.paperHeight = 11906;
     ed->setPageSettings(page);
-    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
-    frm->SetGridTitle(QStringLiteral("Oak shelf\nBack wall"));
-    frm->SetTitleFont(frm->grTitle->font(), 0x000000FF);
-    QFont grid = frm->Grid->font();
+    frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("summary"));
+    frm->cutList()->SetGridTitle(QStringLiteral("Oak shelf\nBack wall"));
+    frm->cutList()->SetTitleFont(frm->cutList()->grTitle->font(), 0x000000FF);
+    QFont grid = frm->cutList()->Grid->font();
     grid.setPointSize(12);
-    frm->SetGridFont(grid, frm->GridFontColor);
+    frm->cutList()->SetGridFont(grid, frm->cutList()->GridFontColor);
     frm->Ctx.CuttingList->Add(row("Oak"));
     frm->Ctx.CuttingList->Add(row("Ash"));
     frm->SetView(1);
@@ -261,41 +270,41 @@ void TestProject::roundTripThroughWindow()
     frm->SetModified();
 
     m_files->answer(path("work"));
-    QVERIFY(frm->Save1Click());
+    QVERIFY(frm->project()->Save1Click());
     const QByteArray saved = readFile(path("work.pjx"));
     QVERIFY(saved.contains("Oak shelf\r\nBack wall"));
     const Snapshot before = Snapshot::of(*frm);
 
     m_prompter->setFallback(Prompter::ResultNo);
     frm->SetModified();
-    frm->New1Click();
-    QCOMPARE(frm->Editor->document()->toPlainText(), QString());
+    frm->project()->New1Click();
+    QCOMPARE(frm->evaluation()->Editor->document()->toPlainText(), QString());
     QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
-    frm->SetGridTitle(QStringLiteral("other"));
+    frm->cutList()->SetGridTitle(QStringLiteral("other"));
     grid.setPointSize(8);
-    frm->SetGridFont(grid, frm->GridFontColor);
+    frm->cutList()->SetGridFont(grid, frm->cutList()->GridFontColor);
     frm->SetView(0);
     frm->Ctx.CurrentDatabase = 0;
 
     m_files->answer(path("work.pjx"));
-    frm->Open1Click();
+    frm->project()->Open1Click();
     Snapshot after = Snapshot::of(*frm);
     QCOMPARE(after.evaluation, before.evaluation);
     QCOMPARE(after.summary, before.summary);
     QCOMPARE(after.title, before.title);
     QCOMPARE(after.titleColour, 0x000000FF);
-    QCOMPARE(frm->Grid->font().pointSize(), 12);
+    QCOMPARE(frm->cutList()->Grid->font().pointSize(), 12);
     // Both rows and the Total row are shown.
-    QCOMPARE(frm->Grid->rowCount(), 3);
+    QCOMPARE(frm->cutList()->Grid->rowCount(), 3);
     QCOMPARE(after.list, before.list);
     QCOMPARE(int(frm->View), 1);
     QCOMPARE(frm->Ctx.CurrentDatabase, 3);
-    QCOMPARE(int(frm->DocState), 2);
-    QVERIFY(frm->Editor->pageSettings().landscape);
-    QVERIFY(!frm->Editor->document()->isUndoAvailable());
+    QCOMPARE(int(frm->project()->DocState), 2);
+    QVERIFY(frm->evaluation()->Editor->pageSettings().landscape);
+    QVERIFY(!frm->evaluation()->Editor->document()->isUndoAvailable());
 
     // Every part came back in the document itself.
-    QTextDocument *doc = frm->Editor->document();
+    QTextDocument *doc = frm->evaluation()->Editor->document();
     QVERIFY(doc->toPlainText().contains("Bold words"));
     int floating = 0, inline_ = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
@@ -314,9 +323,9 @@ void TestProject::roundTripThroughWindow()
     QVERIFY(background);
 
     // A second save writes the same bytes.
-    QVERIFY(frm->Save1Click());
+    QVERIFY(frm->project()->Save1Click());
     QCOMPARE(readFile(path("work.pjx")), saved);
-    QCOMPARE(frm->MRUList.items(), QStringList{path("work.pjx")});
+    QCOMPARE(frm->project()->MRUList.items(), QStringList{path("work.pjx")});
 }
 
 void TestProject::badFilesChangeNothing_data()
@@ -340,11 +349,11 @@ void TestProject::badFilesChangeNothing()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     auto frm = window();
-    frm->Editor->setPlainText(QStringLiteral("kept"));
+    frm->evaluation()->Editor->setPlainText(QStringLiteral("kept"));
     frm->Ctx.CuttingList->Add(row("Oak"));
-    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
+    frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("summary"));
     m_files->answer(path("good"));
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     frm->SetModified();
     const Snapshot before = Snapshot::of(*frm);
 
@@ -353,16 +362,16 @@ void TestProject::badFilesChangeNothing()
         writeFile(file, bytes);
     m_prompter->answer(Prompter::ResultNo); // the question about the changed project
     m_files->answer(file);
-    frm->Open1Click();
+    frm->project()->Open1Click();
     QVERIFY(Snapshot::of(*frm) == before);
     QVERIFY(m_prompter->last().text.startsWith(message));
     QCOMPARE(m_prompter->last().caption, QStringLiteral("Quarrix"));
 
     m_prompter->answer(Prompter::ResultNo);
-    frm->MRUListClick(file);
+    frm->project()->MRUListClick(file);
     QVERIFY(Snapshot::of(*frm) == before);
     QVERIFY(m_prompter->last().text.startsWith(message));
-    QVERIFY(frm->Save1Click());
+    QVERIFY(frm->project()->Save1Click());
     QVERIFY(readFile(path("good.pjx")).size() > 0);
     if (bytes != "missing")
         QCOMPARE(readFile(file), bytes);
@@ -385,10 +394,10 @@ void TestProject::saveAsNames()
     QDir(m_dir->path()).mkpath("a.b");
     auto frm = window();
     m_files->answer(path(chosen));
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     QVERIFY(QFile::exists(path(written)));
-    QCOMPARE(frm->FileName, path(written));
-    QCOMPARE(frm->UserDir, QFileInfo(path(written)).absolutePath());
+    QCOMPARE(frm->project()->FileName, path(written));
+    QCOMPARE(frm->Ctx.UserDir, QFileInfo(path(written)).absolutePath());
     QVERIFY(m_prompter->isEmpty());
 }
 
@@ -396,19 +405,19 @@ void TestProject::existingFileAskedOnce()
 {
     writeFile(path("report.pjx"), "old bytes");
     auto frm = window();
-    frm->UserDir = m_dir->path();
+    frm->Ctx.UserDir = m_dir->path();
     m_files->answer(path("report"));
     m_prompter->answer(Prompter::ResultNo);
-    QVERIFY(!frm->SaveAs1Click());
+    QVERIFY(!frm->project()->SaveAs1Click());
     QCOMPARE(m_prompter->count(), 1);
     QCOMPARE(m_prompter->last().text, path("report.pjx") + " already exists.\rDo you want to replace it?");
     QCOMPARE(readFile(path("report.pjx")), QByteArray("old bytes"));
-    QCOMPARE(frm->FileName, QStringLiteral("untitled"));
+    QCOMPARE(frm->project()->FileName, QStringLiteral("untitled"));
     QCOMPARE(m_files->last().folder, m_dir->path());
 
     m_files->answer(path("report"));
     m_prompter->answer(Prompter::ResultYes);
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     QCOMPARE(m_prompter->count(), 2);
     QVERIFY(readFile(path("report.pjx")).startsWith(QByteArray::fromHex("42520C00")));
 }
@@ -425,35 +434,35 @@ void TestProject::noQuestionWhenUnchanged()
     QFETCH(int, state);
     auto frm = window();
     writeFile(path("p.pjx"), ProjectFile::write(ProjectData()));
-    frm->DocState = DocStateValue(state);
-    frm->New1Click();
-    frm->DocState = DocStateValue(state);
+    frm->project()->DocState = DocStateValue(state);
+    frm->project()->New1Click();
+    frm->project()->DocState = DocStateValue(state);
     m_files->answer(path("p.pjx"));
-    frm->Open1Click();
-    frm->DocState = DocStateValue(state);
-    frm->MRUListClick(path("p.pjx"));
+    frm->project()->Open1Click();
+    frm->project()->DocState = DocStateValue(state);
+    frm->project()->MRUListClick(path("p.pjx"));
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(int(frm->DocState), 2);
+    QCOMPARE(int(frm->project()->DocState), 2);
 }
 
 void TestProject::cancelledSaveAsKeepsWork()
 {
     auto frm = window();
-    frm->Editor->setPlainText(QStringLiteral("my evaluation"));
+    frm->evaluation()->Editor->setPlainText(QStringLiteral("my evaluation"));
     frm->Ctx.CuttingList->Add(row("Oak"));
-    QCOMPARE(int(frm->DocState), 0); // text set by the program is no change of the user's
-    frm->Editor->textCursor().insertText(QStringLiteral("!"));
-    QCOMPARE(int(frm->DocState), 1);
+    QCOMPARE(int(frm->project()->DocState), 0); // text set by the program is no change of the user's
+    frm->evaluation()->Editor->textCursor().insertText(QStringLiteral("!"));
+    QCOMPARE(int(frm->project()->DocState), 1);
     const Snapshot before = Snapshot::of(*frm);
     for (int command = 0; command < 3; ++command) {
         m_prompter->answer(Prompter::ResultYes);
         m_files->answer(QString()); // the Save As dialog is cancelled
         if (command == 0)
-            frm->New1Click();
+            frm->project()->New1Click();
         else if (command == 1)
-            frm->Open1Click();
+            frm->project()->Open1Click();
         else
-            frm->MRUListClick(path("any.pjx"));
+            frm->project()->MRUListClick(path("any.pjx"));
         QVERIFY(Snapshot::of(*frm) == before);
         QCOMPARE(m_prompter->last().text,
                  QStringLiteral("untitled has changed.\rDo you want to save the changes?"));
@@ -465,21 +474,21 @@ void TestProject::cancelledSaveAsKeepsWork()
 void TestProject::noEmptiesEvaluationAndList()
 {
     auto frm = window();
-    frm->Editor->setPlainText(QStringLiteral("my evaluation"));
+    frm->evaluation()->Editor->setPlainText(QStringLiteral("my evaluation"));
     frm->Ctx.CuttingList->Add(row("Oak"));
-    frm->SrchEditor->setPlainText(QStringLiteral("summary"));
-    frm->SetGridTitle(QStringLiteral("Oak shelf"));
+    frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("summary"));
+    frm->cutList()->SetGridTitle(QStringLiteral("Oak shelf"));
     m_prompter->answer(Prompter::ResultNo);
-    frm->New1Click();
-    QCOMPARE(frm->Editor->toPlainText(), QString());
+    frm->project()->New1Click();
+    QCOMPARE(frm->evaluation()->Editor->toPlainText(), QString());
     QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
-    QCOMPARE(frm->SrchEditor->toPlainText(), QStringLiteral("summary"));
-    QCOMPARE(frm->grTitle->toPlainText(), QStringLiteral("Oak shelf"));
+    QCOMPARE(frm->evaluation()->SrchEditor->toPlainText(), QStringLiteral("summary"));
+    QCOMPARE(frm->cutList()->grTitle->toPlainText(), QStringLiteral("Oak shelf"));
     QCOMPARE(frm->windowTitle(), QStringLiteral("Quarrix [untitled]"));
-    QCOMPARE(int(frm->DocState), 0);
-    QVERIFY(!frm->NewBtn->isEnabled());
-    QVERIFY(!frm->SaveFileBtn->isEnabled());
-    QVERIFY(!frm->Editor->document()->isUndoAvailable());
+    QCOMPARE(int(frm->project()->DocState), 0);
+    QVERIFY(!frm->project()->NewBtn->isEnabled());
+    QVERIFY(!frm->project()->SaveFileBtn->isEnabled());
+    QVERIFY(!frm->evaluation()->Editor->document()->isUndoAvailable());
 }
 
 void TestProject::failingSaveStopsCommand()
@@ -487,15 +496,15 @@ void TestProject::failingSaveStopsCommand()
     auto frm = window();
     QDir(m_dir->path()).mkpath("folder");
     m_files->answer(path("folder/p"));
-    QVERIFY(frm->SaveAs1Click());
-    frm->Editor->textCursor().insertText(QStringLiteral("changed"));
-    QCOMPARE(int(frm->DocState), 3);
+    QVERIFY(frm->project()->SaveAs1Click());
+    frm->evaluation()->Editor->textCursor().insertText(QStringLiteral("changed"));
+    QCOMPARE(int(frm->project()->DocState), 3);
     // The folder becomes a file: the project cannot be written there any more.
     QDir(path("folder")).removeRecursively();
     writeFile(path("folder"), "x");
     const Snapshot before = Snapshot::of(*frm);
     m_prompter->answer(Prompter::ResultYes);
-    frm->New1Click();
+    frm->project()->New1Click();
     QVERIFY(Snapshot::of(*frm) == before);
     QCOMPARE(m_prompter->count(), 2);
     QVERIFY(m_prompter->last().text.startsWith("Cannot create file"));
@@ -523,20 +532,20 @@ void TestProject::openCellEditIsCommitted()
     frm->show();
     frm->Ctx.CuttingList->Add(row("Oak"));
     m_files->answer(path("p"));
-    QVERIFY(frm->SaveAs1Click());
-    frm->FillCuttingGrid();
-    frm->Grid->editItem(frm->Grid->item(0, 3));
-    auto *editor = qobject_cast<QLineEdit *>(frm->Grid->findChild<QLineEdit *>("GridQuantityEdit"));
+    QVERIFY(frm->project()->SaveAs1Click());
+    frm->cutList()->FillCuttingGrid();
+    frm->cutList()->Grid->editItem(frm->cutList()->Grid->item(0, 3));
+    auto *editor = qobject_cast<QLineEdit *>(frm->cutList()->Grid->findChild<QLineEdit *>("GridQuantityEdit"));
     QVERIFY(editor);
     editor->setText(QStringLiteral("7"));
-    QCOMPARE(int(frm->DocState), 2);
+    QCOMPARE(int(frm->project()->DocState), 2);
 
     if (command == QLatin1String("save")) {
-        QVERIFY(frm->Save1Click());
+        QVERIFY(frm->project()->Save1Click());
         QVERIFY(m_prompter->isEmpty());
     } else if (command == QLatin1String("reopen")) {
         m_prompter->answer(Prompter::ResultYes);
-        frm->MRUListClick(path("other.pjx"));
+        frm->project()->MRUListClick(path("other.pjx"));
         QCOMPARE(m_prompter->texts(), QStringList{path("p.pjx") + " has changed.\rDo you want to save the changes?"});
         QCOMPARE(frm->Ctx.CuttingList->Count(), 1);
         QCOMPARE(frm->Ctx.CuttingList->MaterialName(0), QStringLiteral("Beech"));
@@ -566,7 +575,7 @@ void TestProject::changesMark()
     auto frm = window();
     frm->show();
     frm->SetView(2);
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     QTextCursor c(ed->document());
     c.insertText("abc def");
     c.insertBlock();
@@ -574,7 +583,7 @@ void TestProject::changesMark()
     ed->document()->clearUndoRedoStacks();
     QTextCursor start(ed->document());
     ed->setTextCursor(start);
-    frm->DocState = DocStateValue(2);
+    frm->project()->DocState = DocStateValue(2);
     if (action == "type") {
         QTest::keyClicks(ed, "x");
     } else if (action == "delete") {
@@ -589,36 +598,36 @@ void TestProject::changesMark()
     } else if (action == "bold") {
         start.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
         ed->setTextCursor(start);
-        frm->FormatActions.first()->trigger();
+        frm->evaluation()->FormatActions.first()->trigger();
     } else if (action == "table row") {
         QTextTable *table = nullptr;
         for (QTextFrame *f : ed->document()->rootFrame()->childFrames())
             table = table ? table : qobject_cast<QTextTable *>(f);
         QVERIFY(table);
         ed->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
-        QVERIFY(frm->TableActions.first()->isEnabled());
-        frm->TableActions.first()->trigger();
+        QVERIFY(frm->evaluation()->TableActions.first()->isEnabled());
+        frm->evaluation()->TableActions.first()->trigger();
     } else if (action == "undo") {
         QTest::keyClicks(ed, "x");
-        frm->DocState = DocStateValue(2);
+        frm->project()->DocState = DocStateValue(2);
         frm->Undo1->trigger();
     } else if (action == "insert table") {
         ed->textCursor().insertTable(1, 1);
     } else if (action == "paragraph background") {
-        frm->TBXColorPalette2Change(Qt::yellow);
+        frm->evaluation()->TBXColorPalette2Change(Qt::yellow);
     } else if (action == "text colour") {
         start.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
         ed->setTextCursor(start);
-        frm->TBXColorPaletteChange(Qt::red);
+        frm->evaluation()->TBXColorPaletteChange(Qt::red);
     }
-    QCOMPARE(int(frm->DocState), 3);
+    QCOMPARE(int(frm->project()->DocState), 3);
 }
 
 void TestProject::otherActionsDoNotMark()
 {
     auto frm = window();
     frm->show();
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     writeFile(path("p.pjx"), [] {
         ProjectData d;
         QTextDocument doc;
@@ -627,24 +636,24 @@ void TestProject::otherActionsDoNotMark()
         return ProjectFile::write(d);
     }());
     m_files->answer(path("p.pjx"));
-    frm->Open1Click();
-    QCOMPARE(int(frm->DocState), 2);
+    frm->project()->Open1Click();
+    QCOMPARE(int(frm->project()->DocState), 2);
     frm->SetView(2);
     frm->SetView(1);
     frm->SetView(2);
-    frm->ZoomListClick(0);
-    frm->ZoomListClick(2);
-    frm->ZoomListClick(3);
-    frm->ZoomListClick(1);
-    frm->TAR1->trigger();
-    frm->TAR1->trigger();
+    frm->evaluation()->ZoomListClick(0);
+    frm->evaluation()->ZoomListClick(2);
+    frm->evaluation()->ZoomListClick(3);
+    frm->evaluation()->ZoomListClick(1);
+    frm->evaluation()->TAR1->trigger();
+    frm->evaluation()->TAR1->trigger();
     // the dictionary arrives and marks the misspelt words
     QTRY_VERIFY(!ed->document()->firstBlock().layout()->formats().isEmpty());
-    frm->SrchEditor->setPlainText(QStringLiteral("new summary"));
+    frm->evaluation()->SrchEditor->setPlainText(QStringLiteral("new summary"));
     RichTextExtras extras = ed->extras();
     extras.footer = QStringLiteral("printed by me");
     ed->setExtras(extras);
-    QCOMPARE(int(frm->DocState), 2);
+    QCOMPARE(int(frm->project()->DocState), 2);
     QVERIFY(!ed->document()->isUndoAvailable());
 }
 
@@ -665,12 +674,12 @@ void TestProject::editMenuFollowsView()
     frm->Edit1Click();
     QVERIFY(frm->Copy1->isEnabled());
     // The hidden editor's shortcuts do nothing in the other views.
-    frm->Editor->setPlainText("text");
-    frm->Editor->selectAll();
-    frm->DocState = DocStateValue(0);
+    frm->evaluation()->Editor->setPlainText("text");
+    frm->evaluation()->Editor->selectAll();
+    frm->project()->DocState = DocStateValue(0);
     frm->Cut1->trigger();
     frm->Paste1->trigger();
-    QCOMPARE(frm->Editor->toPlainText(), QStringLiteral("text"));
+    QCOMPARE(frm->evaluation()->Editor->toPlainText(), QStringLiteral("text"));
     frm->SetView(2);
     QVERIFY(frm->Cut1->isVisible());
     QVERIFY(frm->Undo1->isVisible());
@@ -682,7 +691,7 @@ void TestProject::pictureWrapMenu()
 {
     auto frm = evaluationWindow();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     QTextCursor c(ed->document());
     c.insertText("Before ");
     QTextImageFormat img;
@@ -691,31 +700,31 @@ void TestProject::pictureWrapMenu()
     img.setHeight(20);
     c.insertImage(img);
     c.insertText(" after");
-    frm->DocState = DocStateValue(0);
+    frm->project()->DocState = DocStateValue(0);
     QCoreApplication::processEvents();
     QTextCursor at(ed->document());
     at.setPosition(7);
     at.setPosition(8, QTextCursor::KeepAnchor);
-    const QRectF rect = frm->EditorTools->pictureRect(at);
+    const QRectF rect = frm->evaluation()->EditorTools->pictureRect(at);
     QVERIFY(rect.isValid());
     QTest::mouseClick(ed->viewport(), Qt::LeftButton, {}, rect.center().toPoint());
-    QCOMPARE(frm->ClickedObjectParams, 0);
-    QCOMPARE(frm->ClickedObject.selectionStart(), 7);
-    frm->NoWrap1Click(1);
-    QCOMPARE(frm->ClickedObjectParams, 1);
-    QCOMPARE(int(frm->DocState), 1);
+    QCOMPARE(frm->evaluation()->ClickedObjectParams, 0);
+    QCOMPARE(frm->evaluation()->ClickedObject.selectionStart(), 7);
+    frm->evaluation()->NoWrap1Click(1);
+    QCOMPARE(frm->evaluation()->ClickedObjectParams, 1);
+    QCOMPARE(int(frm->project()->DocState), 1);
     QTextCursor probe(ed->document());
     probe.setPosition(8);
     QVERIFY(RichTextPictures::isFloating(*ed->document(), RichTextPictures::formatAt(*ed->document(), probe.position() - 1)));
-    frm->NoWrap1Click(0);
+    frm->evaluation()->NoWrap1Click(0);
     probe.setPosition(8);
     QVERIFY(!RichTextPictures::isFloating(*ed->document(), RichTextPictures::formatAt(*ed->document(), probe.position() - 1)));
     // Deleting the picture forgets it.
     QTextCursor del(ed->document());
     del.setPosition(7);
     del.deleteChar();
-    QCOMPARE(frm->ClickedObjectParams, -1);
-    frm->NoWrap1Click(1); // nothing to change
+    QCOMPARE(frm->evaluation()->ClickedObjectParams, -1);
+    frm->evaluation()->NoWrap1Click(1); // nothing to change
 }
 
 void TestProject::commandLineProject()
@@ -731,14 +740,14 @@ void TestProject::commandLineProject()
     TMainFrm frm(path("cmd.pjx"));
     QVERIFY(m_prompter->isEmpty());
     // The grid's start-up set-up ran first: the project's title, fonts and rows stay.
-    QCOMPARE(frm.grTitle->toPlainText(), QStringLiteral("Oak shelf"));
-    QCOMPARE(frm.grTitle->font().pointSize(), 14);
-    QCOMPARE(frm.Grid->font().pointSize(), 12);
-    QCOMPARE(frm.Grid->rowCount(), 3);
-    QCOMPARE(frm.Grid->item(0, 2)->text(), QStringLiteral("Oak"));
-    QCOMPARE(frm.Grid->item(1, 2)->text(), QStringLiteral("Ash"));
-    QCOMPARE(frm.Grid->item(2, 8)->text(), QStringLiteral("Total"));
-    QCOMPARE(int(frm.DocState), 2);
+    QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Oak shelf"));
+    QCOMPARE(frm.cutList()->grTitle->font().pointSize(), 14);
+    QCOMPARE(frm.cutList()->Grid->font().pointSize(), 12);
+    QCOMPARE(frm.cutList()->Grid->rowCount(), 3);
+    QCOMPARE(frm.cutList()->Grid->item(0, 2)->text(), QStringLiteral("Oak"));
+    QCOMPARE(frm.cutList()->Grid->item(1, 2)->text(), QStringLiteral("Ash"));
+    QCOMPARE(frm.cutList()->Grid->item(2, 8)->text(), QStringLiteral("Total"));
+    QCOMPARE(int(frm.project()->DocState), 2);
     QCOMPARE(int(frm.View), 1);
     QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
 }
@@ -765,7 +774,7 @@ void TestProject::richTextOfAProjectOpensNoFiles()
                             + "\"><img src=\"" + QUrl::fromLocalFile(outside).toEncoded() + "\">"
                             "<img src=\"data:image/png;base64," + inlinePng.toBase64() + "\">b</p></body></html>";
     const HangGuard guard;
-    for (QTextEdit *editor : {static_cast<QTextEdit *>(frm->Editor), static_cast<QTextEdit *>(frm->SrchEditor)}) {
+    for (QTextEdit *editor : {static_cast<QTextEdit *>(frm->evaluation()->Editor), static_cast<QTextEdit *>(frm->evaluation()->SrchEditor)}) {
         RichTextBlock::load(html, *editor->document());
         editor->grab();
         QCOMPARE(RichTextBlock::save(*editor->document()).count("\\pict"), 1);
@@ -777,26 +786,50 @@ void TestProject::richTextOfAProjectOpensNoFiles()
 void TestProject::insertPicture()
 {
     auto frm = window();
-    frm->UserDir = m_dir->path();
+    frm->Ctx.UserDir = m_dir->path();
     const QString png = path("pics/wood.png");
     QDir().mkpath(path("pics"));
     QVERIFY(picture(Qt::gray).save(png));
     writeFile(path("pics/drawing.emf"), QByteArray(64, '\x01'));
     m_files->answer(png);
-    frm->Insertpicture1Click();
+    frm->evaluation()->Insertpicture1Click();
     QCOMPARE(m_files->last().folder, m_dir->path());
     QVERIFY(m_files->last().filter.startsWith(QStringLiteral("All (*.gif *.jpg *.jpeg *.bmp *.emf)")));
-    QCOMPARE(frm->Editor->toPlainText(), QString(QChar::ObjectReplacementCharacter));
-    QCOMPARE(frm->UserDir, path("pics"));
-    QCOMPARE(int(frm->DocState), 1);
+    QCOMPARE(frm->evaluation()->Editor->toPlainText(), QString(QChar::ObjectReplacementCharacter));
+    QCOMPARE(frm->Ctx.UserDir, path("pics"));
+    QCOMPARE(int(frm->project()->DocState), 1);
     QVERIFY(m_prompter->isEmpty());
 
     m_files->answer(path("pics/drawing.emf"));
-    frm->Insertpicture1Click();
+    frm->evaluation()->Insertpicture1Click();
     QCOMPARE(m_prompter->count(), 1);
     QCOMPARE(m_prompter->last().kind, Prompter::Kind::Error);
     QVERIFY(m_prompter->last().text.contains(path("pics/drawing.emf")));
-    QCOMPARE(frm->Editor->toPlainText().size(), 1);
+    QCOMPARE(frm->evaluation()->Editor->toPlainText().size(), 1);
+}
+
+void TestProject::insertTable()
+{
+    // The table dialog's choices make the table.
+    auto frm = window();
+    onNextModal([](QWidget *dialog) {
+        dialog->findChild<QSpinBox *>(QStringLiteral("Rows"))->setValue(3);
+        dialog->findChild<QSpinBox *>(QStringLiteral("Columns"))->setValue(4);
+        dialog->findChild<QDoubleSpinBox *>(QStringLiteral("ColumnWidth"))->setValue(2.0);
+        dialog->findChild<QCheckBox *>(QStringLiteral("Borders"))->setChecked(false);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    frm->evaluation()->Table1Click();
+    const QList<QTextFrame *> frames = frm->evaluation()->Editor->document()->rootFrame()->childFrames();
+    QCOMPARE(frames.size(), 1);
+    const auto *table = qobject_cast<QTextTable *>(frames.first());
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 3);
+    QCOMPARE(table->columns(), 4);
+    QCOMPARE(table->format().border(), 0.0);
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 4);
+    QCOMPARE(widths.first(), QTextLength(QTextLength::FixedLength, RichTextDialogs::pixelsFromCm(2.0)));
 }
 
 void TestProject::olderLayoutKeepsTitleAndFonts()
@@ -814,18 +847,18 @@ void TestProject::olderLayoutKeepsTitleAndFonts()
                              + listBytes(rows);
     writeFile(path("old.pjx"), bytes);
     auto frm = window();
-    frm->SetGridTitle(QStringLiteral("Mine"));
-    const QString titleFont = frm->grTitle->font().toString();
-    const QString gridFont = frm->Grid->font().toString();
+    frm->cutList()->SetGridTitle(QStringLiteral("Mine"));
+    const QString titleFont = frm->cutList()->grTitle->font().toString();
+    const QString gridFont = frm->cutList()->Grid->font().toString();
     m_files->answer(path("old.pjx"));
-    frm->Open1Click();
+    frm->project()->Open1Click();
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(int(frm->View), 1);
     QVERIFY(frm->CutListBtn->isChecked());
-    QCOMPARE(frm->Editor->toPlainText(), QStringLiteral("old"));
-    QCOMPARE(frm->grTitle->toPlainText(), QStringLiteral("Mine"));
-    QCOMPARE(frm->grTitle->font().toString(), titleFont);
-    QCOMPARE(frm->Grid->font().toString(), gridFont);
+    QCOMPARE(frm->evaluation()->Editor->toPlainText(), QStringLiteral("old"));
+    QCOMPARE(frm->cutList()->grTitle->toPlainText(), QStringLiteral("Mine"));
+    QCOMPARE(frm->cutList()->grTitle->font().toString(), titleFont);
+    QCOMPARE(frm->cutList()->Grid->font().toString(), gridFont);
     QCOMPARE(frm->Ctx.CuttingList->Count(), 1);
     QCOMPARE(frm->Ctx.CurrentDatabase, 1);
 }
@@ -833,15 +866,15 @@ void TestProject::olderLayoutKeepsTitleAndFonts()
 void TestProject::sizeBoxWaitsForMouse()
 {
     auto frm = window();
-    frm->Editor->setPlainText(QStringLiteral("word"));
-    frm->Editor->selectAll();
-    frm->EditorMouseHeld = true;
-    frm->FontSizeSE->setValue(20);
-    QCOMPARE(RichTextPictures::formatAt(*frm->Editor->document(), 1).fontPointSize(), 0.0);
-    frm->EditorMouseHeld = false;
-    frm->FontSizeSE->setValue(18);
-    QCOMPARE(RichTextPictures::formatAt(*frm->Editor->document(), 1).fontPointSize(), 18.0);
-    QCOMPARE(int(frm->DocState), 1);
+    frm->evaluation()->Editor->setPlainText(QStringLiteral("word"));
+    frm->evaluation()->Editor->selectAll();
+    frm->evaluation()->EditorMouseHeld = true;
+    frm->evaluation()->FontSizeSE->setValue(20);
+    QCOMPARE(RichTextPictures::formatAt(*frm->evaluation()->Editor->document(), 1).fontPointSize(), 0.0);
+    frm->evaluation()->EditorMouseHeld = false;
+    frm->evaluation()->FontSizeSE->setValue(18);
+    QCOMPARE(RichTextPictures::formatAt(*frm->evaluation()->Editor->document(), 1).fontPointSize(), 18.0);
+    QCOMPARE(int(frm->project()->DocState), 1);
 }
 
 // The size box and the colour button show the text at the cursor and never change it;
@@ -850,11 +883,11 @@ void TestProject::toolbarFollowsTheCursor()
 {
     auto frm = evaluationWindow();
     QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
-    EvaluationEditor *ed = frm->Editor;
+    EvaluationEditor *ed = frm->evaluation()->Editor;
     // "plain " 0-5, "small" 6-10 at 8 pt, " " 11, "large" 12-16 at 18 pt in red.
     ed->setHtml(QStringLiteral("<p>plain <span style=\"font-size:8pt\">small</span> "
                                "<span style=\"font-size:18pt; color:#ff0000\">large</span></p>"));
-    frm->DocState = DocStateValue(1);
+    frm->project()->DocState = DocStateValue(1);
     const QString before = ed->toHtml();
     auto sizeAt = [ed](int pos) { return RichTextPictures::formatAt(*ed->document(), pos).fontPointSize(); };
 
@@ -862,14 +895,14 @@ void TestProject::toolbarFollowsTheCursor()
     large.setPosition(14);
     const QPoint at = ed->cursorRect(large).center();
     QTest::mousePress(ed->viewport(), Qt::LeftButton, {}, at);
-    QVERIFY(frm->EditorMouseHeld);
+    QVERIFY(frm->evaluation()->EditorMouseHeld);
     QTest::mouseRelease(ed->viewport(), Qt::LeftButton, {}, at);
-    QVERIFY(!frm->EditorMouseHeld);
+    QVERIFY(!frm->evaluation()->EditorMouseHeld);
     QCOMPARE(ed->textCursor().position(), 14);
-    QCOMPARE(frm->FontSizeSE->value(), 18);
-    QCOMPARE(frm->EditorAttributes->colour(), QColor(Qt::red));
+    QCOMPARE(frm->evaluation()->FontSizeSE->value(), 18);
+    QCOMPARE(frm->evaluation()->EditorAttributes->colour(), QColor(Qt::red));
     // The bar of 20 x 4 pixels at 6, 22 shows the colour.
-    const QImage icon = frm->ColorBtn->icon().pixmap(QSize(32, 28)).toImage();
+    const QImage icon = frm->evaluation()->ColorBtn->icon().pixmap(QSize(32, 28)).toImage();
     QCOMPARE(icon.pixelColor(6, 22), QColor(Qt::red));
     QCOMPARE(icon.pixelColor(25, 25), QColor(Qt::red));
 
@@ -877,17 +910,17 @@ void TestProject::toolbarFollowsTheCursor()
     QTextCursor across(ed->document());
     across.setPosition(2);
     ed->setTextCursor(across);
-    QCOMPARE(frm->EditorAttributes->colour(), QColor(Qt::black));
+    QCOMPARE(frm->evaluation()->EditorAttributes->colour(), QColor(Qt::black));
     across.setPosition(7);
     across.setPosition(15, QTextCursor::KeepAnchor);
     ed->setTextCursor(across);
     QCOMPARE(ed->toHtml(), before);
     QCOMPARE(sizeAt(8), 8.0);
     QCOMPARE(sizeAt(13), 18.0);
-    QCOMPARE(int(frm->DocState), 1);
+    QCOMPARE(int(frm->project()->DocState), 1);
 
     // The user's choice applies to the selection.
-    frm->FontSizeSE->setValue(14);
+    frm->evaluation()->FontSizeSE->setValue(14);
     QCOMPARE(sizeAt(8), 14.0);
     QCOMPARE(sizeAt(13), 14.0);
     QCOMPARE(sizeAt(2), 0.0);
@@ -904,19 +937,19 @@ void TestProject::openedProjectFitsRowsToGridFont()
     writeFile(path("large.pjx"), ProjectFile::write(data));
     auto frm = window();
     m_files->answer(path("large.pjx"));
-    frm->Open1Click();
+    frm->project()->Open1Click();
     QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm->Grid->font().pointSize(), 24);
-    const QFontMetrics metrics(frm->Grid->font());
-    for (int r = 0; r < frm->Grid->rowCount(); ++r)
-        QVERIFY2(frm->Grid->rowHeight(r) > metrics.height(), qPrintable(QString::number(r)));
-    for (int column = 0; column < frm->Grid->columnCount(); ++column)
-        QVERIFY(frm->Grid->columnWidth(column)
-                > metrics.horizontalAdvance(frm->Grid->horizontalHeaderItem(column)->text()));
+    QCOMPARE(frm->cutList()->Grid->font().pointSize(), 24);
+    const QFontMetrics metrics(frm->cutList()->Grid->font());
+    for (int r = 0; r < frm->cutList()->Grid->rowCount(); ++r)
+        QVERIFY2(frm->cutList()->Grid->rowHeight(r) > metrics.height(), qPrintable(QString::number(r)));
+    for (int column = 0; column < frm->cutList()->Grid->columnCount(); ++column)
+        QVERIFY(frm->cutList()->Grid->columnWidth(column)
+                > metrics.horizontalAdvance(frm->cutList()->Grid->horizontalHeaderItem(column)->text()));
     // A row added later is as high as the others.
     frm->Ctx.CuttingList->Add(row("Elm"));
-    frm->FillCuttingGrid();
-    QCOMPARE(frm->Grid->rowHeight(frm->Grid->rowCount() - 1), frm->Grid->rowHeight(0));
+    frm->cutList()->FillCuttingGrid();
+    QCOMPARE(frm->cutList()->Grid->rowHeight(frm->cutList()->Grid->rowCount() - 1), frm->cutList()->Grid->rowHeight(0));
 }
 
 void TestProject::savedFontFamily_data()
@@ -933,10 +966,10 @@ void TestProject::savedFontFamily()
     auto frm = window();
     QFont font(family);
     font.setPointSize(11);
-    frm->SetGridFont(font, frm->GridFontColor);
-    frm->SetTitleFont(font, frm->TitleFontColor);
+    frm->cutList()->SetGridFont(font, frm->cutList()->GridFontColor);
+    frm->cutList()->SetTitleFont(font, frm->cutList()->TitleFontColor);
     m_files->answer(path("fonts"));
-    QVERIFY(frm->SaveAs1Click());
+    QVERIFY(frm->project()->SaveAs1Click());
     const ProjectData saved = ProjectFile::load(path("fonts.pjx"));
     QTEST(saved.GridFont.Name, "stored");
     QTEST(saved.TitleFont.Name, "stored");
@@ -946,29 +979,29 @@ void TestProject::savedFontFamily()
 void TestProject::projectDialogsStartFolder()
 {
     auto frm = window();
-    QVERIFY(frm->UserDir.isEmpty());
+    QVERIFY(frm->Ctx.UserDir.isEmpty());
     // At first the user's documents folder, not the folder the program was started from.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString first = QFileInfo(documents).isDir() ? documents : QDir::homePath();
     m_files->answer(QString());
-    frm->Open1Click();
+    frm->project()->Open1Click();
     QCOMPARE(m_files->last().folder, first);
     m_files->answer(QString());
-    QVERIFY(!frm->SaveAs1Click());
+    QVERIFY(!frm->project()->SaveAs1Click());
     QCOMPARE(m_files->last().folder, first);
     // Then the folder used last, also when its file did not open.
     writeFile(path("elsewhere/broken.pjx"), QByteArray("not a project"));
     m_files->answer(path("elsewhere/broken.pjx"));
-    frm->Open1Click();
+    frm->project()->Open1Click();
     QCOMPARE(m_prompter->count(), 1);
-    QVERIFY(frm->UserDir.isEmpty());
+    QVERIFY(frm->Ctx.UserDir.isEmpty());
     m_files->answer(QString());
-    QVERIFY(!frm->SaveAs1Click());
+    QVERIFY(!frm->project()->SaveAs1Click());
     QCOMPARE(m_files->last().folder, path("elsewhere"));
     // A user folder comes first.
-    frm->UserDir = path("mine");
+    frm->Ctx.UserDir = path("mine");
     m_files->answer(QString());
-    frm->Open1Click();
+    frm->project()->Open1Click();
     QCOMPARE(m_files->last().folder, path("mine"));
 }
 

@@ -1,29 +1,25 @@
 #include "mainfrm.h"
 
 #include "aboutform.h"
+#include "actionitems.h"
 #include "alias.h"
-#include "autocorrect.h"
-#include "browselists.h"
+#include "browsepanels.h"
 #include "commandicons.h"
+#include "cutlistview.h"
 #include "errorguard.h"
 #include "evaluationeditor.h"
-#include "richtexttools.h"
-#include "exception.h"
+#include "evaluationview.h"
 #include "helprouter.h"
-#include "helpwindow.h"
 #include "htmlviewer.h"
-#include "materiallist.h"
 #include "panelshares.h"
 #include "paths.h"
 #include "prefstore.h"
-#include "printfooter.h"
+#include "printcommands.h"
+#include "projectcommands.h"
 #include "prompter.h"
-#include "savefile.h"
-#include "searchform.h"
+#include "searchcommands.h"
 #include "sharedsettings.h"
 #include "skins.h"
-#include "spellchecker.h"
-#include "spellhighlighter.h"
 #include "splashform.h"
 #include "systeminfo.h"
 #include "viewerhelp.h"
@@ -31,26 +27,20 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDockWidget>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QPrinter>
+#include <QMimeData>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
-#include <QTableWidget>
-#include <QTextBlock>
-#include <QTextEdit>
-#include <QToolBar>
-#include <QVBoxLayout>
 #include <QtEndian>
+#include <QToolBar>
 
 namespace {
 
@@ -62,36 +52,12 @@ PrefStore preferenceKey()
     return PrefStore(PrefOrganisation, PrefApplication);
 }
 
-QAction *addItem(QMenu *menu, const char *objectName, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(objectName));
-    return action;
-}
-
 QMenu *addMenu(QMenuBar *bar, const char *objectName, const QString &caption)
 {
     QMenu *menu = bar->addMenu(caption);
     menu->setObjectName(QLatin1String(objectName));
     menu->menuAction()->setObjectName(QLatin1String(objectName) + QLatin1String("Item"));
     return menu;
-}
-
-QMenu *addSubMenu(QMenu *parent, const char *objectName, const QString &caption)
-{
-    QMenu *menu = parent->addMenu(caption);
-    menu->setObjectName(QLatin1String(objectName));
-    return menu;
-}
-
-QAction *addButton(QToolBar *bar, const char *objectName, const QString &caption,
-                   const QString &hint, QStyle::StandardPixmap icon)
-{
-    QAction *action = bar->addAction(bar->style()->standardIcon(icon), caption);
-    action->setObjectName(QLatin1String(objectName));
-    action->setToolTip(hint.isEmpty() ? caption : hint);
-    action->setStatusTip(hint);
-    return action;
 }
 
 QFrame *statusSeparator(QWidget *parent)
@@ -143,8 +109,7 @@ QString ContactAddress()
 }
 
 TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
-    : QMainWindow(parent), FooterTemplate(FooterTemplateText),
-      Printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
     HelpRouter1 = new HelpRouter(QStringLiteral("viewer"), this);
@@ -153,24 +118,29 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     HelpRouter::install(HelpRouter1);
 
     BuildMainArea();
+    buildParts();
     BuildMenus();
     BuildToolbars();
     BuildPanels();
     BuildStatusBar();
-    BuildEvaluationCommands();
+    wireEvaluation();
 
     FormCreate(projectArgument);
-    CreateSearchForm();
+    // Its lists come from the database that FormCreate has just loaded; every later load
+    // gives it the new database's lists.
+    m_search->CreateSearchForm();
+    connect(m_browse, &BrowsePanels::databaseLoaded, m_search, &SearchCommands::EndSearchResults);
 }
 
 TMainFrm::~TMainFrm()
 {
     // FormDestroy: the materials and the lists' items go, the re-open list is written.
-    delete SearchFrm;
-    SearchFrm = nullptr;
-    ClearListboxes();
-    ClearMaterials();
-    SaveMRU();
+    delete m_search;
+    m_search = nullptr;
+    m_browse->ClearListboxes();
+    m_browse->ClearMaterials();
+    PrefStore key = preferenceKey();
+    m_project->SaveMRU(key);
     if (HelpRouter::installed() == HelpRouter1)
         HelpRouter::install(nullptr);
 }
@@ -185,24 +155,28 @@ void TMainFrm::BuildMainArea()
     auto *layout = new QGridLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    Viewer = new HtmlViewer(area);
-    Viewer->setObjectName(QStringLiteral("Viewer"));
-    HelpRouter::setHelpContext(Viewer, HtmlViewer::HelpContext);
-    connect(Viewer, &HtmlViewer::pictureClicked, this, &TMainFrm::ViewerImageClick);
-
-    CutListTW = BuildCutListView(area);
-
+    m_browse = new BrowsePanels(Ctx, *this, area, this);
+    CutListTW = new CutListView(Ctx, *this, *m_browse, area);
     // The evaluation view: the search summary beside the evaluation editor.
-    EvalTW = new QWidget(area);
-    EvalTW->setObjectName(QStringLiteral("EvalTW"));
-    BuildEvalSplitter();
-    BuildEvaluationEditor(EVRightPanel);
+    EvalTW = new EvaluationView(Ctx, *this, area);
 
     // The three fill the same place; exactly one is visible.
-    layout->addWidget(Viewer, 0, 0);
+    layout->addWidget(m_browse->Viewer, 0, 0);
     layout->addWidget(CutListTW, 0, 0);
     layout->addWidget(EvalTW, 0, 0);
     setCentralWidget(area);
+}
+
+void TMainFrm::buildParts()
+{
+    m_search = new SearchCommands(Ctx, *this, *m_browse, *EvalTW, this);
+    m_project = new ProjectCommands(Ctx, *this, {EvalTW, CutListTW}, this);
+    m_printing = new PrintCommands(*this, this);
+    m_printing->setSources(m_browse->Viewer, CutListTW, EvalTW);
+    connect(CutListTW, &CutListView::printRequested, m_printing, &PrintCommands::cgPreviewBtnClick);
+    connect(EvalTW, &EvaluationView::printRequested, m_printing, &PrintCommands::PrintBtnClick);
+    connect(m_browse, &BrowsePanels::materialShown, this, &TMainFrm::showMaterialStatus);
+    connect(CutListTW, &CutListView::gridWidthChanged, this, &TMainFrm::MakeRoomForGrid);
 }
 
 void TMainFrm::BuildMenus()
@@ -211,30 +185,25 @@ void TMainFrm::BuildMenus()
     bar->setObjectName(QStringLiteral("MainMenu"));
 
     File1 = addMenu(bar, "File1", QStringLiteral("&File"));
-    connect(File1, &QMenu::aboutToShow, this, &TMainFrm::File1Click);
-    New1 = addItem(File1, "New1", QStringLiteral("&New"));
-    connect(New1, &QAction::triggered, this, &TMainFrm::New1Click);
-    Open1 = addItem(File1, "Open1", QStringLiteral("&Open..."));
-    connect(Open1, &QAction::triggered, this, &TMainFrm::Open1Click);
-    Reopen1 = addSubMenu(File1, "MRUList", QStringLiteral("Re-open"));
-    Save1 = addItem(File1, "Save1", QStringLiteral("&Save"));
-    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
-    SaveAs1 = addItem(File1, "SaveAs1", QStringLiteral("Save &As..."));
-    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
+    connect(File1, &QMenu::aboutToShow, m_project, &ProjectCommands::File1Click);
+    File1->addAction(m_project->New1);
+    File1->addAction(m_project->Open1);
+    File1->addMenu(m_project->Reopen1);
+    File1->addAction(m_project->Save1);
+    File1->addAction(m_project->SaveAs1);
     File1->addSeparator();
-    Printcuttinglist1 = addItem(File1, "Printcuttinglist1", QStringLiteral("&Print cutting list..."));
-    connect(Printcuttinglist1, &QAction::triggered, this, &TMainFrm::cgPreviewBtnClick);
-    Printevaluation1 = addItem(File1, "Printevaluation1", QStringLiteral("P&rint  evaluation.."));
-    connect(Printevaluation1, &QAction::triggered, this, &TMainFrm::PrintBtnClick);
-    Printinformation1 = addItem(File1, "Printinformation1", QStringLiteral("Print information.."));
-    connect(Printinformation1, &QAction::triggered, this, &TMainFrm::Printinformation1Click);
+    Printcuttinglist1 = addMenuItem(File1, "Printcuttinglist1", QStringLiteral("&Print cutting list..."));
+    connect(Printcuttinglist1, &QAction::triggered, m_printing, &PrintCommands::cgPreviewBtnClick);
+    Printevaluation1 = addMenuItem(File1, "Printevaluation1", QStringLiteral("P&rint  evaluation.."));
+    connect(Printevaluation1, &QAction::triggered, m_printing, &PrintCommands::PrintBtnClick);
+    Printinformation1 = addMenuItem(File1, "Printinformation1", QStringLiteral("Print information.."));
+    connect(Printinformation1, &QAction::triggered, m_printing, &PrintCommands::Printinformation1Click);
     for (QAction *print : {Printcuttinglist1, Printevaluation1, Printinformation1})
         print->setIcon(CommandIcons::print());
     File1->addSeparator();
-    Databases1 = addSubMenu(File1, "Databases1", QStringLiteral("Database..."));
-    connect(Databases1, &QMenu::aboutToShow, this, &TMainFrm::Databases1Click);
+    m_browse->addDatabasesMenu(File1);
     File1->addSeparator();
-    Exit1 = addItem(File1, "Exit1", QStringLiteral("E&xit"));
+    Exit1 = addMenuItem(File1, "Exit1", QStringLiteral("E&xit"));
     connect(Exit1, &QAction::triggered, this, &TMainFrm::Exit1Click);
 
     Appearance1 = addMenu(bar, "Appearance1", QStringLiteral("Appearance"));
@@ -253,82 +222,50 @@ void TMainFrm::BuildMenus()
 
     // Options of the browse view.
     View1 = addMenu(bar, "View1", QStringLiteral("Options"));
-    InfoText1 = addSubMenu(View1, "InfoText1", QStringLiteral("Information text background"));
-    connect(InfoText1, &QMenu::aboutToShow, this, &TMainFrm::InfoText1Click);
-    m_backgroundItems = new QActionGroup(this);
-    m_backgroundItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (const InfoBackgroundItem &bg : InfoBackgrounds) {
-        QAction *item = addItem(InfoText1, bg.objectName, QLatin1String(bg.caption));
-        item->setCheckable(true);
-        const int tag = bg.tag;
-        connect(item, &QAction::triggered, this, [this, tag] { SetViewerBackground(tag); });
-        m_backgroundItems->addAction(item);
-    }
-    WhiteBgn1 = m_backgroundItems->actions().at(0);
-    BlueBgn1 = m_backgroundItems->actions().at(1);
-    YellowBgn1 = m_backgroundItems->actions().at(2);
-    InformationTextSize1 = addSubMenu(View1, "InformationTextSize1", QStringLiteral("Information text"));
-    connect(InformationTextSize1, &QMenu::aboutToShow, this, &TMainFrm::InformationTextSize1Click);
-    m_textSizeItems = new QActionGroup(this);
-    m_textSizeItems->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (const InfoTextSizeItem &size : InfoTextSizes) {
-        QAction *item = addItem(InformationTextSize1, size.objectName, QLatin1String(size.caption));
-        item->setCheckable(true);
-        const int tag = size.tag;
-        connect(item, &QAction::triggered, this, [this, tag] { N8point1Click(tag); });
-        m_textSizeItems->addAction(item);
-    }
-    N10point1 = m_textSizeItems->actions().at(0);
-    N12point1 = m_textSizeItems->actions().at(1);
-    N14point1 = m_textSizeItems->actions().at(2);
-    UserSize = m_textSizeItems->actions().at(3);
+    m_browse->buildOptionsMenu(View1);
 
     // Options of the evaluation view.
     View2 = addMenu(bar, "View2", QStringLiteral("Options"));
-    connect(View2, &QMenu::aboutToShow, this, &TMainFrm::View2Click);
-    ShowSummary1 = addItem(View2, "ShowSummary1", QStringLiteral("Show search summary"));
-    ShowSummary1->setCheckable(true);
-    connect(ShowSummary1, &QAction::triggered, this, &TMainFrm::ShowSummary1Click);
-    TAR1 = addItem(View2, "TAR1", QStringLiteral("Show tabs and returns"));
-    TAR1->setCheckable(true);
-    Livespellcheck1 = addItem(View2, "Livespellcheck1", QStringLiteral("Live spell check"));
-    Livespellcheck1->setCheckable(true);
 
     Add1 = addMenu(bar, "Add1", QStringLiteral("Add"));
-    CLAdduser = addItem(Add1, "CLAdduser", QStringLiteral("Add non-stock item to cutting list"));
-    connect(CLAdduser, &QAction::triggered, this, &TMainFrm::CLAdduserClick);
+    Add1->addAction(CutListTW->CLAdduser);
 
     // Commands of the evaluation editor.
+    // The Edit menu works on the view on show.
     Edit1 = addMenu(bar, "Edit1", QStringLiteral("&Edit"));
-    Undo1 = addItem(Edit1, "Undo1", QStringLiteral("Undo"));
+    connect(Edit1, &QMenu::aboutToShow, this, &TMainFrm::Edit1Click);
+    Undo1 = addMenuItem(Edit1, "Undo1", QStringLiteral("Undo"));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(Undo1, &QAction::triggered, this, &TMainFrm::Undo1Click);
     Edit1->addSeparator();
-    Cut1 = addItem(Edit1, "Cut1", QStringLiteral("Cut"));
-    Copy1 = addItem(Edit1, "Copy1", QStringLiteral("Copy selected text"));
+    Cut1 = addMenuItem(Edit1, "Cut1", QStringLiteral("Cut"));
+    Cut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(Cut1, &QAction::triggered, this, &TMainFrm::Cut1Click);
+    Copy1 = addMenuItem(Edit1, "Copy1", QStringLiteral("Copy selected text"));
     Copy1->setIcon(CommandIcons::copy());
-    Paste1 = addItem(Edit1, "Paste1", QStringLiteral("Paste"));
+    Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(Copy1, &QAction::triggered, this, &TMainFrm::Copy1Click);
+    Paste1 = addMenuItem(Edit1, "Paste1", QStringLiteral("Paste"));
+    Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(Paste1, &QAction::triggered, this, &TMainFrm::Paste1Click);
     Edit1->addSeparator();
-    Selectall1 = addItem(Edit1, "Selectall1", QStringLiteral("Select all"));
+    Selectall1 = addMenuItem(Edit1, "Selectall1", QStringLiteral("Select all"));
+    Selectall1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(Selectall1, &QAction::triggered, this, &TMainFrm::Selectall1Click);
 
+    // The evaluation view's menus, which it fills.
     Format1 = addMenu(bar, "Format1", QStringLiteral("&Format"));
-    Text1 = addItem(Format1, "Text1", QStringLiteral("Font"));
-    Paragraph1 = addItem(Format1, "Paragraph1", QStringLiteral("Paragraph"));
-    Pagelayout1 = addItem(Format1, "Pagelayout1", QStringLiteral("Page layout"));
-    BackgroundColour1 = addSubMenu(Format1, "BackgroundColour1", QStringLiteral("Background colour"));
-    ParColorOther = addItem(BackgroundColour1, "ParColorOther", QStringLiteral("Other.."));
-
     Insert1 = addMenu(bar, "Insert1", QStringLiteral("&Insert"));
-    Insertpicture1 = addItem(Insert1, "Insertpicture1", QStringLiteral("Picture"));
-    Table1 = addItem(Insert1, "Table1", QStringLiteral("Table"));
 
     Help1 = addMenu(bar, "Help1", QStringLiteral("&Help"));
-    Contents1 = addItem(Help1, "Contents1", QStringLiteral("&Contents"));
+    Contents1 = addMenuItem(Help1, "Contents1", QStringLiteral("&Contents"));
     connect(Contents1, &QAction::triggered, this, &TMainFrm::Contents1Click);
-    SearchforHelpOn1 = addItem(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."));
+    SearchforHelpOn1 = addMenuItem(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."));
     connect(SearchforHelpOn1, &QAction::triggered, this, &TMainFrm::SearchforHelpOn1Click);
-    Contactus1 = addItem(Help1, "Contactus1", QStringLiteral("Contact us.."));
+    Contactus1 = addMenuItem(Help1, "Contactus1", QStringLiteral("Contact us.."));
     connect(Contactus1, &QAction::triggered, this, &TMainFrm::Contactus1Click);
     Help1->addSeparator();
-    About1 = addItem(Help1, "About1", QStringLiteral("&About..."));
+    About1 = addMenuItem(Help1, "About1", QStringLiteral("&About..."));
     connect(About1, &QAction::triggered, this, &TMainFrm::About1Click);
 }
 
@@ -339,28 +276,18 @@ void TMainFrm::BuildToolbars()
     MainToolbar->setIconSize(QSize(24, 24));
     MainToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
-    NewBtn = addButton(MainToolbar, "NewBtn", QStringLiteral("New"),
-                       QStringLiteral("Start a new blank file"), QStyle::SP_FileIcon);
-    NewBtn->setEnabled(false);
-    connect(NewBtn, &QAction::triggered, this, &TMainFrm::New1Click);
-    OpenFileBtn = addButton(MainToolbar, "OpenFileBtn", QStringLiteral("Open"),
-                            QStringLiteral("Open a file"), QStyle::SP_DialogOpenButton);
-    connect(OpenFileBtn, &QAction::triggered, this, &TMainFrm::Open1Click);
-    SaveFileBtn = addButton(MainToolbar, "SaveFileBtn", QStringLiteral("Save"),
-                            QStringLiteral("Save the current file"), QStyle::SP_DialogSaveButton);
-    SaveFileBtn->setEnabled(false);
-    connect(SaveFileBtn, &QAction::triggered, this, [this] { Save1Click(); });
+    MainToolbar->addActions({m_project->NewBtn, m_project->OpenFileBtn, m_project->SaveFileBtn});
     MainToolbar->addSeparator();
 
     ViewButtons = new QActionGroup(this);
     ViewButtons->setObjectName(QStringLiteral("ViewButtons"));
     ViewButtons->setExclusive(true);
-    BrowseBtn = addButton(MainToolbar, "BrowseBtn", QStringLiteral("Browse"),
-                          QStringLiteral("Browse the materials"), QStyle::SP_FileDialogDetailedView);
-    CutListBtn = addButton(MainToolbar, "CutListBtn", QStringLiteral("Cutting list"),
-                           QStringLiteral("Make a cutting list"), QStyle::SP_FileDialogListView);
-    EvalBtn = addButton(MainToolbar, "EvalBtn", QStringLiteral("Evaluation"),
-                        QStringLiteral("Write an evaluation"), QStyle::SP_FileDialogContentsView);
+    BrowseBtn = addToolButton(MainToolbar, "BrowseBtn", QStringLiteral("Browse"),
+                              QStringLiteral("Browse the materials"), QStyle::SP_FileDialogDetailedView);
+    CutListBtn = addToolButton(MainToolbar, "CutListBtn", QStringLiteral("Cutting list"),
+                               QStringLiteral("Make a cutting list"), QStyle::SP_FileDialogListView);
+    EvalBtn = addToolButton(MainToolbar, "EvalBtn", QStringLiteral("Evaluation"),
+                            QStringLiteral("Write an evaluation"), QStyle::SP_FileDialogContentsView);
     int view = 0;
     for (QAction *button : {BrowseBtn, CutListBtn, EvalBtn}) {
         button->setCheckable(true);
@@ -371,13 +298,7 @@ void TMainFrm::BuildToolbars()
     connect(ViewButtons, &QActionGroup::triggered, this, &TMainFrm::BrowseBtnClick);
     MainToolbar->addSeparator();
 
-    SearchBtn = addButton(MainToolbar, "SearchBtn", QStringLiteral("Search"), QString(),
-                          QStyle::SP_FileDialogContentsView);
-    connect(SearchBtn, &QAction::triggered, this, &TMainFrm::SearchBtnClick);
-    RestoreBtn = addButton(MainToolbar, "RestoreBtn", QStringLiteral("Restore"),
-                           QStringLiteral("List all materials"), QStyle::SP_BrowserReload);
-    RestoreBtn->setEnabled(false);
-    connect(RestoreBtn, &QAction::triggered, this, &TMainFrm::RestoreBtnClick);
+    m_search->buildButtons(MainToolbar);
 
     AVseparator = MainToolbar->addSeparator();
     AVseparator->setObjectName(QStringLiteral("AVseparator"));
@@ -395,13 +316,6 @@ void TMainFrm::BuildToolbars()
     addToolBarBreak();
     FileTB = addToolBar(QStringLiteral("File"));
     FileTB->setObjectName(QStringLiteral("FileTB"));
-    EvalPrintBtn = FileTB->addAction(
-        CommandIcons::print(),
-        QStringLiteral("Print"));
-    EvalPrintBtn->setObjectName(QStringLiteral("EvalPrintBtn"));
-    EvalPrintBtn->setToolTip(QStringLiteral("Print"));
-    EvalPrintBtn->setStatusTip(QStringLiteral("Print"));
-    connect(EvalPrintBtn, &QAction::triggered, this, &TMainFrm::PrintBtnClick);
     TextFormatTB = addToolBar(QStringLiteral("Text format"));
     TextFormatTB->setObjectName(QStringLiteral("TextFormatTB"));
     TableToolbar = addToolBar(QStringLiteral("Table"));
@@ -411,72 +325,12 @@ void TMainFrm::BuildToolbars()
 void TMainFrm::BuildPanels()
 {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
-    const QDockWidget::DockWidgetFeatures features =
-        QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
-
-    // A click, or moving through a list with the keyboard, runs the list's click handler.
-    auto makeList = [this](const char *name, const QString &hint, void (TMainFrm::*click)()) {
-        auto *list = new QListWidget(this);
-        list->setObjectName(QLatin1String(name));
-        setupBrowseListbox(list);
-        list->setToolTip(hint);
-        list->setStatusTip(hint);
-        connect(list, &QListWidget::itemClicked, this, click);
-        connect(list, &QListWidget::currentRowChanged, this, [this, list, click](int row) {
-            if (row >= 0 && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
-                (this->*click)();
-        });
-        return list;
-    };
-
-    GroupListbox = makeList("GroupListbox", QStringLiteral("Click to select a material group"),
-                            &TMainFrm::GroupListboxClick);
-    GroupDP = new QDockWidget(QStringLiteral("Groups"), this);
-    GroupDP->setObjectName(QStringLiteral("GroupDP"));
-    GroupDP->setFeatures(features);
-    GroupDP->setWidget(GroupListbox);
-    GroupDP->setMinimumWidth(101);
-    addDockWidget(Qt::LeftDockWidgetArea, GroupDP);
-
-    MatListbox = makeList("MatListbox", QStringLiteral("Click to select a material"),
-                          &TMainFrm::MatListboxClick);
-    MatListboxDrawItem = new MaterialItemDelegate(MatListbox);
-    MatListboxDrawItem->setObjectName(QStringLiteral("MatListboxDrawItem"));
-    MatListboxDrawItem->setSkinIsDefault(Skins::current() == QLatin1String("Default"));
-    MatListbox->setItemDelegate(MatListboxDrawItem);
-    MaterialsDP = new QDockWidget(QStringLiteral("Materials"), this);
-    MaterialsDP->setObjectName(QStringLiteral("MaterialsDP"));
-    MaterialsDP->setFeatures(features);
-    MaterialsDP->setWidget(MatListbox);
-    MaterialsDP->setMinimumWidth(101);
-    splitDockWidget(GroupDP, MaterialsDP, Qt::Vertical);
-
-    // "Stock sizes" in the right-hand dock: its toolbar above the list.
-    auto *sizePanel = new QWidget(this);
-    sizePanel->setObjectName(QStringLiteral("SizePanel"));
-    auto *sizeLayout = new QVBoxLayout(sizePanel);
-    sizeLayout->setContentsMargins(0, 0, 0, 0);
-    sizeLayout->setSpacing(0);
-    StockToolbar = new QToolBar(QStringLiteral("Stock sizes"), sizePanel);
-    StockToolbar->setObjectName(QStringLiteral("StockToolbar"));
-    StockToolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    AddStockBtn = addButton(StockToolbar, "AddStockBtn", QStringLiteral("Stock size"),
-                            QStringLiteral("Add a stock size to the cutting list"), QStyle::SP_ArrowRight);
-    AddStockBtn->setEnabled(false);
-    connect(AddStockBtn, &QAction::triggered, this, &TMainFrm::AddStockBtnClick);
-    AddCustomBtn = addButton(StockToolbar, "AddCustomBtn", QStringLiteral("Custom size"),
-                             QStringLiteral("Add a custom size to the cutting list"), QStyle::SP_ArrowRight);
-    AddCustomBtn->setEnabled(false);
-    connect(AddCustomBtn, &QAction::triggered, this, &TMainFrm::AddDefBtnClick);
-    SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"),
-                           &TMainFrm::SizeListboxClick);
-    sizeLayout->addWidget(StockToolbar);
-    sizeLayout->addWidget(SizeListbox);
-    SizeDP = new QDockWidget(QStringLiteral("Stock sizes"), this);
-    SizeDP->setObjectName(QStringLiteral("SizeDP"));
-    SizeDP->setFeatures(features);
-    SizeDP->setWidget(sizePanel);
-    addDockWidget(Qt::RightDockWidgetArea, SizeDP);
+    m_browse->BuildPanels();
+    addDockWidget(Qt::LeftDockWidgetArea, m_browse->GroupDP);
+    splitDockWidget(m_browse->GroupDP, m_browse->MaterialsDP, Qt::Vertical);
+    addDockWidget(Qt::RightDockWidgetArea, m_browse->SizeDP);
+    connect(m_browse->AddStockBtn, &QAction::triggered, CutListTW, &CutListView::AddStockBtnClick);
+    connect(m_browse->AddCustomBtn, &QAction::triggered, CutListTW, &CutListView::AddDefBtnClick);
     // The side panels keep their share of the window when it is resized.
     m_panelShares = new PanelShares(this);
 }
@@ -501,9 +355,20 @@ void TMainFrm::BuildStatusBar()
 // ---------------------------------------------------------------------------------------
 // Start-up
 
+void TMainFrm::wireEvaluation()
+{
+    EvalTW->BuildEvaluationCommands({FileTB, TextFormatTB, TableToolbar, View2, Format1, Insert1});
+    // The table toolbar on a row of its own, so that the formatting keeps its room.
+    insertToolBarBreak(TableToolbar);
+    connect(EvalTW, &EvaluationView::selectionChanged, this, [this] {
+        if (View == ViewEvaluation)
+            UpdateEditItems();
+    });
+}
+
 void TMainFrm::FormCreate(const QString &projectArgument)
 {
-    SetupSpelling();
+    EvalTW->SetupSpelling();
     ReadSettings();
     InitDatabases();
     // Hints reach AppHint through event() from here on.
@@ -512,61 +377,12 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     InitLayout();
 
     // The grid is set up before a project fills it.
-    InitGrid();
-    // The project named on the command line. A failed load shows its message and
-    // leaves a new project whose caption names the file.
-    FileName = projectArgument.isEmpty() ? QStringLiteral("untitled") : projectArgument;
-    if (!projectArgument.isEmpty()) {
-        try {
-            LoadProject(projectArgument);
-            FileName = projectArgument;
-            UserDir = QFileInfo(FileName).absolutePath();
-            DocState = DocSavedUnchanged;
-        } catch (...) {
-            Prompter::information(this, ErrorGuard::currentMessage(), QStringLiteral("Quarrix"));
-        }
-    }
-    SetCaption(FileName);
+    CutListTW->InitGrid();
+    m_project->openAtStart(projectArgument);
 
     if (PromptForUserName == 0)
-        UserName = GetWindowsUserName();
-    LoadMRU();
-}
-
-void TMainFrm::SetupSpelling()
-{
-    SpellSettings settings;
-    // The system's dictionaries, then the program's own "spell" folder.
-    settings.dictionaryFolders = SpellChecker::systemDictionaryFolders();
-    settings.dictionaryFolders << Paths::programFolder() + QStringLiteral("spell");
-    settings.dictionaryNames = {QStringLiteral("en_GB")};
-
-    // The user's word lists live in the user's data folder.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Orvane/Quizmill");
-    QDir().mkpath(folder);
-    QString user = GetWindowsUserName();
-    user.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (user.isEmpty())
-        user = QStringLiteral("user");
-    const QString base = folder + QLatin1Char('/') + user;
-    settings.customListPath = base + QStringLiteral(".adu");
-    settings.ignoreListPath = base + QStringLiteral("_sp.adl");
-
-    Spelling = new SpellChecker(this);
-    Spelling->setObjectName(QStringLiteral("Spelling"));
-    // The dictionary is read in the background: the window does not wait for it.
-    Spelling->configureInBackground(settings);
-    LiveSpelling = new SpellHighlighter(Editor->document(), Spelling);
-    LiveSpelling->setObjectName(QStringLiteral("LiveSpelling"));
-    LiveSpelling->installContextMenu(Editor);
-    LiveSpelling->setLiveSpelling(true);
-    // Live correction follows "Live spell check"; both start off.
-    LiveCorrector = new LiveCorrection(Editor, Spelling);
-    LiveCorrector->setEnabled(false);
-    Livespellcheck1->setChecked(false);
-    // Over a picture the editor's own menu opens, not the spelling menu.
-    EditorTools->takeEventsFirst();
+        m_printing->UserName = GetWindowsUserName();
+    m_project->LoadMRU(preferenceKey());
 }
 
 void TMainFrm::ReadSettings()
@@ -574,7 +390,7 @@ void TMainFrm::ReadSettings()
     if (SharedSettings::fileExists()) {
         const QString dir = SharedSettings::userDirectory();
         if (!dir.isEmpty())
-            UserDir = dir;
+            Ctx.UserDir = dir;
         SharedSettings::readCurrency(Ctx.Currency);
         PromptForUserName = SharedSettings::promptForUserName();
     }
@@ -582,7 +398,7 @@ void TMainFrm::ReadSettings()
     // without its trailing separator is used as a folder all the same.
     Ctx.DataDir = SharedSettings::dataFolder();
     Ctx.ImagesDir = SharedSettings::imagesFolder(Ctx.DataDir);
-    Viewer->setImagesDir(Ctx.ImagesDir);
+    m_browse->Viewer->setImagesDir(Ctx.ImagesDir);
 }
 
 void TMainFrm::InitDatabases()
@@ -590,10 +406,10 @@ void TMainFrm::InitDatabases()
     // One step: the first error ends it, is shown, and start-up goes on.
     try {
         Ctx.Aliases->LoadFromFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
-        BuildDatabasesMenu();
+        m_browse->BuildDatabasesMenu();
         const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
         if (Paths::fileExists(master)) {
-            LoadDatabase(master);
+            m_browse->LoadDatabase(master);
             // The alias that names the master database is the one loaded; none when no
             // alias names it.
             Ctx.LoadedDatabase = -1;
@@ -660,17 +476,7 @@ bool TMainFrm::LoadWindowSettings()
     if (!key.exists())
         return false;
 
-    QString fontName = Viewer->defaultFontName();
-    int fontSize = Viewer->defaultFontSize();
-    if (const auto name = key.readString(QStringLiteral("Fontname")); name && !name->isEmpty())
-        fontName = *name;
-    if (const auto size = key.readInt(QStringLiteral("FontSize")); size && *size > 0)
-        fontSize = *size;
-    if (fontName != Viewer->defaultFontName() || fontSize != Viewer->defaultFontSize())
-        Viewer->setDefaultFont(fontName, fontSize);
-
-    if (const auto colour = key.readInt(QStringLiteral("HTMLColor")))
-        Viewer->setDefaultBackgroundValue(quint32(*colour) & 0xFFFFFFu);
+    m_browse->loadViewerSettings(key);
     if (const auto skin = key.readString(QStringLiteral("skin")))
         ApplySkin(*skin);
 
@@ -692,60 +498,13 @@ void TMainFrm::SaveWindowSettings()
     PrefStore key = preferenceKey();
     if (!key.isWritable())
         return;
-    key.writeString(QStringLiteral("Fontname"), Viewer->defaultFontName());
-    key.writeInt(QStringLiteral("FontSize"), Viewer->defaultFontSize());
-    key.writeInt(QStringLiteral("HTMLColor"), qint32(Viewer->defaultBackgroundValue()));
+    m_browse->saveViewerSettings(key);
     key.writeString(QStringLiteral("skin"), Skins::current());
     const bool maximised = isMaximized();
     key.writeInt(QStringLiteral("maximised"), maximised ? 1 : 0);
     const WinRect bounds = maximised ? GetDefaultBounds() : fromQRect(geometry());
     key.writeBinary(QStringLiteral("position"), rectBytes(bounds));
     key.flush();
-}
-
-void TMainFrm::LoadMRU()
-{
-    MRUList.clear();
-    const PrefStore mru = preferenceKey().subKey(QStringLiteral("MRU"));
-    for (int n = RecentFiles::MaxCount; n >= 1; --n) {
-        const auto path = mru.readString(QString::number(n));
-        if (path && !path->isEmpty())
-            MRUList.add(*path);
-    }
-    RebuildReopenMenu();
-}
-
-void TMainFrm::SaveMRU()
-{
-    PrefStore key = preferenceKey();
-    if (!key.isWritable())
-        return;
-    PrefStore mru = key.subKey(QStringLiteral("MRU"));
-    const QStringList &items = MRUList.items();
-    for (int i = 0; i < items.size(); ++i)
-        mru.writeString(QString::number(i + 1), items[i]);
-    for (int n = int(items.size()) + 1; n <= RecentFiles::MaxCount; ++n)
-        mru.remove(QString::number(n));
-    mru.flush();
-}
-
-void TMainFrm::AddToMRU(const QString &path)
-{
-    MRUList.add(path);
-    RebuildReopenMenu();
-}
-
-void TMainFrm::RebuildReopenMenu()
-{
-    Reopen1->clear();
-    const QStringList &items = MRUList.items();
-    for (int i = 0; i < items.size(); ++i) {
-        const QString path = items[i];
-        QAction *entry = Reopen1->addAction(RecentFiles::menuCaption(i, path));
-        entry->setData(path);
-        connect(entry, &QAction::triggered, this, [this, path] { MRUListClick(path); });
-    }
-    Reopen1->setEnabled(!items.isEmpty());
 }
 
 void TMainFrm::InitLayout()
@@ -794,9 +553,9 @@ void TMainFrm::FormShow()
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     SetupHelp();
-    UpdateGridButtons();
+    CutListTW->UpdateGridButtons();
     // The group list stands above the material list, as tall as its entries.
-    m_panelShares->setSizes({GroupDP}, {16 * GroupListbox->count() + 30}, Qt::Vertical);
+    m_panelShares->setSizes({m_browse->GroupDP}, {m_browse->groupPanelHeight()}, Qt::Vertical);
     FitPanelsToContent();
 }
 
@@ -824,8 +583,7 @@ void TMainFrm::ApplySkin(const QString &name)
     const QString current = Skins::current();
     for (QAction *item : SpTBXSkinGroupItem1->actions())
         item->setChecked(item->data().toString() == current);
-    MatListboxDrawItem->setSkinIsDefault(current == QLatin1String("Default"));
-    MatListbox->viewport()->update();
+    m_browse->setSkinIsDefault(current == QLatin1String("Default"));
 }
 
 void TMainFrm::SpTBXSkinGroupItem1SkinChange(QAction *item)
@@ -867,30 +625,12 @@ void TMainFrm::Exit1Click()
 
 void TMainFrm::SetModified()
 {
-    if (DocState == DocNewUnchanged)
-        DocState = DocNewChanged;
-    else if (DocState == DocSavedUnchanged)
-        DocState = DocSavedChanged;
-    NewBtn->setEnabled(true);
-    SaveFileBtn->setEnabled(true);
-}
-
-void TMainFrm::SetCaption(const QString &name)
-{
-    setWindowTitle(QStringLiteral("Quarrix [") + name + QLatin1Char(']'));
-}
-
-bool TMainFrm::ConfirmClose()
-{
-    CommitGridEdit();
-    if (DocState == DocNewChanged || DocState == DocSavedChanged)
-        return AskToSave(QStringLiteral("Do you want to save the changes before closing?"));
-    return Prompter::confirm(this, QStringLiteral("Exit program"));
+    m_project->SetModified();
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)
 {
-    if (!ConfirmClose()) {
+    if (!m_project->ConfirmClose()) {
         event->ignore();
         return;
     }
@@ -901,17 +641,178 @@ void TMainFrm::closeEvent(QCloseEvent *event)
 void TMainFrm::FormClose()
 {
     SaveWindowSettings();
-    FooterTemplate.clear();
+    m_printing->FooterTemplate.clear();
 }
 
 // ---------------------------------------------------------------------------------------
-// Commands of the project, the cutting list, search and printing. These windows and
-// files are added to the viewer step by step; until a command has its window it does
-// nothing.
+// The Edit menu
 
-void TMainFrm::File1Click()
+void TMainFrm::UpdateEditItems()
 {
-    Reopen1->setEnabled(MRUList.count() > 0);
+    const bool evaluation = View == ViewEvaluation;
+    Cut1->setVisible(evaluation);
+    Paste1->setVisible(evaluation);
+    Undo1->setVisible(evaluation);
+    if (View == ViewBrowse) {
+        Copy1->setEnabled(m_browse->Viewer->textCursor().hasSelection());
+        Selectall1->setEnabled(true);
+    } else if (View == ViewCuttingList) {
+        Copy1->setEnabled(Ctx.CuttingList->Count() > 0);
+        Selectall1->setEnabled(false);
+    } else if (evaluation) {
+        const QTextCursor c = EvalTW->Editor->textCursor();
+        const bool selected = c.hasSelection();
+        Cut1->setEnabled(selected);
+        Copy1->setEnabled(selected);
+        const QMimeData *clip = QApplication::clipboard()->mimeData();
+        Paste1->setEnabled(clip && !clip->formats().isEmpty());
+        Undo1->setEnabled(true);
+        Selectall1->setEnabled(true);
+    }
 }
 
+void TMainFrm::Edit1Click()
+{
+    UpdateEditItems();
+}
 
+void TMainFrm::Undo1Click()
+{
+    EvalTW->Editor->undo();
+}
+
+void TMainFrm::Cut1Click()
+{
+    if (View == ViewEvaluation)
+        EvalTW->Editor->cut();
+}
+
+void TMainFrm::Copy1Click()
+{
+    if (View == ViewBrowse) {
+        m_browse->Viewer->copy();
+    } else if (View == ViewCuttingList) {
+        // The grid as text: a line per row, its cells separated by tabs.
+        QApplication::clipboard()->setText(CutListTW->GridText());
+    } else if (View == ViewEvaluation) {
+        EvalTW->Editor->copy();
+    }
+}
+
+void TMainFrm::Paste1Click()
+{
+    if (View == ViewEvaluation)
+        EvalTW->Editor->paste();
+}
+
+void TMainFrm::Selectall1Click()
+{
+    if (View == ViewBrowse)
+        m_browse->Viewer->selectAll();
+    else if (View == ViewEvaluation)
+        EvalTW->Editor->selectAll();
+}
+
+// ---------------------------------------------------------------------------------------
+// Views
+
+void TMainFrm::SetView(int v)
+{
+    if (v < 0 || v > 2)
+        return;
+    menuBar()->setUpdatesEnabled(false);
+    m_browse->showPanelsFor(v);
+    CutListTW->setVisible(v == 1);
+    EvalTW->setVisible(v == 2);
+    FileTB->setVisible(v == 2);
+    TextFormatTB->setVisible(v == 2);
+    TableToolbar->setVisible(v == 2);
+    Format1->menuAction()->setVisible(v == 2);
+    Insert1->menuAction()->setVisible(v == 2);
+    View1->menuAction()->setVisible(v == 0);
+    View2->menuAction()->setVisible(v == 2);
+    Add1->menuAction()->setVisible(v == 1);
+    View = static_cast<ViewValue>(v);
+    UpdateEditItems();
+    menuBar()->setUpdatesEnabled(true);
+    if (v == ViewCuttingList) {
+        MakeRoomForGrid();
+    } else if (v == ViewBrowse && m_panelsGaveRoom) {
+        m_panelsGaveRoom = false;
+        FitPanelsToContent();
+    }
+}
+
+void TMainFrm::showView(int v)
+{
+    // A project's view number outside 0 to 2 is kept (and saved again); it shows no
+    // other view and leaves no button down.
+    View = static_cast<ViewValue>(v);
+    SetView(v);
+    CheckViewButtons(v);
+}
+
+void TMainFrm::CheckViewButtons(int v)
+{
+    // A view number outside 0 to 2 leaves no button down.
+    ViewButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    BrowseBtn->setChecked(v == 0);
+    CutListBtn->setChecked(v == 1);
+    EvalBtn->setChecked(v == 2);
+    ViewButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+}
+
+void TMainFrm::BrowseBtnClick(QAction *button)
+{
+    if (!button)
+        return;
+    const int v = button->data().toInt();
+    button->setChecked(true);
+    if (v == View)
+        return;
+    SetView(v);
+}
+
+void TMainFrm::showMaterialStatus(const QString &info, const QString &name, bool unavailable)
+{
+    AVseparator->setVisible(unavailable);
+    AVLabelAction->setVisible(unavailable);
+    InfoLabel->setText(info);
+    MatLabel->setText(name);
+}
+
+void TMainFrm::MakeRoomForGrid()
+{
+    if (View != ViewCuttingList || !m_panelShares || !centralWidget())
+        return;
+    int missing = CutListTW->gridWidthNeeded() - centralWidget()->width();
+    if (missing <= 0)
+        return;
+    // The stock sizes give up room first, down to their toolbar, then the groups and materials.
+    const auto room = [&missing](QDockWidget *dock, int least) {
+        if (!dock->isVisible())
+            return dock->width();
+        const int given = std::clamp(dock->width() - std::max(least, dock->minimumWidth()), 0, missing);
+        missing -= given;
+        return dock->width() - given;
+    };
+    QDockWidget *sizes = m_browse->SizeDP;
+    QDockWidget *leftDock = m_browse->GroupDP->isVisible() ? m_browse->GroupDP : m_browse->MaterialsDP;
+    const int right = room(sizes, m_browse->StockToolbar->sizeHint().width());
+    const int left = room(leftDock, 0);
+    if (right == sizes->width() && left == leftDock->width())
+        return;
+    m_panelShares->setSizes({leftDock, sizes}, {left, right}, Qt::Horizontal);
+    m_panelsGaveRoom = true;
+}
+
+void TMainFrm::FitPanelsToContent()
+{
+    // At most this share of the window for each side, so that the page keeps the most.
+    constexpr double MostOfWindow = 0.3;
+    const int most = int(width() * MostOfWindow);
+    const QList<int> widths = m_browse->panelWidths();
+    // The left column (groups over materials) takes the width of the groups' panel.
+    m_panelShares->setSizes({m_browse->GroupDP, m_browse->SizeDP}, {qMin(widths[0], most), qMin(widths[1], most)},
+                            Qt::Horizontal);
+}

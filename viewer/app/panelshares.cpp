@@ -54,14 +54,6 @@ double PanelShares::share(const QDockWidget *dock, Qt::Orientation orientation) 
     return 0.0;
 }
 
-int PanelShares::listWidthFor(const QListWidget *list, int widestText)
-{
-    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-    // The item's own margins on both sides, as the view's style draws them.
-    const int itemMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 2);
-    return widestText + itemMargins + 2 * list->frameWidth() + scrollBar;
-}
-
 bool PanelShares::sideDocked(const QDockWidget *dock) const
 {
     if (!dock || dock->isFloating() || dock->isHidden())

@@ -26,10 +26,6 @@ public:
     // The share of the window's width or height that a dock keeps (0 when none was set).
     double share(const QDockWidget *dock, Qt::Orientation orientation) const;
 
-    // The width that a list needs to show a text line of the given width whole: the line,
-    // the list's frame, its item margins and a vertical scroll bar.
-    static int listWidthFor(const QListWidget *list, int widestText);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -88,6 +88,11 @@ TBigPicFrm::TBigPicFrm(QWidget *parent)
     layout->addWidget(MagPic);
 }
 
+void TBigPicFrm::setPicture(const QImage &picture)
+{
+    MagPic->setPicture(picture);
+}
+
 bool LoadBigPicture(TBigPicFrm &form, const QString &path, const QRect &workArea)
 {
     if (!QFileInfo(path).isFile())
@@ -98,7 +103,7 @@ bool LoadBigPicture(TBigPicFrm &form, const QString &path, const QRect &workArea
         const QString reason = reader.errorString();
         throw Exception(QStringLiteral("Cannot show the picture \"%1\". %2").arg(path, reason));
     }
-    form.MagPic->setPicture(picture);
+    form.setPicture(picture);
     const QSize client = bigPicClientSize(picture.size(), workArea.size());
     form.resize(client);
     return true;

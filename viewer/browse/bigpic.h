@@ -43,6 +43,9 @@ class TBigPicFrm : public QDialog
     Q_OBJECT
 public:
     explicit TBigPicFrm(QWidget *parent = nullptr);
+    // The picture shown.
+    void setPicture(const QImage &picture);
+
     BigPicImage *MagPic;
 };
 

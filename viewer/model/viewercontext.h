@@ -46,6 +46,8 @@ public:
     // Data folder and images folder, each with a trailing "/".
     QString DataDir;
     QString ImagesDir;
+    // The folder that the file dialogs of projects and pictures start in.
+    QString UserDir;
     // The database alias chosen for the project (the Database menu ticks it).
     qint32 CurrentDatabase = 0;
     // The alias whose database is actually loaded; -1 when none of them is.

@@ -74,3 +74,8 @@ void TUserInfoFrm::showEvent(QShowEvent *event)
         move(screen->availableGeometry().center() - rect().center());
     NameEdit->setFocus();
 }
+
+QString TUserInfoFrm::userName() const
+{
+    return NameEdit->text();
+}

@@ -14,6 +14,9 @@ class TUserInfoFrm : public QDialog
 public:
     explicit TUserInfoFrm(QWidget *parent = nullptr);
 
+    // The name as entered.
+    QString userName() const;
+
     QLabel *Label1;
     QLineEdit *NameEdit;
     QPushButton *SpTBXSpeedButton1; // "Cancel"

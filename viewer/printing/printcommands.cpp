@@ -1,8 +1,11 @@
-#include "mainfrm.h"
+#include "printcommands.h"
 
-#include "cutgrid.h"
+#include "htmlviewer.h"
+#include "printsources.h"
+#include "richtextblock.h"
+#include "viewerwindow.h"
+
 #include "errorguard.h"
-#include "evaluationeditor.h"
 #include "evaluationprinter.h"
 #include "gridprinter.h"
 #include "gridprintpreview.h"
@@ -17,34 +20,49 @@
 #include <QPrinter>
 #include <QScopeGuard>
 
-bool TMainFrm::AskForUserName()
+PrintCommands::PrintCommands(ViewerWindow &window, QObject *parent)
+    : QObject(parent), FooterTemplate(FooterTemplateText),
+      Printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_window(window)
+{
+}
+
+PrintCommands::~PrintCommands() = default;
+
+void PrintCommands::setSources(HtmlViewer *page, CuttingListPrintout *grid, EvaluationPrintout *evaluation)
+{
+    m_page = page;
+    m_grid = grid;
+    m_evaluation = evaluation;
+}
+
+bool PrintCommands::AskForUserName()
 {
     if (UserName.isEmpty()) {
         TUserInfoFrm dialog;
         if (dialog.exec() == 1)
-            UserName = dialog.NameEdit->text();
+            UserName = dialog.userName();
     }
     return !UserName.isEmpty();
 }
 
-QString TMainFrm::ViewerPrintHTMLFooter(int pageNumber) const
+QString PrintCommands::ViewerPrintHTMLFooter(int pageNumber) const
 {
     return infoPageFooter(FooterTemplate, UserName, pageNumber);
 }
 
-void TMainFrm::Printinformation1Click()
+void PrintCommands::Printinformation1Click()
 {
     if (!AskForUserName())
         return;
-    guarded(this, [this] {
-        THTMLPrntPrevFrm preview(this, Viewer, Printer.get(),
+    guarded(m_window.frame(), [this] {
+        THTMLPrntPrevFrm preview(m_window.frame(), m_page, Printer.get(),
                                  [this](int page) { return ViewerPrintHTMLFooter(page); });
-        preview.setGeometry(geometry().adjusted(50, 50, -50, -50));
+        preview.setGeometry(m_window.frame()->geometry().adjusted(50, 50, -50, -50));
         preview.exec();
     });
 }
 
-void TMainFrm::GridPrintPage(QPainter &Canvas, int, int, int PageYSize)
+void PrintCommands::GridPrintPage(QPainter &Canvas, int, int, int PageYSize)
 {
     Canvas.save();
     Canvas.setFont(GridPrinter::canvasFont(QFont(QStringLiteral("Arial"), 8), Canvas));
@@ -57,15 +75,16 @@ void TMainFrm::GridPrintPage(QPainter &Canvas, int, int, int PageYSize)
     Canvas.restore();
 }
 
-void TMainFrm::cgPreviewBtnClick()
+void PrintCommands::cgPreviewBtnClick()
 {
     if (!AskForUserName())
         return;
-    guarded(this, [this] {
-        CommitGridEdit();
-        GridPrinter grid(*Grid, GridPrint);
-        const QString title = grTitle->toPlainText();
-        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), grTitle->font());
+    guarded(m_window.frame(), [this] {
+        CuttingListPrintout &source = *m_grid;
+        GridPrintSettings &settings = source.printSettings();
+        GridPrinter grid(source.printedGrid(), settings);
+        const QString title = source.printedTitle();
+        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), source.printedTitleFont());
         grid.setPageEvent([this](QPainter &canvas, int page, int x, int y) {
             GridPrintPage(canvas, page, x, y);
         });
@@ -73,8 +92,8 @@ void TMainFrm::cgPreviewBtnClick()
         int result = 0;
         {
             const QSizeF paper = Printer->pageLayout().pageSize().size(QPageSize::Millimeter);
-            TGridPPFrm preview(this, &grid, paper);
-            preview.setGeometry(geometry().adjusted(50, 50, -50, -50));
+            TGridPPFrm preview(m_window.frame(), &grid, paper);
+            preview.setGeometry(m_window.frame()->geometry().adjusted(50, 50, -50, -50));
             result = preview.exec();
         }
         if (result != 1)
@@ -87,39 +106,40 @@ void TMainFrm::cgPreviewBtnClick()
                 Printer->setPageOrientation(remembered);
         });
         if (Printer->printerState() != QPrinter::Active)
-            Printer->setPageOrientation(GridPrint.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+            Printer->setPageOrientation(settings.Portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
         PrinterChooser::Request request;
-        request.parent = this;
+        request.parent = m_window.frame();
         request.printer = Printer.get();
         request.pageNumbersAllowed = false;
         if (!PrinterChooser::run(request))
             return;
-        GridPrint.Portrait = Printer->pageLayout().orientation() == QPageLayout::Portrait;
+        settings.Portrait = Printer->pageLayout().orientation() == QPageLayout::Portrait;
         grid.print(*Printer);
     });
 }
 
-void TMainFrm::PrintBtnClick()
+void PrintCommands::PrintBtnClick()
 {
     if (!AskForUserName())
         return;
-    guarded(this, [this] {
+    guarded(m_window.frame(), [this] {
         // The footer and variables are the document's: saved with the project, rewritten by
         // every printout, and no change of the user's.
-        RichTextExtras extras = Editor->extras();
+        EvaluationPrintout &source = *m_evaluation;
+        RichTextExtras extras = source.printedExtras();
         extras.footer = UserName;
         extras.footerFontFamily = QStringLiteral("arial");
         extras.footerPointSize = 8;
         extras.variables = {{QStringLiteral("user"), QStringLiteral("UserName")}};
-        Editor->setExtras(extras);
+        source.setPrintedExtras(extras);
 
-        const EvaluationPrinter evaluation(*Editor->document(), extras);
+        const EvaluationPrinter evaluation(source.printedDocument(), extras);
         const int pages = evaluation.pageCount();
         const QPageLayout before = Printer->pageLayout();
         const auto restore = qScopeGuard([this, before] { Printer->setPageLayout(before); });
         Printer->setPageLayout(extras.page.pageLayout());
         PrinterChooser::Request request;
-        request.parent = this;
+        request.parent = m_window.frame();
         request.printer = Printer.get();
         request.maxPage = pages;
         request.toPage = pages;

@@ -2,32 +2,36 @@
 // title, the in-place edits of descriptions and quantities, and the commands that add,
 // edit, delete, clear, move and copy rows and set the two fonts.
 
-#include "mainfrm.h"
+#include "cutlistview.h"
+
+#include "actionitems.h"
+#include "commandicons.h"
+#include "fontstandins.h"
 
 #include "addextra.h"
-#include "browselists.h"
 #include "codepage.h"
-#include "commandicons.h"
 #include "configuration.h"
 #include "cutdialog.h"
 #include "cutgrid.h"
 #include "errorguard.h"
 #include "helprouter.h"
 #include "material.h"
+#include "materialselection.h"
 #include "numberentry.h"
-#include "panelshares.h"
+#include "projectfile.h"
 #include "prompter.h"
 #include "sharedsettings.h"
 #include "stocksizes.h"
+#include "viewercontext.h"
 #include "viewerhelp.h"
+#include "viewerwindow.h"
+#include "windowscolour.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDockWidget>
 #include <QHash>
 #include <QHeaderView>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -53,22 +57,6 @@ const QColor EditableCellColour(0xFF, 0xFF, 0xE0);
 const char *const Captions[ColumnCount] = {"part no ",   "description ", "material ", "no. off ",
                                            "size/item ", "length ",      "width ",    "thickness ",
                                            "unit cost ", "total cost "};
-
-QAction *gridButton(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
-                    const QIcon &icon)
-{
-    QAction *action = bar->addAction(icon, caption);
-    action->setObjectName(QLatin1String(name));
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
-    return action;
-}
-
-QAction *gridButton(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
-                    QStyle::StandardPixmap icon)
-{
-    return gridButton(bar, name, caption, hint, bar->style()->standardIcon(icon));
-}
 
 // The colour of a Windows colour value; none for a system colour ($FFxxxxxx), which
 // shows as the palette's own colour.
@@ -100,9 +88,11 @@ int cellPadding(const QWidget *grid)
 // ---------------------------------------------------------------------------------------
 // Building
 
-QWidget *TMainFrm::BuildCutListView(QWidget *parent)
+CutListView::CutListView(ViewerContext &ctx, ViewerWindow &window, const MaterialSelection &selection,
+                         QWidget *parent)
+    : QWidget(parent), m_ctx(ctx), m_window(window), m_selection(selection)
 {
-    auto *panel = new QWidget(parent);
+    QWidget *panel = this;
     panel->setObjectName(QStringLiteral("CutListTW"));
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,30 +102,30 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
     gridToolbar->setObjectName(QStringLiteral("gridToolbar"));
     gridToolbar->setIconSize(QSize(24, 24));
     gridToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    grCopy = gridButton(gridToolbar, "grCopy", QStringLiteral("Copy"), QStringLiteral("Copy grid"),
-                        CommandIcons::copy());
-    connect(grCopy, &QAction::triggered, this, &TMainFrm::Copygrid1Click);
-    grPrint = gridButton(gridToolbar, "grPrint", QStringLiteral("Print"), QStringLiteral("Print grid"),
-                         CommandIcons::print());
-    connect(grPrint, &QAction::triggered, this, &TMainFrm::cgPreviewBtnClick);
-    grDelete = gridButton(gridToolbar, "grDelete", QStringLiteral("Delete"),
-                          QStringLiteral("Delete the current row"), QStyle::SP_TrashIcon);
-    connect(grDelete, &QAction::triggered, this, &TMainFrm::cgDeleteBtnClick);
-    grClear = gridButton(gridToolbar, "grClear", QStringLiteral("Clear all"),
-                         QStringLiteral("Clear the entire cutting list"), QStyle::SP_DialogResetButton);
-    connect(grClear, &QAction::triggered, this, &TMainFrm::cgClearBtnClick);
-    grEdit = gridButton(gridToolbar, "grEdit", QStringLiteral("Edit"), QStringLiteral("Edit selected item"),
-                        QStyle::SP_FileDialogContentsView);
-    connect(grEdit, &QAction::triggered, this, &TMainFrm::cgEditBtnClick);
-    grMoveUp = gridButton(gridToolbar, "grMoveUp", QStringLiteral("Move up"), QStringLiteral("Move entry up"),
-                          QStyle::SP_ArrowUp);
+    grCopy = addToolButton(gridToolbar, "grCopy", QStringLiteral("Copy"), QStringLiteral("Copy grid"),
+                           CommandIcons::copy());
+    connect(grCopy, &QAction::triggered, this, &CutListView::Copygrid1Click);
+    grPrint = addToolButton(gridToolbar, "grPrint", QStringLiteral("Print"), QStringLiteral("Print grid"),
+                            CommandIcons::print());
+    connect(grPrint, &QAction::triggered, this, &CutListView::printRequested);
+    grDelete = addToolButton(gridToolbar, "grDelete", QStringLiteral("Delete"),
+                             QStringLiteral("Delete the current row"), QStyle::SP_TrashIcon);
+    connect(grDelete, &QAction::triggered, this, &CutListView::cgDeleteBtnClick);
+    grClear = addToolButton(gridToolbar, "grClear", QStringLiteral("Clear all"),
+                            QStringLiteral("Clear the entire cutting list"), QStyle::SP_DialogResetButton);
+    connect(grClear, &QAction::triggered, this, &CutListView::cgClearBtnClick);
+    grEdit = addToolButton(gridToolbar, "grEdit", QStringLiteral("Edit"), QStringLiteral("Edit selected item"),
+                           QStyle::SP_FileDialogContentsView);
+    connect(grEdit, &QAction::triggered, this, &CutListView::cgEditBtnClick);
+    grMoveUp = addToolButton(gridToolbar, "grMoveUp", QStringLiteral("Move up"), QStringLiteral("Move entry up"),
+                             QStyle::SP_ArrowUp);
     connect(grMoveUp, &QAction::triggered, this, [this] { grMoveUpClick(false); });
-    grMoveDown = gridButton(gridToolbar, "grMoveDown", QStringLiteral("Move down"),
-                            QStringLiteral("Move entry down"), QStyle::SP_ArrowDown);
+    grMoveDown = addToolButton(gridToolbar, "grMoveDown", QStringLiteral("Move down"),
+                               QStringLiteral("Move entry down"), QStyle::SP_ArrowDown);
     connect(grMoveDown, &QAction::triggered, this, [this] { grMoveUpClick(true); });
 
-    grFont = gridButton(gridToolbar, "grFont", QString(), QStringLiteral("Set font"),
-                        QStyle::SP_FileDialogInfoView);
+    grFont = addToolButton(gridToolbar, "grFont", QString(), QStringLiteral("Set font"),
+                           QStyle::SP_FileDialogInfoView);
     grFont->setIconText(QString());
     auto *fontMenu = new QMenu(panel);
     fontMenu->setObjectName(QStringLiteral("grFontMenu"));
@@ -151,12 +141,12 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
         button->setAccessibleName(QStringLiteral("Set font"));
     }
 
-    SpTBXItem5 = gridButton(gridToolbar, "SpTBXItem5", QString(), QStringLiteral("Add a non-stock item"),
-                            QStyle::SP_FileDialogNewFolder);
+    SpTBXItem5 = addToolButton(gridToolbar, "SpTBXItem5", QString(), QStringLiteral("Add a non-stock item"),
+                               QStyle::SP_FileDialogNewFolder);
     SpTBXItem5->setIconText(QString());
     if (QWidget *button = gridToolbar->widgetForAction(SpTBXItem5))
         button->setAccessibleName(QStringLiteral("Add a non-stock item"));
-    connect(SpTBXItem5, &QAction::triggered, this, &TMainFrm::CLAdduserClick);
+    connect(SpTBXItem5, &QAction::triggered, this, &CutListView::CLAdduserClick);
 
     // The row commands from the keyboard, wherever the focus is in this view.
     const std::pair<QAction *, QKeySequence> keys[] = {
@@ -187,7 +177,7 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
     QFont titleFont(QStringLiteral("Tahoma"));
     titleFont.setPixelSize(13);
     grTitle->setFont(titleFont);
-    connect(grTitle, &QPlainTextEdit::textChanged, this, &TMainFrm::grTitleChange);
+    connect(grTitle, &QPlainTextEdit::textChanged, this, &CutListView::grTitleChange);
 
     Grid = new CutGrid(grSplitter);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -222,8 +212,8 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
             [this](int row, int value) { GridSpinClick(QuantityColumn, row, value); });
     connect(delegate, &CutGridDelegate::quantityEntered, this,
             [this](int row, const QString &text) { GridCellEditDone(QuantityColumn, row, text); });
-    connect(delegate, &CutGridDelegate::editorTextChanged, this, &TMainFrm::WidenGridColumn);
-    connect(Grid, &CutGrid::mousePressed, this, &TMainFrm::GridMouseDown);
+    connect(delegate, &CutGridDelegate::editorTextChanged, this, &CutListView::WidenGridColumn);
+    connect(Grid, &CutGrid::mousePressed, this, &CutListView::GridMouseDown);
     // The commands follow the selected row, however it moved.
     connect(Grid, &QTableWidget::currentCellChanged, this, [this] { UpdateGridButtons(); });
 
@@ -235,13 +225,16 @@ QWidget *TMainFrm::BuildCutListView(QWidget *parent)
 
     layout->addWidget(gridToolbar);
     layout->addWidget(grSplitter, 1);
-    return panel;
+
+    CLAdduser = new QAction(QStringLiteral("Add non-stock item to cutting list"), this);
+    CLAdduser->setObjectName(QStringLiteral("CLAdduser"));
+    connect(CLAdduser, &QAction::triggered, this, &CutListView::CLAdduserClick);
 }
 
 // ---------------------------------------------------------------------------------------
 // Filling
 
-void TMainFrm::InitGrid()
+void CutListView::InitGrid()
 {
     Grid->finishEditing();
     QFont font(QStringLiteral("Tahoma"));
@@ -256,7 +249,7 @@ void TMainFrm::InitGrid()
     UpdateGridButtons();
 }
 
-void TMainFrm::SetGridCell(int row, int column, const QString &text, bool editable)
+void CutListView::SetGridCell(int row, int column, const QString &text, bool editable)
 {
     QTableWidgetItem *item = Grid->item(row, column);
     if (!item) {
@@ -274,13 +267,13 @@ void TMainFrm::SetGridCell(int row, int column, const QString &text, bool editab
         item->setBackground(background);
 }
 
-void TMainFrm::FillCuttingGrid()
+void CutListView::FillCuttingGrid()
 {
     // Every command takes an open cell edit into the list before it changes or replaces
     // the list; an editor still open here may belong to a list that is gone.
     Grid->discardEditing();
-    TCuttingList &list = *Ctx.CuttingList;
-    const CurrencyUnits &units = Ctx.Currency;
+    TCuttingList &list = *m_ctx.CuttingList;
+    const CurrencyUnits &units = m_ctx.Currency;
     const int n = list.Count();
     Grid->setUpdatesEnabled(false);
     // Rows that go or come move the current cell: that opens no editor.
@@ -314,28 +307,28 @@ void TMainFrm::FillCuttingGrid()
     // Columns grow to show what they hold; none narrows, so a width the user chose stays.
     SizeGridColumns(false);
     Grid->setUpdatesEnabled(true);
-    MakeRoomForGrid();
+    emit gridWidthChanged();
 }
 
-void TMainFrm::CommitGridEdit()
+void CutListView::CommitGridEdit()
 {
     Grid->finishEditing();
 }
 
-void TMainFrm::UpdateGridCosts(int row)
+void CutListView::UpdateGridCosts(int row)
 {
-    const CurrencyUnits &units = Ctx.Currency;
-    const TCuttingList &list = *Ctx.CuttingList;
+    const CurrencyUnits &units = m_ctx.Currency;
+    const TCuttingList &list = *m_ctx.CuttingList;
     SetGridCell(row, TotalCostColumn, list.LineCostText(row, units));
     SetGridCell(list.Count(), TotalCostColumn, list.TotalCostText(units));
 }
 
-void TMainFrm::AutoSizeGridColumns()
+void CutListView::AutoSizeGridColumns()
 {
     SizeGridColumns(true);
 }
 
-void TMainFrm::FitGridToFont()
+void CutListView::FitGridToFont()
 {
     AutoSizeGridColumns();
     const int lineHeight = std::max(QFontMetrics(Grid->font()).height() + 2 * SizingGap, RowHeight);
@@ -343,37 +336,18 @@ void TMainFrm::FitGridToFont()
     Grid->verticalHeader()->setDefaultSectionSize(lineHeight);
     for (int row = 0; row < Grid->rowCount(); ++row)
         Grid->setRowHeight(row, lineHeight);
-    MakeRoomForGrid();
+    emit gridWidthChanged();
 }
 
-void TMainFrm::MakeRoomForGrid()
+int CutListView::gridWidthNeeded() const
 {
-    if (View != ViewCuttingList || !m_panelShares || !centralWidget())
-        return;
     int needed = 2 * Grid->frameWidth() + Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
     for (int column = 0; column < ColumnCount; ++column)
         needed += Grid->columnWidth(column);
-    int missing = needed - centralWidget()->width();
-    if (missing <= 0)
-        return;
-    // The stock sizes give up room first, down to their toolbar, then the groups and materials.
-    const auto room = [&missing](QDockWidget *dock, int least) {
-        if (!dock->isVisible())
-            return dock->width();
-        const int given = std::clamp(dock->width() - std::max(least, dock->minimumWidth()), 0, missing);
-        missing -= given;
-        return dock->width() - given;
-    };
-    QDockWidget *leftDock = GroupDP->isVisible() ? GroupDP : MaterialsDP;
-    const int right = room(SizeDP, StockToolbar->sizeHint().width());
-    const int left = room(leftDock, 0);
-    if (right == SizeDP->width() && left == leftDock->width())
-        return;
-    m_panelShares->setSizes({leftDock, SizeDP}, {left, right}, Qt::Horizontal);
-    m_panelsGaveRoom = true;
+    return needed;
 }
 
-void TMainFrm::SizeGridColumns(bool fit)
+void CutListView::SizeGridColumns(bool fit)
 {
     // Text widths add up the advances of their characters, each measured once: fast
     // enough for a long list, and never narrower than the laid-out text.
@@ -403,7 +377,7 @@ void TMainFrm::SizeGridColumns(bool fit)
     }
 }
 
-void TMainFrm::SetGridFont(const QFont &font, quint32 colour)
+void CutListView::SetGridFont(const QFont &font, quint32 colour)
 {
     Grid->setFont(font);
     Grid->horizontalHeader()->setFont(font);
@@ -412,21 +386,21 @@ void TMainFrm::SetGridFont(const QFont &font, quint32 colour)
     applyTextColour(Grid->horizontalHeader(), colour);
 }
 
-void TMainFrm::SetTitleFont(const QFont &font, quint32 colour)
+void CutListView::SetTitleFont(const QFont &font, quint32 colour)
 {
     grTitle->setFont(font);
     TitleFontColor = colour;
     applyTextColour(grTitle, colour);
 }
 
-void TMainFrm::SetGridTitle(const QString &text)
+void CutListView::SetGridTitle(const QString &text)
 {
     m_settingTitle = true;
     grTitle->setPlainText(text);
     m_settingTitle = false;
 }
 
-void TMainFrm::grTitleChange()
+void CutListView::grTitleChange()
 {
     if (m_settingTitle)
         return;
@@ -449,10 +423,10 @@ void TMainFrm::grTitleChange()
         m_settingTitle = false;
         QApplication::beep();
     }
-    SetModified();
+    m_window.SetModified();
 }
 
-QString TMainFrm::GridText() const
+QString CutListView::GridText() const
 {
     QString text;
     QStringList cells;
@@ -475,7 +449,7 @@ QString TMainFrm::GridText() const
 // ---------------------------------------------------------------------------------------
 // Selection and buttons
 
-int TMainFrm::GridSelectedRow() const
+int CutListView::GridSelectedRow() const
 {
     const QList<QTableWidgetSelectionRange> ranges = Grid->selectedRanges();
     if (!ranges.isEmpty()) {
@@ -487,7 +461,7 @@ int TMainFrm::GridSelectedRow() const
     return std::max(Grid->currentRow(), 0);
 }
 
-void TMainFrm::SelectGridRow(int row)
+void CutListView::SelectGridRow(int row)
 {
     // Moving the selection from code opens no editor.
     const QAbstractItemView::EditTriggers triggers = Grid->editTriggers();
@@ -496,17 +470,17 @@ void TMainFrm::SelectGridRow(int row)
     Grid->setEditTriggers(triggers);
 }
 
-bool TMainFrm::GridCanEditCell(int row, int column) const
+bool CutListView::GridCanEditCell(int row, int column) const
 {
     return (column == DescriptionColumn || column == QuantityColumn) && row >= 0
         && row < Grid->rowCount() - 1;
 }
 
-void TMainFrm::UpdateGridButtons()
+void CutListView::UpdateGridButtons()
 {
     const int s = GridSelectedRow();
     const int last = Grid->rowCount() - 1;
-    const bool empty = Ctx.CuttingList->Count() == 0;
+    const bool empty = m_ctx.CuttingList->Count() == 0;
     grCopy->setEnabled(!empty);
     grPrint->setEnabled(!empty);
     grClear->setEnabled(!empty);
@@ -516,7 +490,7 @@ void TMainFrm::UpdateGridButtons()
     grMoveDown->setEnabled(!empty && s < last - 1);
 }
 
-void TMainFrm::GridMouseDown()
+void CutListView::GridMouseDown()
 {
     UpdateGridButtons();
 }
@@ -524,7 +498,7 @@ void TMainFrm::GridMouseDown()
 // ---------------------------------------------------------------------------------------
 // In-place edits
 
-void TMainFrm::WidenGridColumn(int column, const QString &text, const QWidget *editor)
+void CutListView::WidenGridColumn(int column, const QString &text, const QWidget *editor)
 {
     int needed = editor->fontMetrics().horizontalAdvance(text) + cellPadding(Grid) + SizingGap;
     if (column == QuantityColumn)
@@ -533,17 +507,17 @@ void TMainFrm::WidenGridColumn(int column, const QString &text, const QWidget *e
         Grid->setColumnWidth(column, needed);
 }
 
-void TMainFrm::GridEditChange(int column, int row, const QString &text)
+void CutListView::GridEditChange(int column, int row, const QString &text)
 {
-    if (column != DescriptionColumn || row < 0 || row >= Ctx.CuttingList->Count())
+    if (column != DescriptionColumn || row < 0 || row >= m_ctx.CuttingList->Count())
         return;
-    Ctx.CuttingList->SetDescription(row, text);
-    SetModified();
+    m_ctx.CuttingList->SetDescription(row, text);
+    m_window.SetModified();
 }
 
-void TMainFrm::GridCellEditDone(int column, int row, const QString &text)
+void CutListView::GridCellEditDone(int column, int row, const QString &text)
 {
-    TCuttingList &list = *Ctx.CuttingList;
+    TCuttingList &list = *m_ctx.CuttingList;
     if (column != QuantityColumn || row < 0 || row >= list.Count())
         return;
     if (const std::optional<qint32> quantity = NumberEntry::readQuantity(text))
@@ -551,138 +525,138 @@ void TMainFrm::GridCellEditDone(int column, int row, const QString &text)
     // A text that is no quantity leaves the stored one, which the cell shows again.
     SetGridCell(row, QuantityColumn, QString::number(list.Quantity(row)), true);
     UpdateGridCosts(row);
-    SetModified();
+    m_window.SetModified();
 }
 
-void TMainFrm::GridSpinClick(int column, int row, int value)
+void CutListView::GridSpinClick(int column, int row, int value)
 {
-    TCuttingList &list = *Ctx.CuttingList;
+    TCuttingList &list = *m_ctx.CuttingList;
     if (column != QuantityColumn || row < 0 || row >= list.Count())
         return;
     list.SetQuantity(row, value);
     SetGridCell(row, QuantityColumn, QString::number(value), true);
     UpdateGridCosts(row);
-    SetModified();
+    m_window.SetModified();
 }
 
 // ---------------------------------------------------------------------------------------
 // Commands
 
-void TMainFrm::AddStockBtnClick()
+void CutListView::AddStockBtnClick()
 {
-    guarded(this, [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
-        const QListWidgetItem *entry = SizeListbox->currentItem();
-        TXMaterial *material = SelectedMaterial();
-        if (!entry || !entry->isSelected() || !material)
+        const std::optional<qint32> size = m_selection.selectedSizeId();
+        TXMaterial *material = m_selection.SelectedMaterial();
+        if (!size || !material)
             return;
-        const qint32 id = ItemID(entry);
-        const TConfiguration &config = *Ctx.Config;
+        const qint32 id = *size;
+        const TConfiguration &config = *m_ctx.Config;
         const int index = config.IndexOfSize(id);
         if (index < 0)
             return;
         const int own = material->IndexOfSize(id);
         const qint32 cost = own >= 0 ? material->SizeCost(own) : 0;
-        TCutDlgFrm dialog(this, *Ctx.CuttingList, Ctx.Currency);
+        TCutDlgFrm dialog(m_window.frame(), *m_ctx.CuttingList, m_ctx.Currency);
         dialog.PrepareAdd(material->Name, config.SizeName(index), cost, config.SizeCostType(index),
                           config.GetSizeInfo(index));
         if (dialog.exec() == 1) {
             FillCuttingGrid();
-            SetModified();
+            m_window.SetModified();
         }
     });
     UpdateGridButtons();
 }
 
-void TMainFrm::AddDefBtnClick()
+void CutListView::AddDefBtnClick()
 {
-    guarded(this, [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
-        TXMaterial *material = SelectedMaterial();
+        TXMaterial *material = m_selection.SelectedMaterial();
         if (!material)
             return;
         TSizeInfo info;
-        const int entry = FindCustomSize(*material, *Ctx.Config, info);
+        const int entry = FindCustomSize(*material, *m_ctx.Config, info);
         if (entry < 0)
             return;
-        TCutDlgFrm dialog(this, *Ctx.CuttingList, Ctx.Currency);
+        TCutDlgFrm dialog(m_window.frame(), *m_ctx.CuttingList, m_ctx.Currency);
         dialog.PrepareAdd(material->Name, QString(), material->SizeCost(entry), CostPerCubicMetre, info);
         if (dialog.exec() == 1) {
             FillCuttingGrid();
-            SetModified();
+            m_window.SetModified();
         }
     });
     UpdateGridButtons();
 }
 
-void TMainFrm::CLAdduserClick()
+void CutListView::CLAdduserClick()
 {
-    guarded(this, [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
-        TAddExtraFrm wizard(this, *Ctx.CuttingList);
+        TAddExtraFrm wizard(m_window.frame(), *m_ctx.CuttingList);
         if (wizard.exec() == 1) {
             FillCuttingGrid();
-            SetModified();
+            m_window.SetModified();
         }
     });
     UpdateGridButtons();
 }
 
-void TMainFrm::cgEditBtnClick()
+void CutListView::cgEditBtnClick()
 {
-    guarded(this, [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
         const int row = GridSelectedRow();
-        if (row >= Ctx.CuttingList->Count())
+        if (row >= m_ctx.CuttingList->Count())
             return;
-        TCutDlgFrm dialog(this, *Ctx.CuttingList, Ctx.Currency);
+        TCutDlgFrm dialog(m_window.frame(), *m_ctx.CuttingList, m_ctx.Currency);
         if (dialog.PrepareEdit(row) && dialog.exec() == 1) {
             FillCuttingGrid();
-            SetModified();
+            m_window.SetModified();
         }
     });
     UpdateGridButtons();
 }
 
-void TMainFrm::cgDeleteBtnClick()
+void CutListView::cgDeleteBtnClick()
 {
-    guarded(this, [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
-        TCuttingList &list = *Ctx.CuttingList;
+        TCuttingList &list = *m_ctx.CuttingList;
         const int row = GridSelectedRow();
         if (row >= list.Count())
             return;
-        if (!Prompter::confirm(this, QStringLiteral("Delete ") + list.MaterialName(row)
-                                         + QStringLiteral(" - ") + list.SizeText(row) + QLatin1Char('?')))
+        if (!Prompter::confirm(m_window.frame(), QStringLiteral("Delete ") + list.MaterialName(row)
+                                                     + QStringLiteral(" - ") + list.SizeText(row) + QLatin1Char('?')))
             return;
         list.Delete(row);
         FillCuttingGrid();
-        SetModified();
+        m_window.SetModified();
     });
     UpdateGridButtons();
 }
 
-void TMainFrm::cgClearBtnClick()
+void CutListView::cgClearBtnClick()
 {
-    guarded(this, [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
-        TCuttingList &list = *Ctx.CuttingList;
+        TCuttingList &list = *m_ctx.CuttingList;
         if (list.Count() == 0)
             return;
-        if (!Prompter::confirm(this, QStringLiteral("Delete all entries in the cutting list?")))
+        if (!Prompter::confirm(m_window.frame(), QStringLiteral("Delete all entries in the cutting list?")))
             return;
         list.Clear();
         FillCuttingGrid();
-        SetModified();
+        m_window.SetModified();
     });
     UpdateGridButtons();
 }
 
-void TMainFrm::grMoveUpClick(bool down)
+void CutListView::grMoveUpClick(bool down)
 {
-    guarded(this, [this, down] {
+    guarded(m_window.frame(), [this, down] {
         CommitGridEdit();
-        TCuttingList &list = *Ctx.CuttingList;
+        TCuttingList &list = *m_ctx.CuttingList;
         const int row = GridSelectedRow();
         const int target = down ? row + 1 : row - 1;
         if (row >= list.Count() || target < 0 || target >= list.Count())
@@ -690,30 +664,30 @@ void TMainFrm::grMoveUpClick(bool down)
         list.Exchange(row, target);
         FillCuttingGrid();
         SelectGridRow(target);
-        SetModified();
+        m_window.SetModified();
     });
     UpdateGridButtons();
 }
 
-void TMainFrm::Copygrid1Click()
+void CutListView::Copygrid1Click()
 {
-    guarded(this, [this] {
+    guarded(m_window.frame(), [this] {
         CommitGridEdit();
         QApplication::clipboard()->setText(GridText());
     });
     UpdateGridButtons();
 }
 
-void TMainFrm::grGridFontClick(bool title)
+void CutListView::grGridFontClick(bool title)
 {
-    guarded(this, [this, title] {
+    guarded(m_window.frame(), [this, title] {
         CommitGridEdit();
         QWidget *target = title ? static_cast<QWidget *>(grTitle) : static_cast<QWidget *>(Grid);
         const quint32 colourValue = title ? TitleFontColor : GridFontColor;
         const QColor colour = textColour(colourValue).value_or(target->palette().color(QPalette::Text));
         const std::optional<FontColourChoice> choice = m_fontColourChooser
             ? m_fontColourChooser(target->font(), colour)
-            : FontColourDialog::ask(this, target->font(), colour);
+            : FontColourDialog::ask(m_window.frame(), target->font(), colour);
         if (!choice)
             return;
         // A colour left as it was keeps its stored value (a system colour stays one).
@@ -726,7 +700,84 @@ void TMainFrm::grGridFontClick(bool title)
             FitGridToFont();
             Grid->setUpdatesEnabled(true);
         }
-        SetModified();
+        m_window.SetModified();
     });
     UpdateGridButtons();
+}
+
+// ---------------------------------------------------------------------------------------
+// The project's part and the printout's
+
+namespace {
+
+ProjectFont projectFont(const QFont &font, qint32 colour)
+{
+    ProjectFont f;
+    f.Name = FontStandIns::storedFamily(font.family());
+    f.Size = font.pointSize() > 0 ? font.pointSize() : ProjectFile::pointsFromPixels(font.pixelSize());
+    f.Color = colour;
+    return f;
+}
+
+// A stored size of 0 or less, or an empty name, leaves that part as it was.
+QFont applyFont(const ProjectFont &stored, QFont font)
+{
+    if (!stored.Name.isEmpty())
+        font.setFamily(stored.Name);
+    if (stored.Size > 0)
+        font.setPointSize(stored.Size);
+    return font;
+}
+
+} // namespace
+
+void CutListView::saveTo(ProjectData &data) const
+{
+    data.Title = grTitle->toPlainText();
+    data.TitleFont = projectFont(grTitle->font(), qint32(TitleFontColor));
+    data.GridFont = projectFont(Grid->font(), qint32(GridFontColor));
+}
+
+void CutListView::loadFrom(ProjectData &data)
+{
+    if (data.HasTitle) {
+        SetGridTitle(data.Title);
+        QFont title = grTitle->font();
+        SetTitleFont(applyFont(data.TitleFont, title), quint32(data.TitleFont.Color));
+        QFont grid = Grid->font();
+        Grid->setUpdatesEnabled(false);
+        SetGridFont(applyFont(data.GridFont, grid), quint32(data.GridFont.Color));
+        Grid->setUpdatesEnabled(true);
+    }
+    FillCuttingGrid();
+    if (data.HasTitle)
+        FitGridToFont();
+}
+
+void CutListView::clear()
+{
+    m_ctx.CuttingList->Clear();
+    FillCuttingGrid();
+    UpdateGridButtons();
+}
+
+void CutListView::commitEdits()
+{
+    CommitGridEdit();
+}
+
+const QTableWidget &CutListView::printedGrid()
+{
+    CommitGridEdit();
+    return *Grid;
+}
+
+QString CutListView::printedTitle() const
+{
+    return grTitle->toPlainText();
+}
+
+QFont CutListView::printedTitleFont() const
+{
+    return grTitle->font();
 }

@@ -196,3 +196,11 @@ QSize MaterialItemDelegate::sizeHint(const QStyleOptionViewItem &option,
     size.setHeight(ItemHeight);
     return size;
 }
+
+int listWidthFor(const QListWidget *list, int widestText)
+{
+    const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    // The item's own margins on both sides, as the view's style draws them.
+    const int itemMargins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 2);
+    return widestText + itemMargins + 2 * list->frameWidth() + scrollBar;
+}

@@ -10,6 +10,7 @@
 // "Information text" menus.
 
 #include "imagerequest.h"
+#include "windowscolour.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -27,10 +28,6 @@
 
 class QAction;
 class QMenu;
-
-// Windows colour values ($00BBGGRR), as the registry keeps the viewer's background.
-QColor colorFromWindowsValue(quint32 value);
-quint32 ColorToWindowsValue(const QColor &color);
 
 // "Information text background" items.
 struct InfoBackgroundItem

@@ -37,6 +37,10 @@ QString infoLabelText(const TXMaterial &material, int materialCount);
 // Tahoma 13 pixels, items 16 pixels high, one selection.
 void setupBrowseListbox(QListWidget *list);
 
+// The width that a list needs to show a text line of the given width whole: the line,
+// the list's frame, its item margins and a vertical scroll bar.
+int listWidthFor(const QListWidget *list, int widestText);
+
 void fillGroupListbox(QListWidget *list, const TConfiguration &config);
 void fillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries);
 void fillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStyle>
+
+class QAction;
+class QIcon;
+class QMenu;
+class QObject;
+class QToolBar;
+
+// Menu items and toolbar buttons with the object names that tests and assistive
+// technology find them by. A hint is the button's tooltip (the caption when there is
+// none) and its status-bar text; QStyle::SP_CustomBase stands for no icon.
+
+QAction *addMenuItem(QMenu *menu, const char *objectName, const QString &caption);
+QMenu *addSubMenu(QMenu *parent, const char *objectName, const QString &caption);
+QAction *addToolButton(QToolBar *bar, const char *objectName, const QString &caption, const QString &hint,
+                       QStyle::StandardPixmap icon = QStyle::SP_CustomBase);
+QAction *addToolButton(QToolBar *bar, const char *objectName, const QString &caption, const QString &hint,
+                       const QIcon &icon);
+// A command that its owner keeps and the window puts into its menus and toolbars.
+QAction *namedAction(QObject *parent, const char *objectName, const QString &caption, const QString &hint = {},
+                     QStyle::StandardPixmap icon = QStyle::SP_CustomBase);
