@@ -70,14 +70,14 @@ const AutoCorrectList &AutoCorrectList::common()
     static const AutoCorrectList list = [] {
         AutoCorrectList l;
         for (const auto &entry : kCommonTypos) {
-            l.insert(QString::fromLatin1(entry[0]), QString::fromLatin1(entry[1]));
+            l.addCorrection(QString::fromLatin1(entry[0]), QString::fromLatin1(entry[1]));
         }
         return l;
     }();
     return list;
 }
 
-void AutoCorrectList::insert(const QString &typo, const QString &correction)
+void AutoCorrectList::addCorrection(const QString &typo, const QString &correction)
 {
     if (!typo.isEmpty() && !correction.isEmpty())
         m_entries.insert(typo.toLower(), correction);

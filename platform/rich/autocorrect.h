@@ -17,7 +17,7 @@ public:
     static const AutoCorrectList &common();
 
     // Adds or replaces an entry; the typo is matched without regard to case.
-    void insert(const QString &typo, const QString &correction);
+    void addCorrection(const QString &typo, const QString &correction);
     int size() const { return int(m_entries.size()); }
     const QHash<QString, QString> &entries() const { return m_entries; }
 
