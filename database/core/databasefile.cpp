@@ -5,7 +5,6 @@
 
 #include "exception.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <cstring>
@@ -95,13 +94,11 @@ TLoadedDatabase load(const QString &path)
     QFile &file = *opened;
     const QByteArray header = file.read(kHeaderSize);
     if (file.error() != QFile::NoError)
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        FileIO::cannotOpen(path, file.errorString());
     checkHeader(header);
     // Offsets in messages count from the start of the file, as for a parse of its bytes.
     if (!file.seek(0))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        FileIO::cannotOpen(path, file.errorString());
     ByteReader reader(file, file.size());
     reader.skip(kHeaderSize);
     return parseRecords(reader);

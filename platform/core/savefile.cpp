@@ -18,6 +18,7 @@ namespace {
     throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+
 } // namespace
 
 void writeAtomically(const QString &path, const QByteArray &bytes)
@@ -51,20 +52,17 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
 
 std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes, bool unbuffered)
 {
-    const auto refuse = [&](const QString &reason) {
-        return Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
-    };
     // Decided before opening: opening a pipe waits for a writer.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        throw refuse(QStringLiteral("It is not a regular file."));
+        cannotOpen(path, QStringLiteral("It is not a regular file."));
     std::unique_ptr<QFile> file = Devices::current().reader(path);
     if (!file->open(unbuffered ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly))
-        throw refuse(file->errorString());
+        cannotOpen(path, file->errorString());
     if (!info.exists() && file->isSequential()) // appeared since, as something else
-        throw refuse(QStringLiteral("It is not a regular file."));
+        cannotOpen(path, QStringLiteral("It is not a regular file."));
     if (file->size() > maxBytes)
-        throw refuse(QStringLiteral("It is larger than %1 bytes.").arg(maxBytes));
+        cannotOpen(path, QStringLiteral("It is larger than %1 bytes.").arg(maxBytes));
     return file;
 }
 
@@ -75,9 +73,13 @@ QByteArray readAll(const QString &path, qint64 maxBytes)
     // or one that the system reports as empty but that never ends, cannot feed it on.
     QByteArray bytes = file->read(std::min(file->size(), maxBytes));
     if (file->error() != QFile::NoError)
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), file->errorString()));
+        cannotOpen(path, file->errorString());
     return bytes;
+}
+
+void cannotOpen(const QString &path, const QString &reason)
+{
+    throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace FileIO

@@ -31,4 +31,7 @@ std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes = Max
 // "<path>". <reason>" on failure.
 QByteArray readAll(const QString &path, qint64 maxBytes = MaxReadBytes);
 
+// Raises the read error of path: Exception "Cannot open file "<path>". <reason>".
+[[noreturn]] void cannotOpen(const QString &path, const QString &reason);
+
 } // namespace FileIO
