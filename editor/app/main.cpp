@@ -8,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    ErrorGuard::prepareProcess();
     GuardedApplication app(argc, argv);
     FontStandIns::install();
     QApplication::setOverrideCursor(Qt::BusyCursor);

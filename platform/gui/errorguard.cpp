@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <csignal>
 #include <new>
 
 namespace ErrorGuard {
@@ -31,6 +32,13 @@ void showCurrent(QWidget *parent)
     if (!parent)
         parent = QApplication::activeWindow();
     Prompter::error(parent, message);
+}
+
+void prepareProcess()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 } // namespace ErrorGuard

@@ -21,6 +21,11 @@ QString currentMessage();
 // Shows the exception being handled in an error box with parent (may be null).
 void showCurrent(QWidget *parent);
 
+// What both programs do first in main: a write beyond the process's file-size limit
+// (ulimit -f, a quota) fails with "File too large", which the save reports in its error
+// box, instead of the signal SIGXFSZ ending the program with the user's work unsaved.
+void prepareProcess();
+
 } // namespace ErrorGuard
 
 // Runs body; on an error shows its message in an error box and returns false.

@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QTemporaryDir>
+#include "errorguard.h"
 #include "exception.h"
 #include "failingdevices.h"
 #include "savefile.h"
@@ -81,9 +82,9 @@ private slots:
         QCOMPARE(FileIO::readAll(path), QByteArray("0123456789"));
     }
     // A real file system that takes no more than a few kilobytes: a child process with a
-    // low file-size limit (and SIGXFSZ ignored, so that the write fails instead of killing
-    // it) saves more than the limit; the save must raise with the system's reason and the
-    // old file stay as it was.
+    // low file-size limit, set up as both programs set themselves up at start (SIGXFSZ
+    // would otherwise kill it), saves more than the limit; the save must raise with the
+    // system's reason, the old file stay as it was and the process live on.
     void saveBeyondFileSizeLimitKeepsOldFile_data()
     {
         QTest::addColumn<int>("size");
@@ -102,7 +103,8 @@ private slots:
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
+            ::signal(SIGXFSZ, SIG_DFL); // as a program starts
+            ErrorGuard::prepareProcess();
             const rlimit limit{4096, 4096};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             QByteArray report = "no error";
@@ -118,7 +120,7 @@ private slots:
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
+        QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
         QCOMPARE(WEXITSTATUS(status), 0);
         QCOMPARE(FileIO::readAll(reportPath),
                  QStringLiteral("Cannot create file \"%1\". %2")

@@ -8,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    ErrorGuard::prepareProcess();
     GuardedApplication app(argc, argv);
     FontStandIns::install();
     // Every skin is a palette over the Fusion style; a stored skin replaces "Default"
