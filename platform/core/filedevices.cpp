@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include <fcntl.h>
+
 namespace FileIO {
 
 namespace {
@@ -36,9 +38,9 @@ AtomicFile::~AtomicFile() = default;
 
 Devices::~Devices() = default;
 
-std::unique_ptr<QFile> Devices::reader(const QString &path)
+int Devices::openForReading(const QString &path)
 {
-    return std::make_unique<QFile>(path);
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
 std::unique_ptr<AtomicFile> Devices::atomicWriter(const QString &path)

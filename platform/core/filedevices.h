@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class QFile;
 class QIODevice;
 
 namespace FileIO {
@@ -22,16 +21,18 @@ public:
     virtual void cancel() = 0;
 };
 
-// Where whole-file reads and atomic writes get their devices: files on disk (QFile and
-// QSaveFile). Tests install others that fail on purpose, so that the error paths run
-// for any user, root included.
+// Where whole-file reads and atomic writes get their files: the files on disk (a
+// descriptor from open(2), a QSaveFile). Tests install others that fail on purpose, so
+// that the error paths run for any user, root included.
 class Devices
 {
 public:
     virtual ~Devices();
 
-    // An unopened file for reading path.
-    virtual std::unique_ptr<QFile> reader(const QString &path);
+    // Opens path for reading without waiting (O_RDONLY | O_NONBLOCK | O_CLOEXEC: a pipe
+    // without a writer opens at once instead of waiting for one). Returns the descriptor,
+    // or -1 with errno set.
+    virtual int openForReading(const QString &path);
     // An unopened atomic file for writing path.
     virtual std::unique_ptr<AtomicFile> atomicWriter(const QString &path);
 

@@ -5,9 +5,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileIO {
 
@@ -52,17 +56,30 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
 
 std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes, bool unbuffered)
 {
-    // Decided before opening: opening a pipe waits for a writer.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        cannotOpen(path, QStringLiteral("It is not a regular file."));
-    std::unique_ptr<QFile> file = Devices::current().reader(path);
-    if (!file->open(unbuffered ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly))
-        cannotOpen(path, file->errorString());
-    if (!info.exists() && file->isSequential()) // appeared since, as something else
-        cannotOpen(path, QStringLiteral("It is not a regular file."));
-    if (file->size() > maxBytes)
-        cannotOpen(path, QStringLiteral("It is larger than %1 bytes.").arg(maxBytes));
+    // Opened without waiting (a pipe would wait for a writer), then judged by what was
+    // opened, never by the name: whatever the name leads to by then is what gets checked.
+    int fd = Devices::current().openForReading(path);
+    if (fd < 0)
+        cannotOpen(path, qt_error_string(errno));
+    const auto refuse = [&fd, &path](const QString &reason) {
+        ::close(fd);
+        cannotOpen(path, reason);
+    };
+    struct stat status{};
+    if (::fstat(fd, &status) != 0)
+        refuse(qt_error_string(errno));
+    if (!S_ISREG(status.st_mode))
+        refuse(QStringLiteral("It is not a regular file."));
+    if (status.st_size > maxBytes)
+        refuse(QStringLiteral("It is larger than %1 bytes.").arg(maxBytes));
+    // A regular file: reads from here on may wait for the disk as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        refuse(qt_error_string(errno));
+    auto file = std::make_unique<QFile>(path);
+    const QIODevice::OpenMode mode = unbuffered ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly;
+    if (!file->open(fd, mode, QFileDevice::AutoCloseHandle))
+        refuse(file->errorString());
     return file;
 }
 

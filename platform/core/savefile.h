@@ -21,9 +21,11 @@ void writeAtomically(const QString &path, const QByteArray &bytes);
 constexpr qint64 MaxReadBytes = qint64(1) << 30;
 
 // The file at path, opened for reading, when it is a regular file (links followed) of at
-// most maxBytes; a pipe, a device or a folder is never opened, so it can neither block the
-// program nor feed it without end. Raises Exception "Cannot open file "<path>". <reason>"
-// otherwise ("not a regular file", "larger than ... bytes", or the system's reason).
+// most maxBytes. What the open found is checked, not the name: a pipe, a device or a
+// folder, even one put there a moment before, is refused without a read, so it can
+// neither block the program nor feed it without end. Raises Exception "Cannot open file
+// "<path>". <reason>" otherwise ("It is not a regular file.", "It is larger than N
+// bytes." or the system's reason).
 // unbuffered opens it without Qt's read buffer (for readers that fill their own).
 std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes = MaxReadBytes, bool unbuffered = false);
 

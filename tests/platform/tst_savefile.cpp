@@ -8,12 +8,39 @@
 #include "testfiles.h"
 
 #include <cerrno>
+#include <functional>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Puts something else at a regular file's name just before the file is opened, as another
+// program could do between a look at the name and the open.
+class SwappingDevices : public FileIO::Devices
+{
+public:
+    explicit SwappingDevices(std::function<void(const QString &)> swap)
+        : m_swap(std::move(swap)), m_previous(FileIO::Devices::install(this))
+    {
+    }
+    ~SwappingDevices() override { FileIO::Devices::install(m_previous); }
+
+    int openForReading(const QString &path) override
+    {
+        m_swap(path);
+        return FileIO::Devices::openForReading(path);
+    }
+
+private:
+    std::function<void(const QString &)> m_swap;
+    FileIO::Devices *m_previous;
+};
+
+} // namespace
 
 class TestSaveFile : public QObject
 {
@@ -174,6 +201,41 @@ private slots:
         QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
         writeFile(dir.filePath("small"), "1234");
         QCOMPARE(FileIO::readAll(dir.filePath("small"), 4), QByteArray("1234"));
+    }
+    // What is checked is what was opened: a regular file of the bound that becomes a pipe,
+    // a folder or a larger file by the time it is opened is refused, at once.
+    void checksWhatItOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "fifo" << "It is not a regular file.";
+        QTest::newRow("folder") << "folder" << "It is not a regular file.";
+        QTest::newRow("over the bound") << "large" << "It is larger than 4 bytes.";
+    }
+    void checksWhatItOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.bin");
+        writeFile(path, "1234");
+        SwappingDevices devices([&](const QString &name) {
+            QVERIFY(QFile::remove(name));
+            if (kind == "fifo")
+                makeFifo(name);
+            else if (kind == "folder")
+                QVERIFY(QDir().mkdir(name));
+            else
+                writeFile(name, "12345");
+        });
+        const HangGuard guard;
+        QString message;
+        try {
+            FileIO::readAll(path, 4);
+        } catch (const Exception &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
     }
     void unreadableFileReports()
     {

@@ -4,19 +4,9 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
-
-class UnreadableFile : public QFile
-{
-public:
-    using QFile::QFile;
-    bool open(OpenMode) override
-    {
-        setErrorString(QStringLiteral("Permission denied"));
-        return false;
-    }
-};
 
 // Passes writes on to the real device until its limit, then fails as a full disk does.
 class LimitedDevice : public QIODevice
@@ -142,11 +132,13 @@ FailingDevices::~FailingDevices()
     FileIO::Devices::install(m_previous);
 }
 
-std::unique_ptr<QFile> FailingDevices::reader(const QString &path)
+int FailingDevices::openForReading(const QString &path)
 {
-    if (m_failReading)
-        return std::make_unique<UnreadableFile>(path);
-    return FileIO::Devices::reader(path);
+    if (m_failReading) {
+        errno = EACCES;
+        return -1;
+    }
+    return FileIO::Devices::openForReading(path);
 }
 
 std::unique_ptr<FileIO::AtomicFile> FailingDevices::atomicWriter(const QString &path)

@@ -31,7 +31,7 @@ public:
     // Writing: every byte is written, but putting the file in place fails.
     void failCommitting() { m_failCommitting = true; }
 
-    std::unique_ptr<QFile> reader(const QString &path) override;
+    int openForReading(const QString &path) override;
     std::unique_ptr<FileIO::AtomicFile> atomicWriter(const QString &path) override;
 
 private:
