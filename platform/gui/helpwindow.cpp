@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QUrl>
@@ -25,37 +26,56 @@
 
 namespace {
 
-// The bytes of a help page or of a picture it shows; nothing for anything that is not a
-// regular file of a sane size.
-QByteArray helpFile(const QString &path)
+// The bytes of a file of the help folder: a page, or a style sheet or picture that a page
+// shows. Nothing for a file whose real place (links followed) lies outside the folder, so
+// that a page can take nothing from elsewhere, nor for anything but a regular file of a
+// sane size.
+QByteArray helpFile(const QString &folder, const QString &path, qint64 maxBytes = FileIO::MaxReadBytes)
 {
+    const QString realFolder = QDir(folder).canonicalPath();
+    const QString realFile = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty() || realFolder.isEmpty() || !realFile.startsWith(realFolder + QLatin1Char('/')))
+        return QByteArray();
     try {
-        return FileIO::readAll(path);
+        return FileIO::readAll(path, maxBytes);
     } catch (const Exception &) {
         return QByteArray();
     }
 }
 
-QString pageText(const QString &path)
+QString pageText(const QString &folder, const QString &path)
 {
-    const QByteArray bytes = helpFile(path);
+    const QByteArray bytes = helpFile(folder, path);
     return Cp1252::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : Cp1252::toUnicode(bytes);
 }
 
-// The help view reads its pages and pictures through helpFile: local files only, each
-// answered with a value (refusedResource when refused), so the view never opens a file itself.
+// The help view reads its pages, style sheets and pictures through helpFile: files of the
+// help folder only, each answered with a value (refusedResource when refused, as the page
+// views answer), so the view never opens a file itself.
 class HelpBrowser : public QTextBrowser
 {
 public:
     using QTextBrowser::QTextBrowser;
+    void setFolder(const QString &folder) { m_folder = folder; }
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override
     {
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
-        const QByteArray bytes = url.isLocalFile() ? helpFile(url.toLocalFile()) : QByteArray();
+        const qint64 bound = type == QTextDocument::ImageResource ? MaxPageImageBytes : FileIO::MaxReadBytes;
+        const QByteArray bytes = url.isLocalFile() ? helpFile(m_folder, url.toLocalFile(), bound) : QByteArray();
         return bytes.isEmpty() ? refusedResource(type) : QVariant(bytes);
     }
+
+private:
+    QString m_folder;
+};
+
+// A document that loads nothing, as a source of resources for parsing a page's text.
+class NoResources : public QTextDocument
+{
+protected:
+    QVariant loadResource(int type, const QUrl &) override { return refusedResource(type); }
 };
 
 QString pageTitle(const QString &html, const QString &fallback)
@@ -136,6 +156,7 @@ void HelpWindow::setFolder(const QString &folder, const QString &contentsPage)
     m_folder = folder;
     m_contentsPage = contentsPage;
     m_browser->setSearchPaths({folder});
+    static_cast<HelpBrowser *>(m_browser)->setFolder(folder);
 }
 
 void HelpWindow::showFile(const QString &path)
@@ -160,10 +181,12 @@ void HelpWindow::search(const QString &keyword)
     QList<QPair<QString, QString>> found;
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString html = pageText(path);
+        const QString html = pageText(m_folder, path);
         if (!word.isEmpty()) {
-            // Without a document to load its style sheets and pictures for it.
-            if (!QTextDocumentFragment::fromHtml(html).toPlainText().contains(word, Qt::CaseInsensitive))
+            // Only the words count: the page's style sheets and pictures are not loaded
+            // (a fragment left to itself would read them from the disk).
+            const NoResources noResources;
+            if (!QTextDocumentFragment::fromHtml(html, &noResources).toPlainText().contains(word, Qt::CaseInsensitive))
                 continue;
         }
         found.append({pageTitle(html, QFileInfo(path).fileName()), path});

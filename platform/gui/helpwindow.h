@@ -15,6 +15,8 @@ class HelpWindow : public QWidget
 public:
     explicit HelpWindow(QWidget *parent = nullptr);
 
+    // The help folder: pages, style sheets and pictures are read from it alone (nothing
+    // before it is set).
     void setFolder(const QString &folder, const QString &contentsPage);
     // Shows path (a file of the help folder, optionally with "#anchor").
     void showFile(const QString &path);

@@ -7,9 +7,12 @@
 
 #include "helprouter.h"
 #include "helpwindow.h"
+#include "filedevices.h"
 #include "paths.h"
+#include "richtextpictures.h"
 #include "recordingprompter.h"
 #include "specialfiles.h"
+#include "testfiles.h"
 
 // A window is blocked by a modal dialog unless it lies inside that dialog.
 static bool blockedByModalDialog(QWidget *window)
@@ -20,6 +23,27 @@ static bool blockedByModalDialog(QWidget *window)
             return false;
     return modal != nullptr;
 }
+
+namespace {
+
+// Notes every file that is opened for reading through the bounded reader.
+class RecordingReads : public FileIO::Devices
+{
+public:
+    RecordingReads() : m_previous(FileIO::Devices::install(this)) {}
+    ~RecordingReads() override { FileIO::Devices::install(m_previous); }
+    int openForReading(const QString &path) override
+    {
+        opened << QFileInfo(path).canonicalFilePath();
+        return FileIO::Devices::openForReading(path);
+    }
+    QStringList opened;
+
+private:
+    FileIO::Devices *m_previous;
+};
+
+} // namespace
 
 class TestHelpRouter : public QObject
 {
@@ -75,7 +99,7 @@ private slots:
     // names a pipe or a device shows without it.
     void helpPageOpensNoPipeOrDevice()
     {
-        const QString pipe = m_program + "pipe";
+        const QString pipe = m_program + "help/Viewer/pipe";
         makeFifo(pipe);
         const QString page = m_program + "help/Viewer/odd.html";
         QFile file(page);
@@ -86,12 +110,62 @@ private slots:
         file.close();
         const HangGuard guard;
         HelpWindow window;
+        window.setFolder(m_program + "help/Viewer/", "index.html");
         window.showFile(page);
         window.browser()->grab();
         QVERIFY(window.browser()->toPlainText().contains("words"));
         window.search("words");
         QFile::remove(page);
         QFile::remove(pipe);
+    }
+
+    // A help page shows style sheets, imported style sheets and pictures of the help folder
+    // only: one outside it, named as it is or reached through a link inside the folder, is
+    // answered with no picture and no style, and its file is never opened.
+    void takesNothingFromOutsideTheFolder()
+    {
+        QTemporaryDir dir;
+        const QString top = Paths::asFolder(dir.path());
+        const QString folder = top + "help/";
+        QVERIFY(QDir().mkpath(folder));
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(folder + "inside.png"));
+        QVERIFY(picture.save(top + "outside.png"));
+        writeFile(top + "outside.css", "p { color: red }");
+        QVERIFY(QFile::link(top + "outside.png", folder + "link.png"));
+        QVERIFY(QFile::link(top + "outside.css", folder + "link.css"));
+        const QString page = folder + "page.html";
+        writeFile(page, QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"../outside.css\">"
+                                       "<link rel=\"stylesheet\" href=\"link.css\">"
+                                       "<style>@import url(\"%1outside.css\");</style></head><body>"
+                                       "<p>words</p><img src=\"../outside.png\"><img src=\"%1outside.png\">"
+                                       "<img src=\"link.png\"><img src=\"inside.png\"></body></html>")
+                                .arg(top)
+                                .toUtf8());
+        const QStringList outside{QFileInfo(top + "outside.png").canonicalFilePath(),
+                                  QFileInfo(top + "outside.css").canonicalFilePath()};
+
+        RecordingReads reads;
+        HelpWindow window;
+        window.setFolder(folder, "page.html");
+        window.showFile(page);
+        window.browser()->grab();
+        QVERIFY(window.browser()->toPlainText().contains("words"));
+        QVERIFY(reads.opened.contains(QFileInfo(folder + "inside.png").canonicalFilePath()));
+
+        const QUrl base = QUrl::fromLocalFile(page);
+        const auto refused = [&](int type, const QString &name) {
+            const QVariant answer = window.browser()->loadResource(type, base.resolved(QUrl(name)));
+            return answer.userType() == QMetaType::QImage && isNoPicture(answer.value<QImage>());
+        };
+        for (const QString &name : {QStringLiteral("../outside.css"), QStringLiteral("link.css"), top + "outside.css"})
+            QVERIFY2(refused(QTextDocument::StyleSheetResource, name), qPrintable(name));
+        for (const QString &name : {QStringLiteral("../outside.png"), QStringLiteral("link.png"), top + "outside.png"})
+            QVERIFY2(refused(QTextDocument::ImageResource, name), qPrintable(name));
+        QVERIFY(!refused(QTextDocument::ImageResource, "inside.png"));
+        for (const QString &path : std::as_const(reads.opened))
+            QVERIFY2(!outside.contains(path), qPrintable(path));
     }
 
     void saysWhatIsMissing_data()
