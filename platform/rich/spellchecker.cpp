@@ -84,17 +84,17 @@ void lowerThisThreadsPriority()
 
 // Hunspell reports a file it cannot open on stderr only and sizes its tables by the
 // word count a dictionary claims, so what reaches the caller is a failed allocation.
-std::unique_ptr<Hunspell> readDictionary(const QString &aff, const QString &dic)
+std::unique_ptr<Hunspell> readWithHunspell(const QString &aff, const QString &dic)
 {
-    try {
-        return std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
-    } catch (const std::bad_alloc &) {
-        throw Exception(SpellChecker::tr("There is not enough memory to read the spelling dictionary \"%1\".")
-                            .arg(QDir::toNativeSeparators(dic)));
-    }
+    return std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
 }
 
 } // namespace
+
+void SpellChecker::setDictionaryReader(DictionaryReader reader)
+{
+    m_reader = std::move(reader);
+}
 
 bool SpellChecker::configure(const SpellSettings &settings)
 {
@@ -118,12 +118,13 @@ bool SpellChecker::configureInBackground(const SpellSettings &settings)
         // The thread reads the dictionary and then asks this object to take it on its own
         // thread. The destructor waits for the thread, so the object outlives it, and a
         // call queued for an object deleted since is dropped.
+        const DictionaryReader reader = m_reader ? m_reader : DictionaryReader(readWithHunspell);
         try {
-            m_loading = std::async(std::launch::async, [this, aff, dic, generation] {
+            m_loading = std::async(std::launch::async, [this, reader, aff, dic, generation] {
                 // Below the window's own work, which it must not slow down.
                 lowerThisThreadsPriority();
-                // A failure travels in the future to takeLoadedDictionary().
-                std::unique_ptr<Hunspell> hunspell = readDictionary(aff, dic);
+                // A failure, of whatever kind, travels in the future to takeLoadedDictionary().
+                std::unique_ptr<Hunspell> hunspell = reader(aff, dic);
                 QMetaObject::invokeMethod(
                     this, [this, generation] {
                         if (generation == m_generation)
@@ -185,23 +186,26 @@ bool SpellChecker::prepare(const SpellSettings &settings, QString &aff, QString 
 
 void SpellChecker::install(std::unique_ptr<Hunspell> hunspell, const QString &dic)
 {
-    m_hunspell = std::move(hunspell);
-    const QString encoding = QString::fromLatin1(m_hunspell->get_dict_encoding()).toUpper();
+    if (!hunspell)
+        throw Exception(tr("The spelling dictionary \"%1\" could not be read.").arg(QDir::toNativeSeparators(dic)));
+    const QString encoding = QString::fromLatin1(hunspell->get_dict_encoding()).toUpper();
     m_utf8 = encoding.isEmpty() || encoding == QStringLiteral("UTF-8");
-    m_dicPath = dic;
-    // Also the words added while the dictionary was being read.
+    // Also the words added while the dictionary was being read. Put in place only when
+    // all is done, so that a failure here leaves the checker without a dictionary.
     for (const QString &word : std::as_const(m_custom))
-        m_hunspell->add(encode(word));
+        hunspell->add(encode(word));
+    m_hunspell = std::move(hunspell);
+    m_dicPath = dic;
     m_cache.clear();
 }
 
 bool SpellChecker::readAndInstall(const QString &aff, const QString &dic)
 {
     try {
-        install(readDictionary(aff, dic), dic);
+        install(m_reader ? m_reader(aff, dic) : readWithHunspell(aff, dic), dic);
         return true;
-    } catch (const Exception &e) {
-        reportError(e.message());
+    } catch (...) {
+        reportReadFailure(dic);
         return false;
     }
 }
@@ -212,11 +216,30 @@ void SpellChecker::takeLoadedDictionary()
         return;
     try {
         install(m_loading.get(), m_loadingPath);
-        emit dictionaryChanged();
-    } catch (const Exception &e) {
+    } catch (...) {
         // The checker stays without a dictionary: nothing counts as misspelt.
-        reportError(e.message());
+        reportReadFailure(m_loadingPath);
+        return;
     }
+    emit dictionaryChanged();
+}
+
+void SpellChecker::reportReadFailure(const QString &dic)
+{
+    const QString file = QDir::toNativeSeparators(dic);
+    QString message;
+    try {
+        throw;
+    } catch (const Exception &e) {
+        message = e.message();
+    } catch (const std::bad_alloc &) {
+        message = tr("There is not enough memory to read the spelling dictionary \"%1\".").arg(file);
+    } catch (const std::exception &e) {
+        message = tr("The spelling dictionary \"%1\" could not be read (%2).").arg(file, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        message = tr("The spelling dictionary \"%1\" could not be read.").arg(file);
+    }
+    reportError(message);
 }
 
 void SpellChecker::reportError(const QString &message)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -64,6 +65,12 @@ public:
     // needs it now, such as the spell-check dialog's).
     void waitForDictionary();
     const SpellSettings &settings() const { return m_settings; }
+
+    // How a dictionary is read from its .aff and .dic files (Hunspell's own reader unless
+    // set; tests set one that fails). Whatever it throws is reported as the checker's
+    // error, as a dictionary too large for the memory is.
+    using DictionaryReader = std::function<std::unique_ptr<Hunspell>(const QString &aff, const QString &dic)>;
+    void setDictionaryReader(DictionaryReader reader);
     bool hasDictionary() const { return m_hunspell != nullptr; }
     QString dictionaryPath() const { return m_dicPath; }
     QString errorString() const { return m_error; }
@@ -113,6 +120,8 @@ private:
     void takeLoadedDictionary();
     // Adds message to errorString() and emits errorOccurred().
     void reportError(const QString &message);
+    // Reports the exception being handled as the failure to read the dictionary dic.
+    void reportReadFailure(const QString &dic);
     // Adds word to list and set (and to the dictionary when asked) and saves list to path.
     bool acceptWord(const QString &word, QStringList &list, QSet<QString> &set, const QString &path,
                     bool intoDictionary);
@@ -122,6 +131,7 @@ private:
     QString decode(const std::string &bytes) const;
 
     SpellSettings m_settings;
+    DictionaryReader m_reader;
     std::unique_ptr<Hunspell> m_hunspell;
     std::future<std::unique_ptr<Hunspell>> m_loading; // a dictionary being read
     QString m_loadingPath;

@@ -4,6 +4,11 @@
 #include "spellchecker.h"
 #include "spelltestsupport.h"
 
+#include <hunspell/hunspell.hxx>
+
+#include <new>
+#include <stdexcept>
+
 // The dictionary read in the background: nothing is flagged until it is in place, then
 // its arrival is announced; waiting for it, replacing it and deleting the checker while it
 // is being read are safe.
@@ -79,6 +84,59 @@ private slots:
         QVERIFY(!none.configureInBackground(missing));
         QVERIFY(!none.isLoadingDictionary());
         QVERIFY(!none.errorString().isEmpty());
+    }
+
+    // Whatever reading the dictionary throws, in the background or at once, is reported as
+    // the checker's error, and the checker goes on without a dictionary.
+    void anyFailedReadIsReported_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("said");
+        for (const bool background : {false, true}) {
+            const char *where = background ? "in the background" : "at once";
+            QTest::addRow("%s, standard exception", where) << background << 0 << "(bad affix table)";
+            QTest::addRow("%s, anything else", where) << background << 1 << "could not be read.";
+            QTest::addRow("%s, no dictionary made", where) << background << 2 << "could not be read.";
+            QTest::addRow("%s, out of memory", where) << background << 3 << "not enough memory";
+        }
+    }
+    void anyFailedReadIsReported()
+    {
+        QFETCH(bool, background);
+        QFETCH(int, kind);
+        QFETCH(QString, said);
+        SpellChecker checker;
+        checker.setDictionaryReader([kind](const QString &, const QString &) -> std::unique_ptr<Hunspell> {
+            switch (kind) {
+            case 0:
+                throw std::runtime_error("bad affix table");
+            case 1:
+                throw 42;
+            case 2:
+                return nullptr;
+            default:
+                throw std::bad_alloc();
+            }
+        });
+        QSignalSpy failed(&checker, &SpellChecker::errorOccurred);
+        QSignalSpy changed(&checker, &SpellChecker::dictionaryChanged);
+        if (background) {
+            QVERIFY(checker.configureInBackground(britishSpellSettings()));
+            QVERIFY(checker.isLoadingDictionary());
+            checker.waitForDictionary();
+        } else {
+            QVERIFY(!checker.configure(britishSpellSettings()));
+        }
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!checker.hasDictionary());
+        QVERIFY(!checker.isLoadingDictionary());
+        QCOMPARE(failed.count(), 1);
+        const QString message = failed.at(0).at(0).toString();
+        QVERIFY2(message.contains(QStringLiteral("en_GB.dic")) && message.contains(said), qPrintable(message));
+        QCOMPARE(checker.errorString(), message);
+        QCOMPARE(changed.count(), 1); // the lists only
+        QVERIFY(checker.isCorrect(QStringLiteral("colur"))); // nothing is flagged without a dictionary
     }
 };
 
