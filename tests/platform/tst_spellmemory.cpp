@@ -3,6 +3,7 @@
 #include "spellchecker.h"
 #include "spelltestsupport.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,6 +33,18 @@ private:
     bool m_set = false;
 };
 
+// The stack a new thread gets.
+size_t threadStackBytes()
+{
+    pthread_attr_t attributes;
+    size_t size = 8 << 20;
+    if (pthread_getattr_default_np(&attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &size);
+        pthread_attr_destroy(&attributes);
+    }
+    return size;
+}
+
 } // namespace
 
 // A dictionary that cannot be read for want of memory is reported, and the checker goes
@@ -44,9 +57,10 @@ private slots:
     void dictionaryThatCannotBeReadIsReported_data()
     {
         QTest::addColumn<bool>("background");
-        QTest::addColumn<int>("headroomKiB"); // the reading thread needs room for its stack
+        QTest::addColumn<int>("headroomKiB");
         QTest::newRow("at once") << false << 0;
-        QTest::newRow("in the background") << true << 9 * 1024;
+        // The reading thread needs room for its stack, and a little more.
+        QTest::newRow("in the background") << true << int(threadStackBytes() >> 10) + 1024;
     }
 
     void dictionaryThatCannotBeReadIsReported()
@@ -59,7 +73,11 @@ private slots:
             AddressSpaceLimit limit(rlim_t(headroomKiB) << 10);
             QVERIFY(limit.isSet());
             if (background) {
-                checker.configureInBackground(britishSpellSettings());
+                // Read by a thread of its own (not by the fallback that reads at once when
+                // no thread can be had): the failure arrives when it is waited for.
+                QVERIFY(checker.configureInBackground(britishSpellSettings()));
+                QVERIFY(checker.isLoadingDictionary());
+                QCOMPARE(failed.count(), 0);
                 checker.waitForDictionary();
             } else {
                 QVERIFY(!checker.configure(britishSpellSettings()));
