@@ -9,16 +9,23 @@ class QIODevice;
 namespace FileIO {
 
 // The file an atomic write goes through: bytes are written to its device (opened by
-// the writer), flushed, then it is committed (it replaces the file at its path) or
-// cancelled (the file at the path stays as it was).
+// the writer), flushed to the disk, then it is committed (it replaces the file at its
+// path) or cancelled (the file at the path stays as it was); after a commit the folder
+// is synced, so that the replacement itself is on the disk. On failure the device's
+// errorString() tells why.
 class AtomicFile
 {
 public:
     virtual ~AtomicFile();
     virtual QIODevice &device() = 0;
-    virtual bool flush() = 0;  // every byte written reaches the file; on failure the device's errorString() tells why
-    virtual bool commit() = 0; // on failure the device's errorString() tells why
+    // Every byte written is on the disk: a file system that takes writes into memory may
+    // report only here that it cannot store them (a full disk, a quota, a failing disk).
+    virtual bool flush() = 0;
+    virtual bool commit() = 0;
     virtual void cancel() = 0;
+    // After a commit: the folder's entry for the new file is on the disk, so that a power
+    // cut cannot bring the old file back.
+    virtual bool syncFolder() = 0;
 };
 
 // Where whole-file reads and atomic writes get their files: the files on disk (a

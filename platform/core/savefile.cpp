@@ -46,12 +46,21 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
             fail(device.errorString());
         written += step;
     }
-    // Whatever a device still holds must be on disk before the file replaces the old one:
-    // the commit alone would put a cut file in place when the last flush fails.
+    // Every byte must be on the disk before the file replaces the old one: a file system
+    // may take the writes and report only when the file is synced that it cannot store
+    // them, and the commit alone would put a cut file in place.
     if (!file->flush())
         fail(device.errorString());
     if (!file->commit())
         cannotCreate(path, device.errorString());
+    // The new file has replaced the old one; the save is reported only once the folder,
+    // which records that replacement, is on the disk too, so that a power cut cannot bring
+    // the old file back. When that fails the new file is in place all the same: the save
+    // is reported as not safe, so that the work stays unsaved and is saved again.
+    if (!file->syncFolder())
+        throw Exception(QStringLiteral("The file \"%1\" was written, but the system could not confirm that it is "
+                                       "stored on the disk. %2")
+                            .arg(QDir::toNativeSeparators(path), device.errorString()));
 }
 
 std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes, bool unbuffered)

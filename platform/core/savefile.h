@@ -12,8 +12,11 @@ class QFile;
 namespace FileIO {
 
 // Writes bytes to path through a temporary file that replaces path only when every byte
-// was written; on failure the previous file is untouched and Exception is raised:
-// "Cannot create file "<path>". <reason>".
+// is on the disk; on failure the previous file is untouched and Exception is raised:
+// "Cannot create file "<path>". <reason>". Once it has replaced path, the folder is synced
+// too; when that fails the new file stays in place and Exception is raised: "The file
+// "<path>" was written, but the system could not confirm that it is stored on the disk.
+// <reason>".
 void writeAtomically(const QString &path, const QByteArray &bytes);
 
 // The largest file that is read by a name the programs were given (a project, a database,

@@ -66,8 +66,8 @@ private slots:
         QTest::newRow("disk full at once") << "write" << qint64(0) << "No space left on device";
         QTest::newRow("disk full after 3 bytes") << "write" << qint64(3) << "No space left on device";
         QTest::newRow("disk full one byte short") << "write" << qint64(9) << "No space left on device";
-        QTest::newRow("disk full at flush") << "flush" << qint64(3) << "No space left on device";
-        QTest::newRow("disk full at flush, nothing taken") << "flush" << qint64(0) << "No space left on device";
+        QTest::newRow("disk full when synced") << "flush" << qint64(3) << "No space left on device";
+        QTest::newRow("disk full when synced, nothing taken") << "flush" << qint64(0) << "No space left on device";
         QTest::newRow("cannot put in place") << "commit" << qint64(-1) << "Cannot rename the temporary file";
     }
     void failedWriteKeepsOldFileAndReports()
@@ -97,6 +97,27 @@ private slots:
         }
         QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
         QCOMPARE(FileIO::readAll(path), QByteArray("keep"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.bin"});
+    }
+    // The new file is in place when the folder that records it cannot be synced: the save
+    // says so, and what it says is not that the file could not be created.
+    void unsyncedFolderIsReported()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.bin");
+        FileIO::writeAtomically(path, "old");
+        FailingDevices devices;
+        devices.failSyncingFolder();
+        QString message;
+        try {
+            FileIO::writeAtomically(path, "new");
+        } catch (const Exception &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("The file \"%1\" was written, but the system could not confirm that it is "
+                                         "stored on the disk. Input/output error")
+                              .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(FileIO::readAll(path), QByteArray("new"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.bin"});
     }
     void writeOfExactlyTheLimitSucceeds()

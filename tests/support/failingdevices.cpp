@@ -89,8 +89,11 @@ class FailingAtomicFile : public FileIO::AtomicFile
 {
 public:
     FailingAtomicFile(std::unique_ptr<FileIO::AtomicFile> target, bool failOpen, qint64 limit, bool hold,
-                      bool failCommit)
-        : m_target(std::move(target)), m_device(m_target->device(), failOpen, limit, hold), m_failCommit(failCommit)
+                      bool failCommit, bool failFolderSync)
+        : m_target(std::move(target))
+        , m_device(m_target->device(), failOpen, limit, hold)
+        , m_failCommit(failCommit)
+        , m_failFolderSync(failFolderSync)
     {
     }
 
@@ -114,10 +117,24 @@ public:
 
     void cancel() override { m_target->cancel(); }
 
+    bool syncFolder() override
+    {
+        if (!m_target->syncFolder()) {
+            m_device.fail(m_target->device().errorString());
+            return false;
+        }
+        if (m_failFolderSync) {
+            m_device.fail(QStringLiteral("Input/output error"));
+            return false;
+        }
+        return true;
+    }
+
 private:
     std::unique_ptr<FileIO::AtomicFile> m_target;
     LimitedDevice m_device;
     bool m_failCommit;
+    bool m_failFolderSync;
 };
 
 } // namespace
@@ -144,5 +161,5 @@ int FailingDevices::openForReading(const QString &path)
 std::unique_ptr<FileIO::AtomicFile> FailingDevices::atomicWriter(const QString &path)
 {
     return std::make_unique<FailingAtomicFile>(FileIO::Devices::atomicWriter(path), m_failCreating, m_writeLimit,
-                                               m_holdWrites, m_failCommitting);
+                                               m_holdWrites, m_failCommitting, m_failSyncingFolder);
 }

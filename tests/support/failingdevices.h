@@ -20,9 +20,10 @@ public:
     void failCreating() { m_failCreating = true; }
     // Writing: the device takes bytes bytes, then reports "No space left on device".
     void failWritingAfter(qint64 bytes) { m_writeLimit = bytes; }
-    // Writing: every write is taken and held; flushing passes bytes bytes to the file, then
-    // reports "No space left on device". A commit without a flush puts the cut file in place
-    // and reports success, as a buffered QSaveFile does when its last flush fails.
+    // Writing: every write is taken and held, as a file system does that keeps writes in
+    // memory; flushing (syncing) passes bytes bytes to the file, then reports "No space
+    // left on device". A commit without a flush puts the cut file in place and reports
+    // success, as QSaveFile does, which pays no heed to a failed sync.
     void failFlushingAfter(qint64 bytes)
     {
         m_holdWrites = true;
@@ -30,6 +31,9 @@ public:
     }
     // Writing: every byte is written, but putting the file in place fails.
     void failCommitting() { m_failCommitting = true; }
+    // Writing: the new file replaces the old one, but syncing the folder then fails
+    // ("Input/output error").
+    void failSyncingFolder() { m_failSyncingFolder = true; }
 
     int openForReading(const QString &path) override;
     std::unique_ptr<FileIO::AtomicFile> atomicWriter(const QString &path) override;
@@ -41,4 +45,5 @@ private:
     qint64 m_writeLimit = -1; // -1: no limit
     bool m_failCommitting = false;
     bool m_holdWrites = false;
+    bool m_failSyncingFolder = false;
 };
