@@ -56,7 +56,7 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
     // The new file has replaced the old one; the save is reported only once the folder,
     // which records that replacement, is on the disk too, so that a power cut cannot bring
     // the old file back. When that fails the new file is in place all the same: the save
-    // is reported as not safe, so that the work stays unsaved and is saved again.
+    // is reported as not safe, so that the work stays marked unsaved and can be saved again.
     if (!file->syncFolder())
         throw Exception(QStringLiteral("The file \"%1\" was written, but the system could not confirm that it is "
                                        "stored on the disk. %2")
@@ -67,10 +67,10 @@ std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes, bool
 {
     // Opened without waiting (a pipe would wait for a writer), then judged by what was
     // opened, never by the name: whatever the name leads to by then is what gets checked.
-    int fd = Devices::current().openForReading(path);
+    const int fd = Devices::current().openForReading(path);
     if (fd < 0)
         cannotOpen(path, qt_error_string(errno));
-    const auto refuse = [&fd, &path](const QString &reason) {
+    const auto refuse = [fd, &path](const QString &reason) {
         ::close(fd);
         cannotOpen(path, reason);
     };
