@@ -1,5 +1,6 @@
 #include "htmlviewer.h"
 #include "imagerequest.h"
+#include "richtextpictures.h"
 #include "specialfiles.h"
 
 #include <QAction>
@@ -126,8 +127,12 @@ void TestHtmlViewer::pagePicturesComeOnlyFromTheImagesFolder()
     QVERIFY(viewer.pictureBitmap(QStringLiteral("bad.png")).isNull());
     const QVariant sheet = viewer.document()->resource(QTextDocument::StyleSheetResource,
                                                        QUrl(QStringLiteral("style.css")));
-    QVERIFY(sheet.isValid()); // answered, so nothing else looks for the file
-    QVERIFY(sheet.toByteArray().isEmpty());
+    // Answered, so nothing else looks for the file: with the one value that is neither a
+    // style sheet's text nor a picture (an empty text would come back as the picture of
+    // an <img> of that name, which the layout then reads from the disk).
+    QCOMPARE(sheet.typeId(), QMetaType::QImage);
+    QVERIFY(isNoPicture(sheet.value<QImage>()));
+    QVERIFY(sheet.toString().isEmpty());
 }
 
 // The same page shown again takes the pictures decoded for it; a picture that the next
