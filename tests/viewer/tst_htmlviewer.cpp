@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -28,6 +29,7 @@ private slots:
     void pageShowsNoPictureFromOutside();
     void pageOpensNoOtherFile();
     void pageShownAgainKeepsItsPictures();
+    void deepPageShowsAsText();
     void startSettings();
     void leftClickOnPicture();
     void picturePopup();
@@ -164,6 +166,19 @@ void TestHtmlViewer::pageShownAgainKeepsItsPictures()
     QVERIFY(QFile::remove(file));
     viewer.loadFromString(page);
     QVERIFY(viewer.pictureBitmap(QStringLiteral("kept.png")).isNull());
+}
+
+// A page nested 30,000 deep shows at once, as its text.
+void TestHtmlViewer::deepPageShowsAsText()
+{
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    QElapsedTimer timer;
+    timer.start();
+    viewer.loadFromString(QStringLiteral("<html><body>") + QStringLiteral("<div><b>").repeated(30000)
+                          + QStringLiteral("Deep oak</body></html>"));
+    QCOMPARE(viewer.toPlainText().trimmed(), QStringLiteral("Deep oak"));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHtmlViewer::pageShowsNoPictureFromOutside()
