@@ -21,6 +21,7 @@
 #include "codepage.h"
 #include "exception.h"
 #include "imagerequest.h"
+#include "paths.h"
 #include "richtextpictures.h"
 #include "savefile.h"
 
@@ -32,9 +33,7 @@ namespace {
 // sane size.
 QByteArray helpFile(const QString &folder, const QString &path, qint64 maxBytes = FileIO::MaxReadBytes)
 {
-    const QString realFolder = QDir(folder).canonicalPath();
-    const QString realFile = QFileInfo(path).canonicalFilePath();
-    if (folder.isEmpty() || realFolder.isEmpty() || !realFile.startsWith(realFolder + QLatin1Char('/')))
+    if (Paths::realPathInside(folder, path).isEmpty())
         return QByteArray();
     try {
         return FileIO::readAll(path, maxBytes);
