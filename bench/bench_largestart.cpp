@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,7 +34,7 @@ extern char **environ;
 namespace {
 
 constexpr int MaterialCount = 50000;
-constexpr int Pairs = 7;
+constexpr int Pairs = 11;
 constexpr unsigned SecondsAllowed = 120;
 
 std::unique_ptr<QTemporaryDir> folder;
@@ -86,21 +87,31 @@ double startMilliseconds(const QString &name)
     envp.push_back(nullptr);
     char *argv[] = {const_cast<char *>(program.constData()), nullptr};
 
+    // Spawned (not forked), so that the size of this process adds nothing to a start.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(SecondsAllowed); // a program that never paints is ended
-        const int devNull = ::open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        execve(argv[0], argv, envp.data());
-        _exit(127);
-    }
-    if (pid < 0)
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            break;
+        if (ended < 0)
+            return -1;
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(SecondsAllowed)) {
+            kill(pid, SIGKILL); // a program that never paints
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        usleep(200);
+    }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
