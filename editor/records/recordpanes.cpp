@@ -56,8 +56,8 @@ public:
     static constexpr int Type = QListWidgetItem::UserType + 1;
 
     MaterialRow(const QString &text, TXMaterial *material, bool checked)
-        : QListWidgetItem(nullptr, Type), m_text(text), m_material(material),
-          m_checked(checked ? Qt::Checked : Qt::Unchecked)
+        : QListWidgetItem(nullptr, Type), m_checked(checked ? Qt::Checked : Qt::Unchecked), m_text(text),
+          m_material(material)
     {
         setFlags(flags() | Qt::ItemIsUserCheckable);
     }
@@ -116,9 +116,9 @@ public:
     QListWidgetItem *clone() const override { return new MaterialRow(*this); }
 
 private:
+    Qt::CheckState m_checked; // first: it fills the end of the item's own fields
     QString m_text;
     TXMaterial *m_material;
-    Qt::CheckState m_checked;
 };
 
 TXMaterial *materialOf(const QListWidgetItem *item)
