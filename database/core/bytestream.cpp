@@ -170,12 +170,12 @@ ByteReader::Slice ByteReader::readStringSlice()
             // A long text has storage of its own, as large as the text.
             std::shared_ptr<char[]> own(new char[size_t(length)]);
             std::memcpy(own.get(), current(), size_t(length));
-            slice = Slice{std::move(own), nullptr, length};
+            const char *data = own.get();
+            slice = Slice{std::move(own), data, length};
         } else {
             if (m_storeFree < length) {
                 // A new chunk, no larger than the rest of the bytes, which hold every text
-                // still to come. The last chunk's free end is never written, so it takes
-                // no memory.
+                // still to come (the free end of the last chunk is never written to).
                 const qsizetype chunk = qsizetype(qMin<qint64>(kStoreChunk, m_size - m_pos));
                 m_store.reset(new char[size_t(chunk)]);
                 m_storeFree = chunk;
@@ -187,8 +187,6 @@ ByteReader::Slice ByteReader::readStringSlice()
             m_storeFree -= length;
             slice = Slice{m_store, at, length};
         }
-        if (!slice.data)
-            slice.data = slice.storage.get();
     }
     m_pos += length;
     return slice;
