@@ -13,6 +13,7 @@
 #include "editorshell.h"
 #include "pageediting.h"
 #include "helprouter.h"
+#include "htmlnesting.h"
 #include "imagerequest.h"
 #include "listfill.h"
 #include "listpick.h"
@@ -832,7 +833,8 @@ void RecordPanes::ShowEmptyRecord(int GroupID)
 
 void RecordPanes::ShowInfoPage(const QString &Page)
 {
-    viewer->setHtml(Page);
+    // A page nested too deeply for Qt's reader shows as its text.
+    viewer->setHtml(HtmlNesting::bounded(Page));
     // The page editor is filled when an edit begins; while editing it shows the page too.
     if (editing()) {
         m_page.setPage(Page);
