@@ -436,6 +436,72 @@ private slots:
         QVERIFY(w.Modified);
     }
 
+    // With "[Data] path" naming a folder of another name, "../data/..." leads into a sibling
+    // folder named "data": refused. A database file of the data folder that is a link to a
+    // file elsewhere is neither opened nor saved over; the file elsewhere stays as it was.
+    void databasesStayInTheRealDataFolder()
+    {
+        Setup s;
+        const QString materials = s.sandbox.programFolder() + QStringLiteral("materials/");
+        QVERIFY(QDir().mkpath(materials));
+        s.sandbox.writeIni("[Data]\npath=" + materials.toUtf8() + "\n");
+        s.sandbox.writeFile(materials + QStringLiteral("masterDB.mdx"), sampleDatabaseBytes(5, 10));
+        s.sandbox.writeFile(materials + QStringLiteral("a.mdx"), sampleDatabaseBytes(1, 1));
+        const QString secret = s.sandbox.dataPath(QStringLiteral("secret.mdx"));
+        s.sandbox.writeFile(secret, sampleDatabaseBytes(1, 2));
+        const QString outside = s.sandbox.programFolder() + QStringLiteral("outside.mdx");
+        s.sandbox.writeFile(outside, sampleDatabaseBytes(2, 3));
+        QVERIFY(QFile::link(outside, materials + QStringLiteral("link.mdx")));
+        TAliasManager aliases;
+        aliases.Add(QStringLiteral("Secret"), QStringLiteral("../data/secret.mdx"));
+        aliases.Add(QStringLiteral("Link"), QStringLiteral("link.mdx"));
+        aliases.Add(QStringLiteral("A"), QStringLiteral("a.mdx"));
+        aliases.SaveToFile(materials + QStringLiteral("DB.dfg"));
+        const QByteArray secretBytes = EditorSandbox::readFile(secret);
+        const QByteArray outsideBytes = EditorSandbox::readFile(outside);
+
+        TestEditor w;
+        QCOMPARE(w.Ctx.DataDir, materials);
+        QCOMPARE(w.currentFile(), materials + QStringLiteral("masterDB.mdx"));
+        s.prompter.clear();
+        w.LoadNewDatabase(w.Databases1->actions().at(0));
+        QCOMPARE(s.prompter.texts(),
+                 QStringList{QStringLiteral("The database file name \"../data/secret.mdx\" does not name a file in "
+                                            "the data folder \"%1\".").arg(materials)});
+        w.LoadNewDatabase(w.Databases1->actions().at(1));
+        QCOMPARE(s.prompter.last().text,
+                 QStringLiteral("The database file name \"link.mdx\" leads through a link out of the data folder \"%1\".")
+                     .arg(materials));
+        QCOMPARE(w.Ctx.Materials.Count(), 10);
+        QCOMPARE(w.currentFile(), materials + QStringLiteral("masterDB.mdx"));
+
+        // Opened by its name in the data folder: refused all the same.
+        s.prompter.clear();
+        s.chooser.answer(materials + QStringLiteral("link.mdx"));
+        w.Open1Click();
+        const QString linkRefused = QStringLiteral("The file \"%1\" leads through a link out of the data folder \"%2\".")
+                                        .arg(materials + QStringLiteral("link.mdx"), materials);
+        QCOMPARE(s.prompter.texts(), QStringList{linkRefused});
+        QCOMPARE(w.Ctx.Materials.Count(), 10);
+
+        // A file loaded through its alias that has become such a link since is not saved over.
+        w.LoadNewDatabase(w.Databases1->actions().at(2));
+        QCOMPARE(w.Ctx.Materials.Count(), 1);
+        const QString a = materials + QStringLiteral("a.mdx");
+        QVERIFY(QFile::remove(a));
+        QVERIFY(QFile::link(outside, a));
+        s.prompter.clear();
+        w.Modified = true;
+        w.Save1Click();
+        QCOMPARE(s.prompter.texts(),
+                 QStringList{QStringLiteral("The file \"%1\" leads through a link out of the data folder \"%2\".")
+                                 .arg(a, materials)});
+        QVERIFY(w.Modified);
+        QVERIFY(QFileInfo(a).isSymLink());
+        QCOMPARE(EditorSandbox::readFile(secret), secretBytes);
+        QCOMPARE(EditorSandbox::readFile(outside), outsideBytes);
+    }
+
     // Opening another database with unsaved changes asks first: Cancel keeps everything
     // (no file dialog), Yes saves the changes before the other database is loaded.
     void openAsksAboutUnsavedChanges()

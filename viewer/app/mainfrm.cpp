@@ -404,7 +404,10 @@ void TMainFrm::InitDatabases()
 {
     // One step: the first error ends it, is shown, and start-up goes on.
     try {
-        Ctx.Aliases->LoadFromFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
+        const QString aliases = Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg"));
+        Ctx.Aliases->Clear();
+        CheckDataFolderPath(Ctx.DataDir, aliases);
+        Ctx.Aliases->LoadFromFile(aliases);
         m_browse->BuildDatabasesMenu();
         const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
         if (Paths::fileExists(master)) {
@@ -414,7 +417,7 @@ void TMainFrm::InitDatabases()
             Ctx.LoadedDatabase = -1;
             for (int i = 0; i < Ctx.Aliases->Count(); ++i) {
                 const QString fileName = Ctx.Aliases->FileName(i);
-                if (IsAliasFileName(fileName) && AliasFilePath(Ctx.DataDir, fileName) == master) {
+                if (IsAliasFileName(Ctx.DataDir, fileName) && AliasFilePath(Ctx.DataDir, fileName) == master) {
                     Ctx.LoadedDatabase = i;
                     break;
                 }

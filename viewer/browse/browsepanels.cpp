@@ -409,7 +409,7 @@ void BrowsePanels::N8point1Click(int tag)
 
 void BrowsePanels::ViewerImageClick(const QString &filePath)
 {
-    guarded(m_window.frame(), [&] { ShowBigPicture(filePath, m_window.frame()); });
+    guarded(m_window.frame(), [&] { ShowBigPicture(m_ctx.ImagesDir, filePath, m_window.frame()); });
 }
 
 QList<int> BrowsePanels::panelWidths() const
