@@ -12,6 +12,7 @@
 #include "errorguard.h"
 #include "filechooser.h"
 #include "helprouter.h"
+#include "htmlnesting.h"
 #include "imagerequest.h"
 #include "mdxfilename.h"
 #include "pageeditor.h"
@@ -156,7 +157,9 @@ void PageTools::prepare()
 
 void PageTools::setPage(const QString &Html)
 {
-    RTEditor->setHtml(Html);
+    // A page nested too deeply for Qt's reader is edited as its text; stored again only
+    // when the user changes it.
+    RTEditor->setHtml(HtmlNesting::bounded(Html));
     RTEditor->document()->setModified(false);
 }
 

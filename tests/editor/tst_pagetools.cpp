@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -415,6 +416,22 @@ private slots:
         QVERIFY(!shown(e.w->RTEditor, source));
         e.w->CancelBtn->trigger();
         QVERIFY(!shown(e.w->viewer, source));
+    }
+
+    // A page nested 30,000 deep opens at once, as its text in the page editor and the
+    // viewer; an edit that leaves it as it is keeps it byte for byte.
+    void deepPage()
+    {
+        const QString page = QStringLiteral("<html><body>") + QStringLiteral("<div>").repeated(30000)
+                             + QStringLiteral("Deep oak</body></html>");
+        QElapsedTimer timer;
+        timer.start();
+        PageEdit e(page);
+        QVERIFY(e.w->RTEditor->toPlainText().contains(QStringLiteral("Deep oak")));
+        e.w->PostBtn->trigger();
+        QCOMPARE(e.material()->InfoPage.text(), page);
+        QVERIFY(e.w->viewer->toPlainText().contains(QStringLiteral("Deep oak")));
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // A selected picture's corner keeps the aspect ratio: one just inserted, and one of a
