@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <malloc.h>
+
 class TestDatabaseFiles : public QObject
 {
     Q_OBJECT
@@ -43,8 +45,56 @@ class TestDatabaseFiles : public QObject
         }
     }
 
+    // Bytes of the heap in use.
+    static qint64 heapInUse()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    }
+
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // Listing the materials of a large database costs far less than the materials
+    // themselves: the window holds less than 1.6 times what the loaded records take (a
+    // list row that kept its text, tick and material as variants took more than they do).
+    void largeDatabaseListedInLittleMemory()
+    {
+        Setup s;
+        TConfiguration config;
+        config.AddGroup(1, QStringLiteral("Group"), {});
+        TMaterialList materials;
+        for (int i = 0; i < 20000; ++i) {
+            auto m = std::make_unique<TXMaterial>();
+            m->Name = QStringLiteral("Material %1").arg(i);
+            m->GroupID = 1;
+            materials.Add(std::move(m));
+        }
+        const QString path = s.sandbox.dataPath(QStringLiteral("large.mdx"));
+        DatabaseFile::save(path, config, materials);
+        materials.Clear();
+
+        TestEditor w;
+        w.show();
+        // Once loaded and shown, every part of the window that is made on first use is there.
+        w.files->LoadDatabase(path);
+        QCoreApplication::processEvents();
+        w.files->LoadDatabase(s.master);
+        QCoreApplication::processEvents();
+        qint64 start = heapInUse();
+        qint64 records = 0;
+        {
+            const TLoadedDatabase db = DatabaseFile::load(path);
+            records = heapInUse() - start;
+        }
+        start = heapInUse();
+        w.files->LoadDatabase(path);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.MatListbox->count(), 20000);
+        const qint64 window = heapInUse() - start;
+        QVERIFY2(window < records * 16 / 10,
+                 qPrintable(QStringLiteral("%1 bytes for records of %2").arg(window).arg(records)));
+    }
 
     void extensionRule_data()
     {

@@ -1,4 +1,5 @@
 #include "alias.h"
+#include "browselists.h"
 #include "browsepanels.h"
 #include "configuration.h"
 #include "cutlistview.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -158,6 +160,7 @@ private slots:
     void dataFolderLinksLeadingOutAreNotRead();
     void failedDatabaseLoadChangesNothing();
     void groupsAndSizeButtons();
+    void panelsFitTheWidestTexts();
     void keyboardMovesThroughLists();
     void viewerOptionTicks();
     void skins();
@@ -836,6 +839,43 @@ void TestMainFrm::groupsAndSizeButtons()
     frm.browse()->SelectGroup(0);
     QCOMPARE(frm.browse()->MatListbox->count(), 4);
     QVERIFY(!frm.AVLabelAction->isVisible());
+}
+
+void TestMainFrm::panelsFitTheWidestTexts()
+{
+    // Names whose length is no guide to their width, some out of stock (drawn in italics):
+    // the left column is as wide as the widest name measured in the face it is drawn in.
+    TConfiguration config;
+    config.AddGroup(5, QStringLiteral("Hardwoods"));
+    TMaterialList materials;
+    const QList<QPair<QString, bool>> names = {{"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", true},
+                                               {"WWWWWWWWWWWWWWWWWWWW", false},
+                                               {"Oak", true},
+                                               {"MMMMMMMMMMMMMMMMMMMM", true},
+                                               {"AVAVAVAVAVAVAVAVAVAVA", false}};
+    for (const auto &[name, available] : names) {
+        auto m = std::make_unique<TXMaterial>();
+        m->Name = name;
+        m->GroupID = 5;
+        m->Available = available;
+        materials.Add(name, std::move(m));
+    }
+    writeFile(dataDir() + "masterDB.mdx", DatabaseFile::serialize(config, materials));
+
+    TMainFrm frm;
+    QListWidget *list = frm.browse()->MatListbox;
+    QCOMPARE(list->count(), names.size());
+    QFont italic = list->font();
+    italic.setItalic(true);
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const bool drawnItalic = !list->item(i)->data(AvailableRole).toBool();
+        widest = qMax(widest, QFontMetrics(drawnItalic ? italic : list->font()).horizontalAdvance(list->item(i)->text()));
+    }
+    QCOMPARE(frm.browse()->panelWidths().at(0), listWidthFor(list, widest));
+    // Within a smaller room the column takes all of it.
+    const int most = listWidthFor(list, widest / 2);
+    QVERIFY(frm.browse()->panelWidths(most).at(0) >= most);
 }
 
 void TestMainFrm::keyboardMovesThroughLists()
