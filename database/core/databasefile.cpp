@@ -89,7 +89,7 @@ TLoadedDatabase parseRecords(ByteReader &reader)
 TLoadedDatabase load(const QString &path)
 {
     // The file is read piece by piece as the records are parsed, straight into the
-    // reader's buffer: it is never held whole beside the texts made from it.
+    // reader's buffer, rather than read whole before the parsing starts.
     const std::unique_ptr<QFile> opened = FileIO::openForReading(path, FileIO::MaxReadBytes, true);
     QFile &file = *opened;
     const QByteArray header = file.read(kHeaderSize);

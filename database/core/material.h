@@ -52,7 +52,7 @@ public:
     // The text; where a text is wanted, the page reads as its text.
     QString text() const;
     operator QString() const { return text(); }
-    // Characters, which are the bytes it takes in code page 1252.
+    // The bytes of a page read (one per character); the UTF-16 code units of a page given as text.
     qsizetype size() const { return m_bytes ? m_size : m_text.size(); }
     bool isEmpty() const { return size() == 0; }
     friend bool operator==(const TInfoPage &a, const TInfoPage &b) { return a.equals(b); }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <SimpleIni.h>
@@ -180,13 +181,15 @@ bool IniFile::exists() const
 
 QString IniFile::decode(const QByteArray &bytes)
 {
-    if (Cp1252::isValidUtf8(bytes)) {
-        QString text = QString::fromUtf8(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
+    // Windows Notepad starts its "Unicode" files with a UTF-16 mark and its UTF-8 files with
+    // a UTF-8 mark, also when what follows was typed in code page 1252.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                             QStringConverter::Flag::Stateless);
+        return utf16(QByteArrayView(bytes).sliced(2));
     }
-    return Cp1252::toUnicode(bytes);
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    return Cp1252::isValidUtf8(text) ? QString::fromUtf8(text) : Cp1252::toUnicode(text);
 }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const

@@ -11,7 +11,9 @@
 // - integers are decimal; a value that is not a number gives the caller's default;
 //   Booleans are integers where any value but 0 is true, written "1" or "0";
 // - the file is read as UTF-8, or as code page 1252 when it is not valid UTF-8 (older files
-//   hold the pound sign as the byte 0xA3); it is written as UTF-8, atomically;
+//   hold the pound sign as the byte 0xA3), after a UTF-8 byte-order mark; a file that starts
+//   with a UTF-16 byte-order mark (either byte order) is UTF-16. It is written as UTF-8
+//   without a mark, atomically;
 // - writing a key changes only that key's line (or adds one) and keeps every other line
 //   as it stands; the file and the section are created when missing.
 //
@@ -35,8 +37,9 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
-    // The text of a settings file as the reader sees it: UTF-8 (a leading byte-order mark
-    // dropped) when bytes are valid UTF-8, else code page 1252.
+    // The text of a settings file as the reader sees it: UTF-16 after a UTF-16 byte-order
+    // mark; else, after a UTF-8 byte-order mark (dropped), UTF-8 when the bytes are valid
+    // UTF-8 and code page 1252 when they are not.
     static QString decode(const QByteArray &bytes);
 
 private:

@@ -40,11 +40,17 @@ QString encodedKind(const QByteArray &bytes)
     return QString();
 }
 
+// One name for each picture as it is stored: the same bytes read with other sizes (a
+// metafile's \picw, \pich and goal size) are a picture of their own, so that each keeps
+// the sizes it was read with.
 QString nameFor(const Stored &picture)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(picture.kind.toLatin1());
     hash.addData(QByteArray::number(picture.kindParam));
+    for (const int size : {picture.pictureSize.width(), picture.pictureSize.height(), picture.goalSize.width(),
+                           picture.goalSize.height()})
+        hash.addData(QByteArray::number(size) + ' ');
     hash.addData(picture.data);
     return Prefix + QString::fromLatin1(hash.result().toHex().left(24));
 }
@@ -97,7 +103,6 @@ QString addEncoded(QTextDocument &doc, const QByteArray &bytes, QSize *naturalSi
     if (picture.kind.isEmpty() || bytes.size() > MaxPictureBytes)
         return QString();
     picture.data = bytes;
-    const QString name = nameFor(picture);
     {
         QBuffer buffer;
         buffer.setData(bytes);
@@ -105,6 +110,7 @@ QString addEncoded(QTextDocument &doc, const QByteArray &bytes, QSize *naturalSi
         QImageReader reader(&buffer);
         picture.pictureSize = reader.size();
     }
+    const QString name = nameFor(picture);
     if (naturalSize)
         *naturalSize = picture.pictureSize;
     if (!isStored(doc, name)) {

@@ -38,7 +38,8 @@ Decoded decodeEncoded(QTextDocument &doc, const PictState &pict)
 
 // Whether an uncompressed device-independent bitmap holds every pixel row its header
 // promises. Qt's reader leaves the rows it does not find as they were allocated, so a
-// cut-off bitmap would show (and save) whatever memory held before.
+// cut-off bitmap would show (and save) whatever memory held before. A header whose sizes
+// overflow promises more than any data holds.
 bool pixelRowsComplete(const QByteArray &dib, quint32 headerSize, quint32 compression, qint64 pixelsAt)
 {
     if (compression != 0 && compression != 3)
@@ -61,8 +62,27 @@ bool pixelRowsComplete(const QByteArray &dib, quint32 headerSize, quint32 compre
     }
     if (width <= 0 || bits == 0)
         return true; // not a picture Qt reads at all
-    const qint64 stride = (width * bits + 31) / 32 * 4;
-    return pixelsAt + stride * std::abs(height) <= dib.size();
+    qint64 rowBits, rows, end;
+    if (__builtin_mul_overflow(width, bits, &rowBits) || __builtin_add_overflow(rowBits, 31, &rowBits))
+        return false;
+    const qint64 stride = rowBits / 32 * 4;
+    if (__builtin_mul_overflow(stride, std::abs(height), &rows) || __builtin_add_overflow(pixelsAt, rows, &end))
+        return false;
+    return end <= dib.size();
+}
+
+// pixels scaled by percent, rounded to whole pixels; false when that does not fit an int.
+bool scaledPixels(int pixels, int percent, int *out)
+{
+    qint64 scaled;
+    if (__builtin_mul_overflow(qint64(pixels), qint64(percent), &scaled)
+        || __builtin_add_overflow(scaled, 50, &scaled))
+        return false;
+    scaled /= 100;
+    if (scaled > INT_MAX)
+        return false;
+    *out = int(scaled);
+    return true;
 }
 
 // A device-independent bitmap without its file header.
@@ -78,7 +98,9 @@ Decoded decodeDeviceIndependent(QTextDocument &doc, const PictState &pict)
     };
     auto le16 = [&dib](int at) { return quint32(quint8(dib[at])) | quint32(quint8(dib[at + 1])) << 8; };
     const quint32 headerSize = le32(0);
-    const quint32 bits = dib.size() >= 16 ? le16(14) : 0;
+    if (headerSize < 12 || headerSize > 124)
+        return out; // no header Qt reads
+    const quint32 bits = le16(14);
     const quint32 compression = headerSize >= 20 ? le32(16) : 0;
     quint32 colours = headerSize >= 36 ? le32(32) : 0;
     if (colours == 0 && bits <= 8)
@@ -94,7 +116,7 @@ Decoded decodeDeviceIndependent(QTextDocument &doc, const PictState &pict)
             bmp.append(char((v >> (8 * i)) & 0xFF));
     bmp.append(dib);
     QImage image;
-    if (headerSize >= 12 && headerSize <= 124 && image.loadFromData(bmp, "BMP")) {
+    if (image.loadFromData(bmp, "BMP")) {
         out.natural = image.size();
         out.name = RichTextPictures::addImage(doc, image);
     }
@@ -142,14 +164,17 @@ Decoded keepRaw(QTextDocument &doc, const PictState &pict)
     stored.data = pict.data;
     stored.pictureSize = QSize(pict.picw, pict.pich);
     stored.goalSize = QSize(std::max(0, pict.goalw), std::max(0, pict.goalh));
-    // \picw and \pich of a metafile are hundredths of a millimetre.
+    // \picw and \pich of a metafile are hundredths of a millimetre (at most 81 million
+    // pixels); shown at a goal size (twips) or at the natural size, scaled. A picture whose
+    // shown size does not fit an int is dropped.
     out.natural = QSize(qRound(std::max(0, pict.picw) * 96.0 / 2540.0), qRound(std::max(0, pict.pich) * 96.0 / 2540.0));
-    const double sx = std::clamp(pict.scalex, 1, 10000) / 100.0;
-    const double sy = std::clamp(pict.scaley, 1, 10000) / 100.0;
-    QSize display = pict.goalw > 0 && pict.goalh > 0
-                        ? QSize(qRound(px(pict.goalw) * sx), qRound(px(pict.goalh) * sy))
-                        : QSize(qRound(out.natural.width() * sx), qRound(out.natural.height() * sy));
-    out.name = RichTextPictures::addRaw(doc, stored, display);
+    const bool goal = pict.goalw > 0 && pict.goalh > 0;
+    const QSize base = goal ? QSize(qRound(px(pict.goalw)), qRound(px(pict.goalh))) : out.natural;
+    int w = 0, h = 0;
+    if (!scaledPixels(base.width(), std::clamp(pict.scalex, MinPictureScale, MaxPictureScale), &w)
+        || !scaledPixels(base.height(), std::clamp(pict.scaley, MinPictureScale, MaxPictureScale), &h))
+        return Decoded();
+    out.name = RichTextPictures::addRaw(doc, stored, QSize(w, h));
     return out;
 }
 
@@ -249,8 +274,8 @@ void Reader::finishPicture()
         pict.goalw = std::min(m_shape.rect.right() - m_shape.rect.left(), MaxPictureTwips);
         pict.goalh = std::min(m_shape.rect.bottom() - m_shape.rect.top(), MaxPictureTwips);
     }
-    const double sx = std::clamp(pict.scalex, 1, 10000) / 100.0;
-    const double sy = std::clamp(pict.scaley, 1, 10000) / 100.0;
+    const double sx = std::clamp(pict.scalex, MinPictureScale, MaxPictureScale) / 100.0;
+    const double sy = std::clamp(pict.scaley, MinPictureScale, MaxPictureScale) / 100.0;
     double w = pict.goalw > 0 ? px(pict.goalw) : decoded.natural.width();
     double h = pict.goalh > 0 ? px(pict.goalh) : decoded.natural.height();
     w = std::clamp(w * sx, 1.0, double(MaxDisplayPixels));

@@ -30,9 +30,6 @@ class QTextList;
 
 namespace Rtf::Reading {
 
-constexpr int MaxDisplayPixels = 20000;
-constexpr int MaxPictureTwips = MaxDisplayPixels * int(TwipsPerPixel); // a picture's goal size
-
 inline int clampTwips(int v) { return std::clamp(v, -MaxTwips, MaxTwips); }
 inline double px(int twips) { return twips / TwipsPerPixel; }
 

@@ -17,13 +17,33 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
 
 namespace Rtf {
 
 namespace {
 
-int twips(double pixels) { return int(std::lround(pixels * TwipsPerPixel)); }
+int twips(double pixels)
+{
+    return int(std::lround(std::clamp(pixels * TwipsPerPixel, double(INT_MIN), double(INT_MAX))));
+}
+
+// The goal size (twips) and the scale (percent) that show a picture at shown pixels: the
+// goal it was read with when a scale the reader takes gives the shown size against it to
+// half a twip, else the shown size itself.
+std::pair<int, int> goalAndScale(int storedGoal, double shown)
+{
+    int goal = storedGoal > 0 ? storedGoal : twips(shown);
+    int scale = goal > 0 ? int(std::lround(shown * TwipsPerPixel * 100.0 / goal)) : 0;
+    if (scale < MinPictureScale || scale > MaxPictureScale
+        || std::abs(goal * (scale / 100.0) - shown * TwipsPerPixel) > 0.5) {
+        goal = std::max(1, twips(shown));
+        scale = int(std::lround(shown * TwipsPerPixel * 100.0 / goal));
+    }
+    return {goal, scale};
+}
 
 struct CharOut {
     int font = 0;
@@ -288,6 +308,9 @@ void Writer::writePicture(QByteArray &out, const QTextImageFormat &format)
         h = natural.height() * w / natural.width();
     if (!format.hasProperty(QTextFormat::ImageWidth) && natural.height() > 0)
         w = natural.width() * h / natural.height();
+    // The sizes the reader shows a picture at.
+    w = std::clamp(w, 1.0, double(MaxDisplayPixels));
+    h = std::clamp(h, 1.0, double(MaxDisplayPixels));
 
     out += "{";
     word(out, "pict");
@@ -305,12 +328,10 @@ void Writer::writePicture(QByteArray &out, const QTextImageFormat &format)
             word(out, kind.constData());
         word(out, "picw", stored.pictureSize.width());
         word(out, "pich", stored.pictureSize.height());
-        const int gw = stored.goalSize.width() > 0 ? stored.goalSize.width() : std::max(1, twips(w));
-        const int gh = stored.goalSize.height() > 0 ? stored.goalSize.height() : std::max(1, twips(h));
+        const auto [gw, sx] = goalAndScale(stored.goalSize.width(), w);
+        const auto [gh, sy] = goalAndScale(stored.goalSize.height(), h);
         word(out, "picwgoal", gw);
         word(out, "pichgoal", gh);
-        const int sx = int(std::lround(w * 1500.0 / gw));
-        const int sy = int(std::lround(h * 1500.0 / gh));
         if (sx != 100)
             word(out, "picscalex", sx);
         if (sy != 100)

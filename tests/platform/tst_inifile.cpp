@@ -6,6 +6,37 @@
 #include "inifile.h"
 #include "specialfiles.h"
 
+namespace {
+
+// text as Windows Notepad saves it: "utf-8" and "utf-16le"/"utf-16be" with their
+// byte-order marks ("utf-8" holding code page 1252 bytes where text has them).
+QByteArray notepad(const char *encoding, const QByteArray &text)
+{
+    const QString unicode = QString::fromLatin1(text);
+    if (qstrcmp(encoding, "utf-8") == 0)
+        return "\xEF\xBB\xBF" + text;
+    const bool le = qstrcmp(encoding, "utf-16le") == 0;
+    QStringEncoder encoder(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(encoder(unicode));
+}
+
+// How many lines of text (UTF-8) start the section name (without regard to case): "[",
+// the name, "]", blanks allowed around each, anything after; a NUL ends a line's text.
+int sectionCount(const QByteArray &text, const QByteArray &name)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    int count = 0;
+    for (QString line : QString::fromUtf8(text).split(breaks)) {
+        line = line.left(line.indexOf(QChar(0))).trimmed();
+        const qsizetype end = line.indexOf(u']');
+        count += line.startsWith(u'[') && end > 0
+                 && line.mid(1, end - 1).trimmed().compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0;
+    }
+    return count;
+}
+
+} // namespace
+
 class TestIniFile : public QObject
 {
     Q_OBJECT
@@ -57,6 +88,16 @@ private slots:
         QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF[currency]\nmoney1=\xE2\x82\xAC\n")
                                          << "currency" << "money1" << QStringLiteral("\u20AC");
         QTest::newRow("crlf") << QByteArray("[currency]\r\nmoney1=$\r\nmoney2=c\r\n") << "currency" << "money2" << "c";
+        // Notepad's files: a mark before code page 1252 text, and UTF-16 in both orders.
+        const QByteArray windows("[use password]\r\nUPW=1\r\n[currency]\r\nmoney1=\xA3\r\n");
+        for (const char *encoding : {"utf-8", "utf-16le", "utf-16be"}) {
+            QTest::addRow("%s mark, first section", encoding) << notepad(encoding, windows) << "use password" << "UPW" << "1";
+            QTest::addRow("%s mark, pound sign", encoding) << notepad(encoding, windows) << "currency" << "money1"
+                                                           << QStringLiteral("\u00A3");
+        }
+        QTest::newRow("utf-16 mark alone") << QByteArray("\xFF\xFE") << "use password" << "UPW" << def;
+        QTest::newRow("utf-16 cut in a character")
+            << notepad("utf-16le", "[Data]\r\npath=/d/\r\n").chopped(1) << "Data" << "path" << "/d/";
         QTest::newRow("quoted value") << QByteArray("[Data]\npath=\"/a b/\"\n") << "Data" << "path" << "/a b/";
         QTest::newRow("first of two lines") << QByteArray("[currency]\nmoney1=A\nmoney1=B\n")
                                             << "currency" << "money1" << "A";
@@ -152,6 +193,12 @@ private slots:
         QTest::newRow("code page 1252 file becomes utf-8")
             << QByteArray("[currency]\nmoney1=\xA3\nmoney2=p\n") << "currency" << "money2" << "c"
             << QByteArray("[currency]\nmoney1=\xC2\xA3\nmoney2=c\n");
+        // A file from Windows is written back as the programs write settings: UTF-8 without
+        // a mark, every line kept, no section twice.
+        const QByteArray windows("[use password]\r\nUPW=0\r\n[currency]\r\nmoney1=\xA3\r\n");
+        const QByteArray written("[use password]\r\nUPW=1\r\n[currency]\r\nmoney1=\xC2\xA3\r\n");
+        for (const char *encoding : {"utf-8", "utf-16le", "utf-16be"})
+            QTest::addRow("%s mark", encoding) << notepad(encoding, windows) << "use password" << "UPW" << "1" << written;
         QTest::newRow("empty value") << QByteArray("[currency]\nmoney1=$\n") << "currency" << "money1" << ""
                                      << QByteArray("[currency]\nmoney1=\n");
         QTest::newRow("NUL in another line is kept")
@@ -205,7 +252,7 @@ private slots:
             "[", "[ ", "[a", "[]", "[ ]", "[a]", "[ A ]x", "[b]", "[use password]", "[k=1",
             QByteArray("[a\0]", 4), "k=1", " K = 2 ", "k=", "=x", " = y", "x=\"q\"", "new", ";k=3", "# c",
             QByteArray("k\0=4", 4), QByteArray("\0k=5", 4), QByteArray("x=6\0z", 5), "]", "[[b]]", "k=[a]",
-            "", "  "};
+            "", "  ", "k=\xA3", "[\xA3]"};
         static const char *const breaks[] = {"\n", "\r\n", "\r"};
         static const char *const sections[] = {"a", "b", "use password", "[b", "c"};
         static const char *const keys[] = {"k", "x", "new", "UPW"};
@@ -218,6 +265,9 @@ private slots:
                 text += pieces[random.bounded(int(pieces.size()))];
                 text += breaks[random.bounded(3)];
             }
+            static const char *const encodings[] = {"utf-8", "utf-16le", "utf-16be"};
+            if (random.bounded(3) == 0)
+                text = notepad(encodings[random.bounded(3)], text);
             writeBytes(text);
             IniFile ini(m_path);
             const auto all = [&] {
@@ -238,6 +288,10 @@ private slots:
             QStringList expected = before;
             expected[s * int(std::size(keys)) + k] = value;
             QVERIFY2(all() == expected, text.toPercentEncoding().constData());
+            const QByteArray section(sections[s]);
+            const QByteArray decoded = IniFile::decode(text).toUtf8();
+            QVERIFY2(sectionCount(fileBytes(), section) == std::max(1, sectionCount(decoded, section)),
+                     text.toPercentEncoding().constData());
         }
     }
 

@@ -96,6 +96,18 @@ QString plainBody(const QByteArray &rtf)
     return blocks.join(QLatin1Char('\n'));
 }
 
+// Two dumps of documents (RtfTestDump), compared line by line to show the first difference.
+void compareDumps(const QString &actual, const QString &expected)
+{
+    if (actual == expected)
+        return;
+    const QStringList a = actual.split(QLatin1Char('\n')), e = expected.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
+        if (a[i] != e[i])
+            QFAIL(qPrintable(QStringLiteral("line %1:\n%2\n%3").arg(i).arg(a[i], e[i])));
+    QCOMPARE(a.size(), e.size());
+}
+
 // A document with every feature the writer supports.
 void buildRichDocument(QTextDocument &doc)
 {
@@ -259,9 +271,13 @@ private slots:
     void pageSettingsGiveThePrintedPage();
     void roundTripGivesSameDocumentAndBytes_data();
     void roundTripGivesSameDocumentAndBytes();
+    void writingOwnOutputGivesSameBytes_data();
+    void writingOwnOutputGivesSameBytes();
     void picturesWithFallbacksAreReadOnce_data();
     void picturesWithFallbacksAreReadOnce();
     void metafilesAreWrittenBackUnchanged();
+    void resizedPicturesKeepTheirShownSize_data();
+    void resizedPicturesKeepTheirShownSize();
     void sniffsBlocks_data();
     void sniffsBlocks();
     void readingChangesTheDocumentOnce();
@@ -553,6 +569,7 @@ void TestRtf::roundTripGivesSameDocumentAndBytes_data()
     QTest::newRow("built here") << QString();
     QTest::newRow("LibreOffice") << QStringLiteral("libreoffice.rtf");
     QTest::newRow("older word processor") << QStringLiteral("wordstyle.rtf");
+    QTest::newRow("one picture at several sizes") << QStringLiteral("samepictures.rtf");
     QTest::newRow("empty document") << QStringLiteral("-");
 }
 
@@ -572,18 +589,79 @@ void TestRtf::roundTripGivesSameDocumentAndBytes()
     second.setDefaultFont(QFont(QStringLiteral("Courier New"), 17)); // must not matter
     RichTextExtras secondExtras;
     Rtf::read(first, second, &secondExtras);
-    const QString expected = RtfTestDump::dump(doc);
-    const QString actual = RtfTestDump::dump(second);
-    if (actual != expected) {
-        const QStringList a = actual.split(QLatin1Char('\n')), e = expected.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
-            if (a[i] != e[i])
-                QFAIL(qPrintable(QStringLiteral("line %1:\n%2\n%3").arg(i).arg(a[i], e[i])));
-        QCOMPARE(a.size(), e.size());
-    }
+    compareDumps(RtfTestDump::dump(second), RtfTestDump::dump(doc));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(secondExtras, extras);
     const QByteArray again = Rtf::write(second, secondExtras);
     QCOMPARE(again, first);
+}
+
+// Every test file as it is, and with each of its pictures repeated after itself at other
+// shown sizes (among them sizes that a picture's scale cannot express against the first
+// copy's goal): writing what was read from our own output gives the same bytes, and every
+// scale written is one the reader takes as it is.
+void TestRtf::writingOwnOutputGivesSameBytes_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    const QDir dir(QStringLiteral(TEST_DATA_DIR "/rtf"));
+    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+    QVERIFY(names.size() >= 3);
+    static const QRegularExpression sizing(QStringLiteral(R"(\\pic(?:wgoal|hgoal|scalex|scaley)-?\d+)"));
+    static const char *const sizes[] = {
+        "\\picwgoal15\\pichgoal15",
+        "\\picwgoal30000\\pichgoal15000\\picscalex7\\picscaley3",
+        "\\picwgoal600\\pichgoal300\\picscalex250\\picscaley30",
+        "\\picwgoal1\\pichgoal2\\picscalex10000\\picscaley1",
+        "\\picscalex1\\picscaley9999",
+    };
+    for (const QString &name : names) {
+        const QByteArray data = fixture(name);
+        QTest::newRow(qPrintable(name)) << data;
+        // each picture group followed by copies of itself at the sizes above
+        QByteArray repeated;
+        qsizetype from = 0;
+        for (qsizetype at = data.indexOf("{\\pict"); at >= 0; at = data.indexOf("{\\pict", from)) {
+            qsizetype end = at, depth = 0;
+            for (; end < data.size(); ++end) {
+                if (data[end] == '\\') {
+                    ++end;
+                    continue;
+                }
+                depth += data[end] == '{' ? 1 : data[end] == '}' ? -1 : 0;
+                if (depth == 0)
+                    break;
+            }
+            if (end >= data.size())
+                break;
+            const QString group = QString::fromLatin1(data.mid(at, end + 1 - at)).remove(sizing);
+            repeated += data.mid(from, end + 1 - from);
+            for (const char *size : sizes)
+                repeated += QByteArray("{\\pict") + size + group.mid(6).toLatin1();
+            from = end + 1;
+        }
+        if (from > 0)
+            QTest::newRow(qPrintable(name + QStringLiteral(", pictures repeated"))) << repeated + data.mid(from);
+    }
+}
+
+void TestRtf::writingOwnOutputGivesSameBytes()
+{
+    QFETCH(QByteArray, source);
+    QTextDocument doc;
+    RichTextExtras extras;
+    RichTextBlock::load(source, doc, &extras);
+    const QByteArray first = Rtf::write(doc, extras);
+    QTextDocument again;
+    RichTextExtras againExtras;
+    Rtf::read(first, again, &againExtras);
+    const QByteArray second = Rtf::write(again, againExtras);
+    QCOMPARE(second, first);
+    static const QRegularExpression scale(QStringLiteral(R"(\\picscale[xy](-?\d+))"));
+    for (const QRegularExpressionMatch &m : scale.globalMatch(QString::fromLatin1(first))) {
+        const int percent = m.captured(1).toInt();
+        QVERIFY2(percent >= 1 && percent <= 10000, qPrintable(m.captured(0)));
+    }
 }
 
 void TestRtf::picturesWithFallbacksAreReadOnce_data()
@@ -635,6 +713,50 @@ void TestRtf::metafilesAreWrittenBackUnchanged()
     const QByteArray png = pngBytes(3, 3, Qt::blue);
     Rtf::read("{\\rtf1{\\pict\\pngblip\\picw3\\pich3\\picwgoal90\\pichgoal90 " + png.toHex() + "}}", doc);
     QVERIFY(Rtf::write(doc).contains(png.toHex().left(128)));
+}
+
+// A picture resized in the editor is written at its new size, whatever goal size it was
+// read with; the scale written is one the reader takes as it is.
+void TestRtf::resizedPicturesKeepTheirShownSize_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QSizeF>("shown");
+    const QByteArray emf = "{\\rtf1{\\pict\\emfblip\\picw1000\\pich500\\picwgoal30000\\pichgoal15000 0102}}";
+    const QByteArray png = "{\\rtf1{\\pict\\pngblip " + pngBytes(4, 2, Qt::red).toHex() + "}}";
+    QTest::newRow("metafile, 1 px against a large goal") << emf << QSizeF(1, 1);
+    QTest::newRow("metafile, a third of a pixel") << emf << QSizeF(0.3, 0.3);
+    QTest::newRow("metafile, a little") << emf << QSizeF(15, 7.5);
+    QTest::newRow("metafile, the largest") << emf << QSizeF(20000, 20000);
+    QTest::newRow("PNG, small") << png << QSizeF(1, 2);
+    QTest::newRow("PNG, large") << png << QSizeF(20000, 10000);
+}
+
+void TestRtf::resizedPicturesKeepTheirShownSize()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QSizeF, shown);
+    QTextDocument doc;
+    Rtf::read(rtf, doc);
+    QTextCursor cursor(&doc);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    QTextImageFormat image = cursor.charFormat().toImageFormat();
+    QVERIFY(image.isValid());
+    image.setWidth(shown.width());
+    image.setHeight(shown.height());
+    cursor.setCharFormat(image);
+    const QByteArray written = Rtf::write(doc);
+    static const QRegularExpression scale(QStringLiteral(R"(\\picscale[xy](-?\d+))"));
+    for (const QRegularExpressionMatch &m : scale.globalMatch(QString::fromLatin1(written)))
+        QVERIFY2(m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 10000, qPrintable(m.captured(0)));
+    QTextDocument again;
+    Rtf::read(written, again);
+    const QList<QTextImageFormat> pictures = images(again);
+    QCOMPARE(pictures.size(), 1);
+    const QSizeF expected(std::max(1.0, shown.width()), std::max(1.0, shown.height()));
+    QVERIFY2(std::abs(pictures[0].width() - expected.width()) < 0.05
+                 && std::abs(pictures[0].height() - expected.height()) < 0.05,
+             qPrintable(QStringLiteral("%1 x %2").arg(pictures[0].width()).arg(pictures[0].height())));
+    QCOMPARE(Rtf::write(again), written);
 }
 
 void TestRtf::sniffsBlocks_data()

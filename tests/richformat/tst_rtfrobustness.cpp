@@ -26,6 +26,8 @@ private slots:
     void bitmapsLargerThanAnyPictureAreDropped();
     void bitmapsWithMissingRowsAreDropped_data();
     void bitmapsWithMissingRowsAreDropped();
+    void picturesWhoseSizesOverflowAreDropped_data();
+    void picturesWhoseSizesOverflowAreDropped();
 
 private:
     static QByteArray fixture(const QString &name)
@@ -262,6 +264,49 @@ void TestRtfRobustness::bitmapsWithMissingRowsAreDropped()
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
             count += it.fragment().charFormat().isImageFormat();
     QCOMPARE(count, pictures);
+}
+
+void TestRtfRobustness::picturesWhoseSizesOverflowAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("pictures");
+    // \picw of a metafile is hundredths of a millimetre: 2147483647 is 81 million pixels,
+    // and 10000 % of that does not fit an int.
+    QTest::newRow("metafile scaled past an int")
+        << QByteArray("{\\rtf1{\\pict\\emfblip\\picw2147483647\\pich100\\picscalex10000 0102}}") << 0;
+    QTest::newRow("metafile scaled past an int in height")
+        << QByteArray("{\\rtf1{\\pict\\wmetafile8\\picw100\\pich2147483647\\picscaley10000 0102}}") << 0;
+    QTest::newRow("largest metafile at its own size")
+        << QByteArray("{\\rtf1{\\pict\\emfblip\\picw2147483647\\pich2147483647 0102}}") << 1;
+    QTest::newRow("largest goal at the largest scale")
+        << QByteArray("{\\rtf1{\\pict\\emfblip\\picw10\\pich10\\picwgoal2147483647\\pichgoal2147483647"
+                      "\\picscalex10000\\picscaley10000 0102}}")
+        << 1;
+    // A bitmap whose rows times its height overflow 64 bits promises more than any data.
+    auto dib = [](quint32 width, quint32 height, quint32 bits) {
+        QByteArray header(40, '\0');
+        for (const auto &[at, v] : {std::pair{0, 40u}, {4, width}, {8, height}, {12, 1u}, {14, bits}})
+            for (int i = 0; i < (at >= 12 && at < 16 ? 2 : 4); ++i)
+                header[at + i] = char(v >> (8 * i));
+        return "{\\rtf1{\\pict\\dibitmap0 " + (header + QByteArray(64, '\x11')).toHex() + "}}";
+    };
+    QTest::newRow("bitmap rows overflow") << dib(0x7fffffff, 0x7fffffff, 32) << 0;
+    QTest::newRow("bitmap rows overflow top-down") << dib(0x7fffffff, 0x80000000, 0xffff) << 0;
+    QTest::newRow("bitmap row bits overflow") << dib(0x7fffffff, 1, 0xffff) << 0;
+}
+
+void TestRtfRobustness::picturesWhoseSizesOverflowAreDropped()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, pictures);
+    QTextDocument doc;
+    Rtf::read(rtf, doc);
+    int count = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+            count += it.fragment().charFormat().isImageFormat();
+    QCOMPARE(count, pictures);
+    readAndRewrite(rtf);
 }
 
 QTEST_MAIN(TestRtfRobustness)

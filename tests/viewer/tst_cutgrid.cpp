@@ -94,6 +94,13 @@ QString cell(const TMainFrm &frm, int row, int column)
     return i ? i->text() : QString();
 }
 
+// Whether the grid lets the user edit the cell (its item's flags; no item: not editable).
+bool editable(const TMainFrm &frm, int row, int column)
+{
+    const QTableWidgetItem *i = frm.cutList()->Grid->item(row, column);
+    return i && (i->flags() & Qt::ItemIsEditable);
+}
+
 CutGridDelegate *delegateOf(const TMainFrm &frm)
 {
     return qobject_cast<CutGridDelegate *>(frm.cutList()->Grid->itemDelegate());
@@ -210,7 +217,8 @@ void TestCutGrid::emptyGrid()
     for (QAction *a : {frm.cutList()->grCopy, frm.cutList()->grPrint, frm.cutList()->grClear, frm.cutList()->grEdit, frm.cutList()->grDelete, frm.cutList()->grMoveUp,
                        frm.cutList()->grMoveDown})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(!frm.cutList()->GridCanEditCell(0, 1));
+    for (int column = 0; column < 10; ++column)
+        QVERIFY(!editable(frm, 0, column));
     QCOMPARE(frm.cutList()->grTitle->toPlainText(), QStringLiteral("Enter a title for the cutting list"));
     QCOMPARE(frm.project()->DocState, quint8(0));
     // Columns fit their captions.
@@ -260,15 +268,14 @@ void TestCutGrid::fillShowsRowsAndTotal()
     QCOMPARE(cell(frm, 3, 8), QStringLiteral("Total"));
     QCOMPARE(cell(frm, 3, 9), QStringLiteral("\u00A311.50"));
     QCOMPARE(cell(frm, 3, 0), QString());
-    QVERIFY(frm.cutList()->GridCanEditCell(2, 1));
-    QVERIFY(frm.cutList()->GridCanEditCell(2, 3));
-    QVERIFY(!frm.cutList()->GridCanEditCell(2, 2));
-    QVERIFY(!frm.cutList()->GridCanEditCell(3, 1));
+    // Only the description and the quantity of item rows are edited in place; not the Total row.
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 10; ++column)
+            QCOMPARE(editable(frm, row, column), row < 3 && (column == 1 || column == 3));
     QCOMPARE(frm.cutList()->Grid->item(0, 1)->background().color(), QColor(0xFF, 0xFF, 0xE0));
     QCOMPARE(frm.cutList()->Grid->item(0, 3)->background().color(), QColor(0xFF, 0xFF, 0xE0));
     QVERIFY(frm.cutList()->Grid->item(0, 2)->background().style() == Qt::NoBrush);
     QVERIFY(frm.cutList()->Grid->item(3, 1)->background().style() == Qt::NoBrush);
-    QVERIFY(!(frm.cutList()->Grid->item(3, 3)->flags() & Qt::ItemIsEditable));
     // Emptied again: one empty row.
     frm.Ctx.CuttingList->Clear();
     frm.cutList()->FillCuttingGrid();

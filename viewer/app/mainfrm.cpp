@@ -371,7 +371,6 @@ void TMainFrm::FormCreate(const QString &projectArgument)
     EvalTW->SetupSpelling();
     ReadSettings();
     InitDatabases();
-    // Hints reach AppHint through event() from here on.
     if (!LoadWindowSettings())
         FitToWorkArea();
     InitLayout();

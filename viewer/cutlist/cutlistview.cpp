@@ -470,12 +470,6 @@ void CutListView::SelectGridRow(int row)
     Grid->setEditTriggers(triggers);
 }
 
-bool CutListView::GridCanEditCell(int row, int column) const
-{
-    return (column == DescriptionColumn || column == QuantityColumn) && row >= 0
-        && row < Grid->rowCount() - 1;
-}
-
 void CutListView::UpdateGridButtons()
 {
     const int s = GridSelectedRow();

@@ -73,8 +73,6 @@ public:
     // The grid's whole content as text: header, rows and Total, cells separated by tabs,
     // each row on its own line.
     QString GridText() const;
-    // Editing rule of a cell of the grid (table rows: the header is not a row).
-    bool GridCanEditCell(int row, int column) const;
     // The font dialog of "Grid font" and "Title font" (tests answer it).
     void setFontColourChooser(FontColourChooser chooser) { m_fontColourChooser = std::move(chooser); }
 
@@ -115,8 +113,6 @@ public slots:
     void GridMouseDown();
 
 private:
-    void BuildToolbar();
-    void BuildGrid();
     void grTitleChange();
     void WidenGridColumn(int column, const QString &text, const QWidget *editor);
     // The top row of the grid's selection, counted as table rows (0: first item row).
