@@ -830,6 +830,15 @@ void TestProject::insertTable()
     const QList<QTextLength> widths = table->format().columnWidthConstraints();
     QCOMPARE(widths.size(), 4);
     QCOMPARE(widths.first(), QTextLength(QTextLength::FixedLength, RichTextDialogs::pixelsFromCm(2.0)));
+    // The cursor waits in the first cell: what is typed next goes into the table.
+    QTextCursor cursor = frm->evaluation()->Editor->textCursor();
+    QCOMPARE(cursor.currentTable(), table);
+    QCOMPARE(table->cellAt(cursor).row(), 0);
+    QCOMPARE(table->cellAt(cursor).column(), 0);
+    for (const QAction *command : std::as_const(frm->evaluation()->TableActions))
+        QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+    QTest::keyClicks(frm->evaluation()->Editor, QStringLiteral("Oak"));
+    QCOMPARE(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("Oak"));
 }
 
 void TestProject::olderLayoutKeepsTitleAndFonts()

@@ -703,7 +703,10 @@ void EvaluationView::Table1Click()
                        : QTextLength(QTextLength::PercentageLength, 100.0 / columns));
     }
     format.setColumnWidthConstraints(widths);
-    Editor->textCursor().insertTable(dialog.rows(), columns, format);
+    // The cursor goes into the first cell, so that typing fills the table.
+    QTextCursor cursor = Editor->textCursor();
+    cursor.insertTable(dialog.rows(), columns, format);
+    Editor->setTextCursor(cursor);
 }
 
 // ---------------------------------------------------------------------------------------
