@@ -147,6 +147,8 @@ private slots:
     void editMenuFollowsView();
     void pictureWrapMenu();
     void commandLineProject();
+    void openUpdatesGridButtons_data();
+    void openUpdatesGridButtons();
     void insertPicture();
     void insertTable();
     void olderLayoutKeepsTitleAndFonts();
@@ -750,6 +752,54 @@ void TestProject::commandLineProject()
     QCOMPARE(int(frm.project()->DocState), 2);
     QCOMPARE(int(frm.View), 1);
     QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
+}
+
+void TestProject::openUpdatesGridButtons_data()
+{
+    QTest::addColumn<bool>("reopen");
+    QTest::newRow("Open") << false;
+    QTest::newRow("Re-open") << true;
+}
+
+// Open and Re-open bring the grid's commands up to date, as the command line does: with
+// rows they are there at once, without any they go again.
+void TestProject::openUpdatesGridButtons()
+{
+    QFETCH(bool, reopen);
+    ProjectData data;
+    data.CuttingList->Add(row("Oak"));
+    data.CuttingList->Add(row("Ash"));
+    data.View = 1;
+    writeFile(path("rows.pjx"), ProjectFile::write(data));
+    writeFile(path("empty.pjx"), ProjectFile::write(ProjectData()));
+    auto frm = window();
+    frm->show();
+    CutListView *view = frm->cutList();
+    const QList<QAction *> listCommands{view->grCopy, view->grPrint, view->grClear};
+    const QList<QAction *> rowCommands{view->grEdit, view->grDelete};
+    auto open = [&](const QString &name) {
+        if (reopen) {
+            frm->project()->MRUListClick(path(name));
+        } else {
+            m_files->answer(path(name));
+            frm->project()->Open1Click();
+        }
+    };
+    for (const QAction *command : listCommands + rowCommands)
+        QVERIFY(!command->isEnabled());
+
+    open(QStringLiteral("rows.pjx"));
+    QCOMPARE(frm->Ctx.CuttingList->Count(), 2);
+    for (const QAction *command : listCommands + rowCommands)
+        QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+    QVERIFY(!view->grMoveUp->isEnabled());
+    QVERIFY(view->grMoveDown->isEnabled());
+
+    open(QStringLiteral("empty.pjx"));
+    QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
+    for (const QAction *command : listCommands + rowCommands + QList<QAction *>{view->grMoveUp, view->grMoveDown})
+        QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
+    QVERIFY(m_prompter->isEmpty());
 }
 
 // The evaluation and the search summary show rich text from a project: its style sheets

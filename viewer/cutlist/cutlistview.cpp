@@ -752,6 +752,7 @@ void CutListView::loadFrom(ProjectData &data)
     FillCuttingGrid();
     if (data.HasTitle)
         FitGridToFont();
+    UpdateGridButtons();
 }
 
 void CutListView::clear()
