@@ -159,6 +159,7 @@ private slots:
     void viewerOptionTicks();
     void skins();
     void firstShowingFreesSplashAndSetsUpHelp();
+    void exitWithHelpOpenEndsProgram();
     void doubleClickSelectsWordWithApostrophe_data();
     void doubleClickSelectsWordWithApostrophe();
 
@@ -883,6 +884,30 @@ void TestMainFrm::firstShowingFreesSplashAndSetsUpHelp()
         QVERIFY2(QFile::exists(QDir::cleanPath(TEST_DATA_DIR "/../../../help/viewer/" + page)), qPrintable(page));
     }
     frm.hide();
+}
+
+// File > Exit with the help window open ends the program at once: the help window closes
+// with the main window, the event loop ends, and the re-open list is already on disk.
+void TestMainFrm::exitWithHelpOpenEndsProgram()
+{
+    writeFile(m_dir->path() + "/help/viewer/index.html", "<html><body>Contents</body></html>");
+    TMainFrm frm;
+    frm.show();
+    frm.Contents1Click();
+    QPointer<HelpWindow> help = frm.HelpRouter1->window();
+    QVERIFY(help && help->isVisible());
+    frm.project()->AddToMRU(QStringLiteral("/p/kept.pjx"));
+    m_prompter->answer(Prompter::ResultYes); // "Exit program"
+
+    QTimer::singleShot(0, &frm, [&frm] { frm.Exit1Click(); });
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stillRunning.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!frm.isVisible());
+    QVERIFY(help && !help->isVisible());
+    QCOMPARE(PrefStore("Orvane", "Tarvo").subKey("MRU").readString("1"), QStringLiteral("/p/kept.pjx"));
 }
 
 void TestMainFrm::doubleClickSelectsWordWithApostrophe_data()

@@ -641,6 +641,11 @@ void TMainFrm::closeEvent(QCloseEvent *event)
 void TMainFrm::FormClose()
 {
     SaveWindowSettings();
+    // The program ends now: its help goes with the window, and the re-open list is on
+    // disk at once (the window's destruction writes it again).
+    HelpRouter1->closeWindow();
+    PrefStore key = preferenceKey();
+    m_project->SaveMRU(key);
     m_printing->FooterTemplate.clear();
 }
 
