@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
+
+#include <optional>
+
+class QWidget;
 
 // The Windows fonts that pages, settings and forms name ("Comic Sans MS", "Tahoma",
 // "Arial", "Times New Roman", "Courier New") and the free fonts that stand in for them
@@ -28,5 +33,15 @@ void install();
 // kept as "Nimbus Sans"), and the Windows name for a registered stand-in ("Liberation
 // Sans" is kept as "Arial").
 QString storedFamily(const QString &family);
+
+// The family that a font dialog, which lists installed families only, shows for a family
+// that files and settings name: its registered stand-in where this machine lacks the font
+// itself ("Liberation Sans" for "Arial"), else the family as it is.
+QString shownFamily(const QString &family);
+// Qt's font dialog (scalable fonts) preset to initial through its stand-in. The font
+// chosen comes back under the family to keep: initial's own while the user left the
+// family as the dialog showed it, else storedFamily of the one chosen. Nothing when
+// cancelled.
+std::optional<QFont> askFont(QWidget *parent, const QFont &initial, const QString &title = QString());
 
 } // namespace FontStandIns

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -771,9 +772,11 @@ void TestCutGrid::gridFitsBesidePanels()
 void TestCutGrid::fontDialogKeepsFamilyName_data()
 {
     QTest::addColumn<QString>("family");
-    QTest::newRow("stand-in") << QStringLiteral("Arial");
-    QTest::newRow("stand-in, start-up font") << QStringLiteral("Tahoma");
-    QTest::newRow("not installed") << QStringLiteral("Quarrix Missing Font");
+    QTest::addColumn<QString>("shown"); // empty: whatever the dialog falls back to
+    QTest::newRow("stand-in") << QStringLiteral("Arial") << QStringLiteral("Liberation Sans");
+    QTest::newRow("stand-in, start-up font") << QStringLiteral("Tahoma") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("installed") << QStringLiteral("DejaVu Serif") << QStringLiteral("DejaVu Serif");
+    QTest::newRow("not installed") << QStringLiteral("Quarrix Missing Font") << QString();
 }
 
 void TestCutGrid::fontDialogKeepsFamilyName()
@@ -788,6 +791,13 @@ void TestCutGrid::fontDialogKeepsFamilyName()
     QFont font(family);
     font.setPointSize(12);
     FontColourDialog dialog(nullptr, font, QColor(Qt::black));
+    auto *fonts = dialog.findChild<QFontDialog *>(QStringLiteral("FontDialog"));
+    QVERIFY(fonts);
+    QFETCH(QString, shown);
+    if (!shown.isEmpty())
+        QCOMPARE(fonts->currentFont().family(), shown);
+    QCOMPARE(fonts->currentFont().pointSize(), 12);
+    // OK without a change keeps the font as it was.
     QCOMPARE(dialog.selectedFont().family(), family);
     QCOMPARE(dialog.selectedFont().pointSize(), 12);
 }

@@ -22,9 +22,11 @@ FontColourDialog::FontColourDialog(QWidget *parent, const QFont &initial, const 
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::ScalableFonts
                         | QFontDialog::DontUseNativeDialog);
     m_fonts->setWindowFlags(Qt::Widget);
-    m_fonts->setCurrentFont(initial);
     // The dialog lists the installed families only: a font drawn with a stand-in shows
     // as the stand-in, and its own name is kept unless the user picks another family.
+    QFont shown = initial;
+    shown.setFamily(FontStandIns::shownFamily(initial.family()));
+    m_fonts->setCurrentFont(shown);
     m_initialFamily = initial.family();
     m_shownFamily = m_fonts->currentFont().family();
 
