@@ -44,6 +44,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QtEndian>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -150,6 +151,7 @@ private slots:
     void views_data();
     void views();
     void viewButtons();
+    void formatControlsAllShown();
     void databaseMenu();
     void masterWithoutAliasIsNoAlias();
     void aliasOutsideTheDataFolderLoadsNothing();
@@ -651,6 +653,30 @@ void TestMainFrm::viewButtons()
     frm.CheckViewButtons(5);
     for (QAction *b : {frm.BrowseBtn, frm.CutListBtn, frm.EvalBtn})
         QVERIFY(!b->isChecked());
+}
+
+// At the window's first size on a 1920 x 1080 screen (1387 x 1040), every control of the
+// evaluation's formatting toolbar has its place: none waits behind the toolbar's "»".
+void TestMainFrm::formatControlsAllShown()
+{
+    TMainFrm frm;
+    frm.resize(1387, 1040);
+    frm.show();
+    frm.EvalBtn->trigger();
+    QCOMPARE(frm.View, 2);
+    QCoreApplication::processEvents();
+    for (QToolBar *bar : {frm.FileTB, frm.TextFormatTB}) {
+        const auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(more);
+        QVERIFY2(!more->isVisible(), qPrintable(bar->objectName()));
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QWidget *control = bar->widgetForAction(action);
+            QVERIFY2(control && control->isVisible(), qPrintable(action->objectName() + action->text()));
+            QVERIFY(bar->rect().contains(control->geometry()));
+        }
+    }
 }
 
 void TestMainFrm::databaseMenu()

@@ -358,7 +358,9 @@ void TMainFrm::BuildStatusBar()
 void TMainFrm::wireEvaluation()
 {
     EvalTW->BuildEvaluationCommands({FileTB, TextFormatTB, TableToolbar, View2, Format1, Insert1});
-    // The table toolbar on a row of its own, so that the formatting keeps its room.
+    // The formatting and the table toolbar each on a row of its own, so that every control
+    // of the formatting has room beside the font boxes.
+    insertToolBarBreak(TextFormatTB);
     insertToolBarBreak(TableToolbar);
     connect(EvalTW, &EvaluationView::selectionChanged, this, [this] {
         if (View == ViewEvaluation)
