@@ -152,7 +152,7 @@ private slots:
     void gridFont();
     void titleFont();
     void gridFitsBesidePanels();
-    void printAndCopyHaveOwnIcons();
+    void printCopyAndFontHaveOwnIcons();
     void fontDialogKeepsFamilyName_data();
     void fontDialogKeepsFamilyName();
     void title();
@@ -726,7 +726,7 @@ void TestCutGrid::fontColourDialog()
     QVERIFY(!FontColourDialog::ask(nullptr, font, colour));
 }
 
-void TestCutGrid::printAndCopyHaveOwnIcons()
+void TestCutGrid::printCopyAndFontHaveOwnIcons()
 {
     // Each command its own icon: print and copy never look like save, nor like each other.
     TMainFrm frm;
@@ -747,6 +747,13 @@ void TestCutGrid::printAndCopyHaveOwnIcons()
         QCOMPARE(image(action->icon()), copy);
         QVERIFY(image(action->icon()) != save);
     }
+    // "Set font" shows a font, not the information icon of the style.
+    const QImage font = image(CommandIcons::font());
+    QVERIFY(!font.isNull());
+    QVERIFY(!CommandIcons::bundled(QStringLiteral("preferences-desktop-font")).isNull());
+    QCOMPARE(image(frm.cutList()->grFont->icon()), font);
+    QVERIFY(font != image(frm.style()->standardIcon(QStyle::SP_FileDialogInfoView)));
+    QVERIFY(font != print && font != copy);
 }
 
 void TestCutGrid::gridFitsBesidePanels()

@@ -124,8 +124,7 @@ CutListView::CutListView(ViewerContext &ctx, ViewerWindow &window, const Materia
                                QStringLiteral("Move entry down"), QStyle::SP_ArrowDown);
     connect(grMoveDown, &QAction::triggered, this, [this] { grMoveUpClick(true); });
 
-    grFont = addToolButton(gridToolbar, "grFont", QString(), QStringLiteral("Set font"),
-                           QStyle::SP_FileDialogInfoView);
+    grFont = addToolButton(gridToolbar, "grFont", QString(), QStringLiteral("Set font"), CommandIcons::font());
     grFont->setIconText(QString());
     auto *fontMenu = new QMenu(panel);
     fontMenu->setObjectName(QStringLiteral("grFontMenu"));
