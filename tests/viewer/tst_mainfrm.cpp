@@ -653,6 +653,33 @@ void TestMainFrm::viewButtons()
     frm.CheckViewButtons(5);
     for (QAction *b : {frm.BrowseBtn, frm.CutListBtn, frm.EvalBtn})
         QVERIFY(!b->isChecked());
+
+    // A view shown by a command ("Browse results", Open) and then a button pressed: only
+    // that button stays down, whichever was down before.
+    const QList<QAction *> buttons{frm.BrowseBtn, frm.CutListBtn, frm.EvalBtn};
+    auto down = [&buttons] {
+        QList<int> views;
+        for (const QAction *b : buttons)
+            if (b->isChecked())
+                views << b->data().toInt();
+        return views;
+    };
+    for (int from = 0; from < 3; ++from) {
+        for (int shown = 0; shown < 3; ++shown) {
+            for (int pressed = 0; pressed < 3; ++pressed) {
+                buttons[from]->trigger();
+                frm.showView(shown);
+                QCOMPARE(down(), QList<int>{shown});
+                buttons[pressed]->trigger();
+                QCOMPARE(down(), QList<int>{pressed});
+                QCOMPARE(int(frm.View), pressed);
+            }
+        }
+    }
+    frm.showView(7);
+    QCOMPARE(down(), QList<int>());
+    frm.EvalBtn->trigger();
+    QCOMPARE(down(), QList<int>{2});
 }
 
 // At the window's first size on a 1920 x 1080 screen (1387 x 1040), every control of the

@@ -761,12 +761,17 @@ void TMainFrm::showView(int v)
 
 void TMainFrm::CheckViewButtons(int v)
 {
-    // A view number outside 0 to 2 leaves no button down.
-    ViewButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    BrowseBtn->setChecked(v == 0);
-    CutListBtn->setChecked(v == 1);
-    EvalBtn->setChecked(v == 2);
-    ViewButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    // The group itself lets the button go down, so that it knows which one is down and lets
+    // it come up when another is pressed. A view number outside 0 to 2 leaves no button down.
+    const QList<QAction *> buttons{BrowseBtn, CutListBtn, EvalBtn};
+    for (QAction *button : buttons) {
+        if (button->data().toInt() == v)
+            button->setChecked(true);
+    }
+    for (QAction *button : buttons) {
+        if (button->data().toInt() != v)
+            button->setChecked(false);
+    }
 }
 
 void TMainFrm::BrowseBtnClick(QAction *button)
