@@ -58,24 +58,55 @@ QString shownFamily(const QString &family)
     return family;
 }
 
+QFont shownFont(const QFont &font)
+{
+    QFont shown = font;
+    const QString family = shownFamily(font.family());
+    shown.setFamily(family);
+    const QStringList styles = QFontDatabase::styles(family);
+    if (styles.isEmpty() || styles.contains(QFontDatabase::styleString(shown)))
+        return shown;
+    // Of the family's styles with this weight and slant the plainest (the shortest name:
+    // "Book" before "Condensed").
+    QString best;
+    for (const QString &style : styles) {
+        const QFont candidate = QFontDatabase::font(family, style, 12);
+        if (candidate.weight() != font.weight() || candidate.italic() != font.italic())
+            continue;
+        if (best.isEmpty() || style.size() < best.size())
+            best = style;
+    }
+    if (!best.isEmpty())
+        shown.setStyleName(best);
+    return shown;
+}
+
+QFont keptFont(const QFont &chosen, const QFont &initial, const QString &shownAtStart)
+{
+    QFont kept = chosen;
+    if (chosen.family() == shownAtStart) {
+        kept.setFamily(initial.family());
+        kept.setStyleName(initial.styleName());
+    } else {
+        kept.setFamily(storedFamily(chosen.family()));
+    }
+    return kept;
+}
+
 std::optional<QFont> askFont(QWidget *parent, const QFont &initial, const QString &title)
 {
-    QFont shown = initial;
-    shown.setFamily(shownFamily(initial.family()));
     QFontDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("FontDialog"));
     dialog.setOptions(QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
-    dialog.setCurrentFont(shown);
+    dialog.setCurrentFont(shownFont(initial));
     // A family that the dialog cannot show at all (neither it nor a stand-in installed)
     // shows as another one: left so, the font keeps its own.
     const QString shownAtStart = dialog.currentFont().family();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    QFont chosen = dialog.selectedFont();
-    chosen.setFamily(chosen.family() == shownAtStart ? initial.family() : storedFamily(chosen.family()));
-    return chosen;
+    return keptFont(dialog.selectedFont(), initial, shownAtStart);
 }
 
 } // namespace FontStandIns

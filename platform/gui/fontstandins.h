@@ -38,6 +38,15 @@ QString storedFamily(const QString &family);
 // that files and settings name: its registered stand-in where this machine lacks the font
 // itself ("Liberation Sans" for "Arial"), else the family as it is.
 QString shownFamily(const QString &family);
+// The font that a font dialog is preset to for font: its family as shownFamily, and the
+// style of that family with font's weight and slant (a family whose plain style is not
+// called "Normal" or "Regular", such as "Book", would otherwise show in another style).
+QFont shownFont(const QFont &font);
+// The font to keep from a dialog preset to shownFont(initial) that showed the family
+// shownAtStart: initial's own family and no style name of the stand-in while the user left
+// the family as shown, else the font chosen under storedFamily.
+QFont keptFont(const QFont &chosen, const QFont &initial, const QString &shownAtStart);
+
 // Qt's font dialog (scalable fonts) preset to initial through its stand-in. The font
 // chosen comes back under the family to keep: initial's own while the user left the
 // family as the dialog showed it, else storedFamily of the one chosen. Nothing when

@@ -780,10 +780,12 @@ void TestCutGrid::fontDialogKeepsFamilyName_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("shown"); // empty: whatever the dialog falls back to
-    QTest::newRow("stand-in") << QStringLiteral("Arial") << QStringLiteral("Liberation Sans");
-    QTest::newRow("stand-in, start-up font") << QStringLiteral("Tahoma") << QStringLiteral("DejaVu Sans");
-    QTest::newRow("installed") << QStringLiteral("DejaVu Serif") << QStringLiteral("DejaVu Serif");
-    QTest::newRow("not installed") << QStringLiteral("Quarrix Missing Font") << QString();
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("stand-in") << QStringLiteral("Arial") << QStringLiteral("Liberation Sans") << false;
+    QTest::newRow("stand-in, start-up font") << QStringLiteral("Tahoma") << QStringLiteral("DejaVu Sans") << false;
+    QTest::newRow("stand-in, bold") << QStringLiteral("Tahoma") << QStringLiteral("DejaVu Sans") << true;
+    QTest::newRow("installed") << QStringLiteral("DejaVu Serif") << QStringLiteral("DejaVu Serif") << false;
+    QTest::newRow("not installed") << QStringLiteral("Quarrix Missing Font") << QString() << false;
 }
 
 void TestCutGrid::fontDialogKeepsFamilyName()
@@ -795,8 +797,10 @@ void TestCutGrid::fontDialogKeepsFamilyName()
         for (const FontStandIns::StandIn &standIn : FontStandIns::table())
             QFont::removeSubstitutions(standIn.windowsFamily);
     });
+    QFETCH(bool, bold);
     QFont font(family);
     font.setPointSize(12);
+    font.setBold(bold);
     FontColourDialog dialog(nullptr, font, QColor(Qt::black));
     auto *fonts = dialog.findChild<QFontDialog *>(QStringLiteral("FontDialog"));
     QVERIFY(fonts);
@@ -804,9 +808,14 @@ void TestCutGrid::fontDialogKeepsFamilyName()
     if (!shown.isEmpty())
         QCOMPARE(fonts->currentFont().family(), shown);
     QCOMPARE(fonts->currentFont().pointSize(), 12);
+    // In the style of the font: upright, bold only when it is.
+    QVERIFY(!fonts->currentFont().italic());
+    QCOMPARE(fonts->currentFont().bold(), bold);
     // OK without a change keeps the font as it was.
     QCOMPARE(dialog.selectedFont().family(), family);
     QCOMPARE(dialog.selectedFont().pointSize(), 12);
+    QVERIFY(!dialog.selectedFont().italic());
+    QCOMPARE(dialog.selectedFont().bold(), bold);
 }
 
 QTEST_MAIN(TestCutGrid)

@@ -24,10 +24,8 @@ FontColourDialog::FontColourDialog(QWidget *parent, const QFont &initial, const 
     m_fonts->setWindowFlags(Qt::Widget);
     // The dialog lists the installed families only: a font drawn with a stand-in shows
     // as the stand-in, and its own name is kept unless the user picks another family.
-    QFont shown = initial;
-    shown.setFamily(FontStandIns::shownFamily(initial.family()));
-    m_fonts->setCurrentFont(shown);
-    m_initialFamily = initial.family();
+    m_fonts->setCurrentFont(FontStandIns::shownFont(initial));
+    m_initial = initial;
     m_shownFamily = m_fonts->currentFont().family();
 
     auto *colourLabel = new QLabel(QStringLiteral("&Colour:"), this);
@@ -55,10 +53,7 @@ FontColourDialog::FontColourDialog(QWidget *parent, const QFont &initial, const 
 
 QFont FontColourDialog::selectedFont() const
 {
-    QFont font = m_fonts->currentFont();
-    const QString family = font.family();
-    font.setFamily(family == m_shownFamily ? m_initialFamily : FontStandIns::storedFamily(family));
-    return font;
+    return FontStandIns::keptFont(m_fonts->currentFont(), m_initial, m_shownFamily);
 }
 
 void FontColourDialog::chooseColour()

@@ -45,6 +45,6 @@ private:
     QFontDialog *m_fonts;
     QPushButton *m_colourButton;
     QColor m_colour;
-    QString m_initialFamily;
+    QFont m_initial;
     QString m_shownFamily;
 };
