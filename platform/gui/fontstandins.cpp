@@ -81,10 +81,13 @@ QFont shownFont(const QFont &font)
     return shown;
 }
 
-QFont keptFont(const QFont &chosen, const QFont &initial, const QString &shownAtStart)
+QFont keptFont(const QFont &chosen, const QFont &initial, const QFont &shownAtStart)
 {
+    if (chosen == shownAtStart)
+        return initial;
     QFont kept = chosen;
-    if (chosen.family() == shownAtStart) {
+    if (chosen.family() == shownAtStart.family()) {
+        // The stand-in's style names are not the font's own: weight and slant say it.
         kept.setFamily(initial.family());
         kept.setStyleName(initial.styleName());
     } else {
@@ -103,7 +106,7 @@ std::optional<QFont> askFont(QWidget *parent, const QFont &initial, const QStrin
     dialog.setCurrentFont(shownFont(initial));
     // A family that the dialog cannot show at all (neither it nor a stand-in installed)
     // shows as another one: left so, the font keeps its own.
-    const QString shownAtStart = dialog.currentFont().family();
+    const QFont shownAtStart = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return keptFont(dialog.selectedFont(), initial, shownAtStart);

@@ -42,10 +42,10 @@ QString shownFamily(const QString &family);
 // style of that family with font's weight and slant (a family whose plain style is not
 // called "Normal" or "Regular", such as "Book", would otherwise show in another style).
 QFont shownFont(const QFont &font);
-// The font to keep from a dialog preset to shownFont(initial) that showed the family
-// shownAtStart: initial's own family and no style name of the stand-in while the user left
-// the family as shown, else the font chosen under storedFamily.
-QFont keptFont(const QFont &chosen, const QFont &initial, const QString &shownAtStart);
+// The font to keep from a dialog preset to shownFont(initial) that showed shownAtStart:
+// initial itself when nothing was changed; initial's family (with the weight, slant and
+// size chosen) when only the style or size was; else the font chosen under storedFamily.
+QFont keptFont(const QFont &chosen, const QFont &initial, const QFont &shownAtStart);
 
 // Qt's font dialog (scalable fonts) preset to initial through its stand-in. The font
 // chosen comes back under the family to keep: initial's own while the user left the

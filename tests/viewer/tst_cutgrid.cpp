@@ -151,6 +151,7 @@ private slots:
     void clearAll();
     void gridFont();
     void titleFont();
+    void fontDialogLeftAsItWasChangesNothing();
     void gridFitsBesidePanels();
     void printCopyAndFontHaveOwnIcons();
     void fontDialogKeepsFamilyName_data();
@@ -682,6 +683,30 @@ void TestCutGrid::titleFont()
     other.cutList()->setFontColourChooser([](const QFont &, const QColor &) { return std::optional<FontColourChoice>(); });
     other.cutList()->grTitleFont->trigger();
     QCOMPARE(other.project()->DocState, quint8(0));
+}
+
+void TestCutGrid::fontDialogLeftAsItWasChangesNothing()
+{
+    // The dialog itself, confirmed as it opened: both fonts stay, nothing is marked.
+    FontStandIns::install();
+    const auto uninstall = qScopeGuard([] {
+        for (const FontStandIns::StandIn &standIn : FontStandIns::table())
+            QFont::removeSubstitutions(standIn.windowsFamily);
+    });
+    TMainFrm frm;
+    frm.cutList()->setFontColourChooser([](const QFont &initial, const QColor &colour) {
+        FontColourDialog dialog(nullptr, initial, colour);
+        return std::optional<FontColourChoice>(FontColourChoice{dialog.selectedFont(), dialog.selectedColour()});
+    });
+    const QFont grid = frm.cutList()->Grid->font();
+    const QFont title = frm.cutList()->grTitle->font();
+    frm.cutList()->grGridFont->trigger();
+    frm.cutList()->grTitleFont->trigger();
+    QCOMPARE(frm.cutList()->Grid->font(), grid);
+    QCOMPARE(frm.cutList()->grTitle->font(), title);
+    QCOMPARE(frm.cutList()->GridFontColor, CutListView::DefaultFontColor);
+    QCOMPARE(frm.cutList()->TitleFontColor, CutListView::DefaultFontColor);
+    QCOMPARE(frm.project()->DocState, quint8(0));
 }
 
 void TestCutGrid::title()

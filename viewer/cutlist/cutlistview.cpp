@@ -691,6 +691,9 @@ void CutListView::grGridFontClick(bool title)
             return;
         // A colour left as it was keeps its stored value (a system colour stays one).
         const quint32 newValue = choice->Colour == colour ? colourValue : ColorToWindowsValue(choice->Colour);
+        // Confirmed as it opened: nothing changes.
+        if (choice->Font == target->font() && newValue == colourValue)
+            return;
         if (title) {
             SetTitleFont(choice->Font, newValue);
         } else {

@@ -26,7 +26,7 @@ FontColourDialog::FontColourDialog(QWidget *parent, const QFont &initial, const 
     // as the stand-in, and its own name is kept unless the user picks another family.
     m_fonts->setCurrentFont(FontStandIns::shownFont(initial));
     m_initial = initial;
-    m_shownFamily = m_fonts->currentFont().family();
+    m_shownAtStart = m_fonts->currentFont();
 
     auto *colourLabel = new QLabel(QStringLiteral("&Colour:"), this);
     m_colourButton = new QPushButton(this);
@@ -53,7 +53,7 @@ FontColourDialog::FontColourDialog(QWidget *parent, const QFont &initial, const 
 
 QFont FontColourDialog::selectedFont() const
 {
-    return FontStandIns::keptFont(m_fonts->currentFont(), m_initial, m_shownFamily);
+    return FontStandIns::keptFont(m_fonts->currentFont(), m_initial, m_shownAtStart);
 }
 
 void FontColourDialog::chooseColour()

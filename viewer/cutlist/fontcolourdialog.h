@@ -46,5 +46,5 @@ private:
     QPushButton *m_colourButton;
     QColor m_colour;
     QFont m_initial;
-    QString m_shownFamily;
+    QFont m_shownAtStart;
 };
