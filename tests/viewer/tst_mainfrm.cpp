@@ -45,6 +45,9 @@
 #include <QToolBar>
 #include <QtEndian>
 #include <QToolButton>
+#include <QDialog>
+#include <QStyleOptionToolButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -151,6 +154,7 @@ private slots:
     void views_data();
     void views();
     void viewButtons();
+    void noHoverFrameAfterDialog();
     void formatControlsAllShown();
     void databaseMenu();
     void masterWithoutAliasIsNoAlias();
@@ -680,6 +684,44 @@ void TestMainFrm::viewButtons()
     QCOMPARE(down(), QList<int>());
     frm.EvalBtn->trigger();
     QCOMPARE(down(), QList<int>{2});
+}
+
+void TestMainFrm::noHoverFrameAfterDialog()
+{
+    // After a dialog that opened with the pointer on "Evaluation" (the Insert menu's
+    // "Table" lies over it), Qt under X11 had the button under the pointer while tracking
+    // the pointer elsewhere, and sent it no leave: the button kept its hover frame and
+    // looked down beside the view button that is. The next move of the pointer anywhere in
+    // the window takes that frame; a button the pointer is on keeps it.
+    TMainFrm frm;
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QWidget *evaluation = frm.MainToolbar->widgetForAction(frm.EvalBtn);
+    QVERIFY(evaluation);
+    auto moveTo = [&frm](const QPoint &global) {
+        const QPointF local = frm.windowHandle()->mapFromGlobal(global);
+        QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frm.windowHandle(), &move);
+    };
+    auto framed = [evaluation] {
+        QStyleOptionToolButton option;
+        option.initFrom(evaluation);
+        return bool(option.state & QStyle::State_MouseOver);
+    };
+    const QPoint centre = frm.mapToGlobal(frm.rect().center());
+    moveTo(centre);
+    QVERIFY(!framed());
+    // The state that the dialog left behind.
+    evaluation->setAttribute(Qt::WA_UnderMouse, true);
+    QVERIFY(framed());
+    moveTo(centre + QPoint(5, 5));
+    QVERIFY(!evaluation->underMouse());
+    QVERIFY(!framed());
+
+    moveTo(evaluation->mapToGlobal(evaluation->rect().center()));
+    QVERIFY(framed());
+    moveTo(evaluation->mapToGlobal(evaluation->rect().center() + QPoint(1, 1)));
+    QVERIFY(framed());
 }
 
 // At the window's first size on a 1920 x 1080 screen (1387 x 1040), every control of the

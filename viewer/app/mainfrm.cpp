@@ -35,12 +35,15 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QtEndian>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -124,6 +127,9 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     BuildPanels();
     BuildStatusBar();
     wireEvaluation();
+
+    // Every move of the pointer over the window (see DropStaleHover).
+    qApp->installEventFilter(this);
 
     FormCreate(projectArgument);
     // Its lists come from the database that FormCreate has just loaded; every later load
@@ -571,6 +577,29 @@ bool TMainFrm::event(QEvent *event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && watched == windowHandle())
+        DropStaleHover(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainFrm::DropStaleHover(const QPoint &pointer)
+{
+    // After a dialog that opened with the pointer on a toolbar button, Qt sends that button
+    // no leave when the pointer moves on: it keeps its hover frame, and a view button so
+    // framed looks down beside the one that is.
+    for (QToolBar *bar : {MainToolbar, FileTB, TextFormatTB, TableToolbar}) {
+        for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+            if (button->testAttribute(Qt::WA_UnderMouse)
+                && !button->rect().contains(button->mapFromGlobal(pointer))) {
+                button->setAttribute(Qt::WA_UnderMouse, false);
+                button->update();
+            }
+        }
+    }
 }
 
 void TMainFrm::AppHint(const QString &hint)
