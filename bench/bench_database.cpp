@@ -1,34 +1,39 @@
-// Loading and saving a materials database of 10,000 materials with 4 KB information
-// pages. Reports bytes per second; for a load also the time of reading the same file as
-// `cat` does (counters "load_ms" and "cat_ms" side by side, "x_cat" their ratio; goal:
-// below 5) and the peak memory of a load as a multiple of the file size (counter
-// "peak_x_file", measured in a child process; goal: at most 2). BM_CatFile is that read
-// on its own.
+// Loading and saving materials databases of two shapes: large pages (50,000 materials with
+// 4 KB information pages, most of the file is page bytes) and small pages (20,000
+// materials with 150 property values each and pages of about 12 bytes, most of the file is
+// records). Reports bytes per second; for a load also the time of reading the same file as
+// `cat` does (counters "load_ms" and "cat_ms" side by side, "x_cat" their ratio) and the
+// memory a load adds as a multiple of the file size: at its peak ("peak_x_file") and what
+// the loaded database still holds afterwards ("held_x_file"), each measured in a fresh
+// process (this program run again with --measure-load FILE) so that nothing the benchmark
+// has allocated or freed before counts. Goals: both memory ratios at most 1.5 for both
+// shapes. BM_CatFile is that read on its own.
+//
+// --measure-load FILE on its own prints "peak_kb held_kb" for one load of FILE in this
+// process and ends.
 
-#include "childprocess.h"
 #include "databasefile.h"
 #include "savefile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kMaterials = 10000;
-constexpr int kPageBytes = 4096;
+enum Shape { LargePages = 0, SmallPages = 1 };
 
 std::unique_ptr<TConfiguration> makeConfig()
 {
@@ -52,35 +57,51 @@ std::unique_ptr<TConfiguration> makeConfig()
     return config;
 }
 
-QString makePage(int index)
+// A page of exactly bytes characters.
+QString makePage(int index, int bytes)
 {
+    if (bytes < 100)
+        return QStringLiteral("<p>%1</p>").arg(index, bytes - 7, 10, QLatin1Char('0'));
     QString page = QStringLiteral("<html><head><title>Material %1</title></head><body><h2>Material %1</h2>"
                                   "<p><img src=\"m%1.png\"></p>").arg(index);
     static const QString sentence = QStringLiteral(
         "<p>A close-grained timber – easy to work, takes a fine finish and costs about £12 a metre.</p>");
-    while (page.size() + sentence.size() + 14 <= kPageBytes)
+    while (page.size() + sentence.size() + 14 <= bytes)
         page += sentence;
-    page += QString(kPageBytes - 14 - page.size(), QLatin1Char(' '));
+    page += QString(bytes - 14 - page.size(), QLatin1Char(' '));
     return page + QStringLiteral("</body></html>");
 }
 
-std::unique_ptr<TMaterialList> makeMaterials()
+struct ShapeOf
 {
+    int materials;
+    int pageBytes;
+    int propertyValues;
+};
+
+ShapeOf shapeOf(Shape shape)
+{
+    return shape == LargePages ? ShapeOf{50000, 4096, 8} : ShapeOf{20000, 12, 150};
+}
+
+std::unique_ptr<TMaterialList> makeMaterials(Shape shape)
+{
+    const ShapeOf s = shapeOf(shape);
     auto list = std::make_unique<TMaterialList>();
-    list->Reserve(kMaterials);
-    for (int i = 0; i < kMaterials; ++i) {
+    list->Reserve(s.materials);
+    for (int i = 0; i < s.materials; ++i) {
         auto m = std::make_unique<TXMaterial>();
         m->Name = QStringLiteral("Material %1").arg(i);
         m->Field1Name = QStringLiteral("Latin name");
         m->Field1Value = QStringLiteral("Quercus %1").arg(i);
-        m->InfoPage = makePage(i);
+        m->InfoPage = makePage(i, s.pageBytes);
         m->GroupID = 1 + i % 5;
         m->OriginGroupID = m->GroupID;
         m->Available = i % 7 != 0;
-        for (int p = 0; p < 8; ++p)
+        for (int p = 0; p < s.propertyValues; ++p)
             m->Props.append(TPropValue{p, 1 + (i + p) % 3, p});
-        for (int s = 0; s < 4; ++s)
-            m->Sizes.append(TSizeCost{s, 100 + i + s, s});
+        for (int z = 0; z < 4; ++z)
+            m->Sizes.append(TSizeCost{z, 100 + i + z, z});
         list->Add(std::move(m));
     }
     return list;
@@ -88,47 +109,86 @@ std::unique_ptr<TMaterialList> makeMaterials()
 
 struct Fixture
 {
+    explicit Fixture(Shape shape) : materials(makeMaterials(shape))
+    {
+        bytes = DatabaseFile::serialize(*config, *materials);
+        FileIO::writeAtomically(path, bytes);
+    }
     std::unique_ptr<TConfiguration> config = makeConfig();
-    std::unique_ptr<TMaterialList> materials = makeMaterials();
-    QByteArray bytes = DatabaseFile::serialize(*config, *materials);
+    std::unique_ptr<TMaterialList> materials;
+    QByteArray bytes;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("bench.mdx"));
-    Fixture() { FileIO::writeAtomically(path, bytes); }
 };
 
-Fixture &fixture()
+Fixture &fixture(Shape shape)
 {
-    static Fixture f;
-    return f;
+    static Fixture large(LargePages); // the timings of BM_Parse, BM_Serialize and BM_Save
+    if (shape == LargePages)
+        return large;
+    static Fixture small(SmallPages);
+    return small;
 }
 
-long currentRssKb()
+// A line of /proc/self/status in KB ("VmRSS", "VmHWM").
+long statusKb(const char *field)
 {
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
+    long kb = -1;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t n = std::strlen(field);
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+                kb = std::atol(line + n + 1);
+                break;
+            }
+        }
         std::fclose(f);
     }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    return kb;
 }
 
-// Peak memory that one load of the file adds, in KB, measured in a child process so that
-// the benchmark's own allocations do not count.
-long loadPeakKb(const QString &path)
+// What one load of path adds to this process's memory in KB: at its peak and held by the
+// loaded database. Meant for a fresh process (see loadMemoryKb).
+std::pair<long, long> measureLoad(const char *path)
 {
-    return inChildProcess(-1L, [&](auto reply) {
-        const long before = currentRssKb();
-        long peak = -1;
-        {
-            TLoadedDatabase db = DatabaseFile::load(path);
-            benchmark::DoNotOptimize(db);
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            peak = usage.ru_maxrss - before;
-        }
-        reply(peak);
-    });
+    const long before = statusKb("VmRSS");
+    TLoadedDatabase db = DatabaseFile::load(QFile::decodeName(path));
+    benchmark::DoNotOptimize(db);
+    const long held = statusKb("VmRSS") - before;
+    const long peak = statusKb("VmHWM") - before;
+    return {peak, held};
+}
+
+// measureLoad run in a fresh process: this program started anew (a fork of this process
+// would reuse the heap that the benchmark has freed, and would start with its peak).
+// {-1, -1} when that failed.
+std::pair<long, long> loadMemoryKb(const QString &path)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {-1, -1};
+    const QByteArray file = QFile::encodeName(path);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        execl("/proc/self/exe", "bench_database", "--measure-load", file.constData(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, size_t(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long peak = -1, held = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "%ld %ld", &peak, &held) != 2)
+        return {-1, -1};
+    return {peak, held};
 }
 
 // What `cat file > /dev/null` does: the whole file read in 128 KB pieces into one buffer.
@@ -154,9 +214,9 @@ double millisecondsOf(const std::function<void()> &work, int runs)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
 }
 
-void BM_CatFile(benchmark::State &state)
+void BM_CatFile(benchmark::State &state, Shape shape)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(shape);
     for (auto _ : state)
         benchmark::DoNotOptimize(catFile(f.path));
     state.SetBytesProcessed(qint64(state.iterations()) * f.bytes.size());
@@ -164,7 +224,7 @@ void BM_CatFile(benchmark::State &state)
 
 void BM_ParseDatabase(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(LargePages);
     for (auto _ : state) {
         TLoadedDatabase db = DatabaseFile::parse(f.bytes);
         benchmark::DoNotOptimize(db);
@@ -172,9 +232,9 @@ void BM_ParseDatabase(benchmark::State &state)
     state.SetBytesProcessed(qint64(state.iterations()) * f.bytes.size());
 }
 
-void BM_LoadDatabaseFile(benchmark::State &state)
+void BM_LoadDatabaseFile(benchmark::State &state, Shape shape)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(shape);
     double loadMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -185,17 +245,19 @@ void BM_LoadDatabaseFile(benchmark::State &state)
     loadMs /= double(state.iterations());
     // The same file read as `cat` reads it, in the same run, on the same warm cache.
     const double catMs = millisecondsOf([&f] { benchmark::DoNotOptimize(catFile(f.path)); }, 20);
+    const auto [peakKb, heldKb] = loadMemoryKb(f.path);
     state.SetBytesProcessed(qint64(state.iterations()) * f.bytes.size());
     state.counters["file_MB"] = double(f.bytes.size()) / 1e6;
     state.counters["load_ms"] = loadMs;
     state.counters["cat_ms"] = catMs;
     state.counters["x_cat"] = loadMs / catMs;
-    state.counters["peak_x_file"] = double(loadPeakKb(f.path)) * 1024.0 / double(f.bytes.size());
+    state.counters["peak_x_file"] = double(peakKb) * 1024.0 / double(f.bytes.size());
+    state.counters["held_x_file"] = double(heldKb) * 1024.0 / double(f.bytes.size());
 }
 
 void BM_SerializeDatabase(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(LargePages);
     for (auto _ : state) {
         QByteArray bytes = DatabaseFile::serialize(*f.config, *f.materials);
         benchmark::DoNotOptimize(bytes);
@@ -205,7 +267,7 @@ void BM_SerializeDatabase(benchmark::State &state)
 
 void BM_SaveDatabaseFile(benchmark::State &state)
 {
-    Fixture &f = fixture();
+    Fixture &f = fixture(LargePages);
     const QString path = f.dir.filePath(QStringLiteral("saved.mdx"));
     for (auto _ : state)
         DatabaseFile::save(path, *f.config, *f.materials);
@@ -214,10 +276,30 @@ void BM_SaveDatabaseFile(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CatFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CatFile, large_pages, LargePages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CatFile, small_pages, SmallPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadDatabaseFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadDatabaseFile, large_pages, LargePages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadDatabaseFile, small_pages, SmallPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SerializeDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveDatabaseFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--measure-load") == 0) {
+        try {
+            const auto [peak, held] = measureLoad(argv[2]);
+            std::printf("%ld %ld\n", peak, held);
+            return 0;
+        } catch (...) {
+            std::fprintf(stderr, "The database could not be loaded.\n");
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -87,7 +87,7 @@ struct InfoFixture
     }
     std::unique_ptr<PreviewPrinter> preview()
     {
-        return std::make_unique<PreviewPrinter>(*viewer.document(), &viewer, printer,
+        return std::make_unique<PreviewPrinter>(*viewer.document(), printer,
                                                 viewer.printMargins(), viewer.printScale(),
                                                 [](int page) {
                                                     return infoPageFooter(FooterTemplateText,

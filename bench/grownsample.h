@@ -36,21 +36,21 @@ struct GrownSample
         return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/data")) + '/';
     }
 
-    // Writes the grown database as the master database of a new data folder and opens a
-    // main window on it; null when the sample data folder is missing.
-    static std::unique_ptr<GrownSample> make()
+    // Writes a data folder: the sample's alias list and pictures (linked) and, as its master
+    // database, count materials grown from the sample's; false when the sample data folder
+    // of the build is missing or the file cannot be written.
+    static bool writeDataFolder(const QString &data, int count)
     {
-        auto setup = std::make_unique<GrownSample>();
         const QString sample = sampleDataFolder();
         if (!QFile::exists(sample + QStringLiteral("masterDB.mdx")))
-            return nullptr;
+            return false;
         TLoadedDatabase db = DatabaseFile::load(sample + QStringLiteral("masterDB.mdx"));
         if (db.Materials->IsEmpty())
-            return nullptr;
+            return false;
 
         TMaterialList grown;
-        grown.Reserve(MaterialCount);
-        for (int i = 0; i < MaterialCount; ++i) {
+        grown.Reserve(count);
+        for (int i = 0; i < count; ++i) {
             const TXMaterial &source = *db.Materials->Objects(i % db.Materials->Count());
             auto material = std::make_unique<TXMaterial>();
             material->Assign(source);
@@ -65,12 +65,23 @@ struct GrownSample
             grown.Add(name, std::move(material));
         }
 
-        const QString data = setup->dir.path() + QStringLiteral("/data/");
-        QDir().mkpath(data);
+        if (!QDir().mkpath(data))
+            return false;
         QFile::link(sample + QStringLiteral("images"), data + QStringLiteral("images"));
         QFile::copy(sample + QStringLiteral("DB.dfg"), data + QStringLiteral("DB.dfg"));
+        DatabaseFile::save(data + QStringLiteral("masterDB.mdx"), *db.Config, grown);
+        return QFile::exists(data + QStringLiteral("masterDB.mdx"));
+    }
+
+    // Writes the grown database as the master database of a new data folder and opens a
+    // main window on it; null when the sample data folder is missing.
+    static std::unique_ptr<GrownSample> make()
+    {
+        auto setup = std::make_unique<GrownSample>();
+        const QString data = setup->dir.path() + QStringLiteral("/data/");
+        if (!writeDataFolder(data, MaterialCount))
+            return nullptr;
         setup->databasePath = data + QStringLiteral("masterDB.mdx");
-        DatabaseFile::save(setup->databasePath, *db.Config, grown);
 
         Paths::setProgramFolder(setup->dir.path());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, setup->dir.path() + QStringLiteral("/config"));

@@ -1,12 +1,11 @@
 #include "aboutform.h"
 
 #include "sharedsettings.h"
+#include "splashform.h"
 #include "systeminfo.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,11 +77,9 @@ TAboutFrm::TAboutFrm(QWidget *owner, Program program)
 
 void TAboutFrm::FormCreate()
 {
-    const QString path = SharedSettings::splashPicturePath();
-    QImageReader reader(path);
-    QImage image;
-    // A picture that cannot be decoded is shown as no picture at all.
-    if (QFileInfo(path).isFile() && reader.read(&image) && !image.isNull()) {
+    // A picture that is refused or cannot be decoded is shown as no picture at all.
+    QImage image = SplashPicture();
+    if (!image.isNull()) {
         image = image.convertToFormat(QImage::Format_ARGB32);
         const int w = image.width();
         const int h = image.height();

@@ -1,15 +1,23 @@
 #include "splashform.h"
 
+#include "imagerequest.h"
 #include "sharedsettings.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QScreen>
 
 TSplashFrm *SplashFrm = nullptr;
+
+QImage SplashPicture()
+{
+    QByteArray bytes;
+    if (!ViewerImageRequest(SharedSettings::imagesFolder(SharedSettings::dataFolder()), QStringLiteral("Splash.png"),
+                            bytes))
+        return {};
+    return QImage::fromData(bytes);
+}
 
 TSplashFrm::TSplashFrm(QWidget *owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -31,10 +39,9 @@ void TSplashFrm::FormCreate()
 {
     int w = 400;
     int h = 300;
-    const QString path = SharedSettings::splashPicturePath();
-    QImage image;
-    // A picture that cannot be decoded counts as missing: the blank form.
-    if (QFileInfo(path).isFile() && QImageReader(path).read(&image) && !image.isNull()) {
+    // A picture that is refused or cannot be decoded counts as missing: the blank form.
+    const QImage image = SplashPicture();
+    if (!image.isNull()) {
         w = image.width();
         h = image.height();
         Image1->setPixmap(QPixmap::fromImage(image));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class QLabel;
@@ -19,6 +20,12 @@ public:
     // Shows the form and paints it at once (the main window is built after it).
     void showAndPaint();
 };
+
+// "Splash.png" of the data folder's images folder, read as a page's picture is: found
+// without regard to case, refused when a link leads it out of the images folder or it is
+// no regular file of at most MaxPageImageBytes; a null image when it is missing, refused
+// or cannot be decoded. The splash and About forms show it.
+QImage SplashPicture();
 
 // The splash form of the running program, none once the main window has been shown.
 extern TSplashFrm *SplashFrm;

@@ -6,6 +6,7 @@
 #include "savefile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString TAliasManager::AliasName(int Index) const
 {
@@ -76,21 +77,59 @@ void TAliasManager::LoadFromFile(const QString &Path)
     }
 }
 
-bool IsAliasFileName(const QString &FileName)
+namespace {
+
+// The file name joined to the data folder stays inside it as written ("." and ".." taken
+// into account), with no drive or scheme.
+bool staysInsideAsWritten(const QString &DataDir, const QString &name)
+{
+    if (name.startsWith(u'/') || name.contains(u':'))
+        return false;
+    return Paths::isInside(DataDir, Paths::join(DataDir, name));
+}
+
+QString shownFolder(const QString &DataDir)
+{
+    return QDir::toNativeSeparators(DataDir);
+}
+
+} // namespace
+
+bool IsAliasFileName(const QString &DataDir, const QString &FileName)
 {
     const QString name = Paths::fromStored(FileName);
     if (name.isEmpty())
         return true;
-    if (name.startsWith(u'/') || name.contains(u':'))
-        return false;
-    const QString folder = QStringLiteral("/data/");
-    return Paths::isInside(folder, Paths::join(folder, name));
+    return staysInsideAsWritten(DataDir, name)
+           && !Paths::realPathInside(DataDir, Paths::resolveIn(DataDir, name)).isEmpty();
 }
 
 QString AliasFilePath(const QString &DataDir, const QString &FileName)
 {
-    if (!IsAliasFileName(FileName))
+    const QString name = Paths::fromStored(FileName);
+    if (!name.isEmpty() && !staysInsideAsWritten(DataDir, name))
         throw Exception(QStringLiteral("The database file name \"%1\" does not name a file in the data folder \"%2\".")
-                            .arg(FileName, QDir::toNativeSeparators(DataDir)));
-    return Paths::resolveIn(DataDir, FileName);
+                            .arg(FileName, shownFolder(DataDir)));
+    const QString path = Paths::resolveIn(DataDir, FileName);
+    if (!name.isEmpty() && Paths::realPathInside(DataDir, path).isEmpty())
+        throw Exception(QStringLiteral("The database file name \"%1\" leads through a link out of the data folder \"%2\".")
+                            .arg(FileName, shownFolder(DataDir)));
+    return path;
+}
+
+void CheckDataFolderPath(const QString &DataDir, const QString &Path)
+{
+    if (DataDir.isEmpty() || Path.isEmpty())
+        return;
+    const QString realFolder = QFileInfo(DataDir).canonicalFilePath();
+    if (realFolder.isEmpty())
+        return; // no data folder: no link in it
+    const QFileInfo info(Path);
+    const QString realParent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const bool inDataFolder = Paths::isInside(DataDir, Path)
+                              || (!realParent.isEmpty()
+                                  && (realParent == realFolder || realParent.startsWith(realFolder + u'/')));
+    if (inDataFolder && Paths::realPathInside(DataDir, Path).isEmpty())
+        throw Exception(QStringLiteral("The file \"%1\" leads through a link out of the data folder \"%2\".")
+                            .arg(QDir::toNativeSeparators(Path), shownFolder(DataDir)));
 }

@@ -44,13 +44,20 @@ public:
     void LoadFromFile(const QString &Path);
 };
 
-// True when an alias's file name names a file inside the data folder: a name relative to
-// it ("\" read as "/"; subfolders allowed) that no ".." leads out of, with no drive or
-// scheme. The empty name (an alias without a file) names nothing and is allowed.
-bool IsAliasFileName(const QString &FileName);
+// True when an alias's file name names a file inside the data folder DataDir: a name
+// relative to it ("\" read as "/"; subfolders allowed) with no drive or scheme, that
+// neither ".." nor a symbolic link leads out of the real data folder. The empty name (an
+// alias without a file) names nothing and is allowed.
+bool IsAliasFileName(const QString &DataDir, const QString &FileName);
 
 // The path of an alias's database file: the file name appended to the data folder, found
 // without regard to case. A file name for which IsAliasFileName is false raises Exception
 // with a message for the user: nothing outside the data folder is opened, written or
 // listed through an alias.
 QString AliasFilePath(const QString &DataDir, const QString &FileName);
+
+// Raises Exception with a message for the user when Path names an entry of the data folder
+// (as written, or by the real folder it lies in) whose real target, links followed, lies
+// outside the real data folder: nothing outside is read or written through a name in the
+// data folder. Paths elsewhere pass.
+void CheckDataFolderPath(const QString &DataDir, const QString &Path);

@@ -67,6 +67,9 @@ void preferLargePages(char *data, qint64 size)
 #endif
 }
 
+// The size of the chunks that the slices of short texts are copied into.
+constexpr qsizetype kStoreChunk = 1024 * 1024;
+
 QString damaged(const QString &detail)
 {
     return QStringLiteral("The file is damaged or incomplete: %1.").arg(detail);
@@ -92,12 +95,11 @@ void ByteReader::fill(qint64 count)
     if (count < 0 || !m_device)
         return;
     // Keep the bytes at hand that are still unread, then read the next piece behind them:
-    // at least what is needed. The pieces are large: the slices of long texts keep them as
-    // their storage.
+    // at least what is needed. Nothing outside the reader shares the buffer, so it is
+    // reused as long as it is large enough.
     const qint64 kept = m_end - m_pos;
     const qint64 wanted = qMin(remaining(), qMax(count, m_piece));
-    // A buffer that slices still share is left to them.
-    if (m_buffer.size() < wanted || !m_buffer.isDetached()) {
+    if (m_buffer.size() < wanted) {
         QByteArray fresh(wanted, Qt::Uninitialized);
         preferLargePages(fresh.data(), wanted);
         if (kept > 0)
@@ -163,10 +165,29 @@ ByteReader::Slice ByteReader::readStringSlice()
 {
     const qint32 length = readLength();
     Slice slice;
-    if (m_device && length > 0)
-        slice = Slice{m_buffer, m_pos - m_base, length};
-    else
-        slice = Slice{QByteArray(current(), length), 0, length};
+    if (length > 0) {
+        if (length > kStoreChunk / 8) {
+            // A long text has storage of its own, as large as the text.
+            std::shared_ptr<char[]> own(new char[size_t(length)]);
+            std::memcpy(own.get(), current(), size_t(length));
+            const char *data = own.get();
+            slice = Slice{std::move(own), data, length};
+        } else {
+            if (m_storeFree < length) {
+                // A new chunk, no larger than the rest of the bytes, which hold every text
+                // still to come (the free end of the last chunk is never written to).
+                const qsizetype chunk = qsizetype(qMin<qint64>(kStoreChunk, m_size - m_pos));
+                m_store.reset(new char[size_t(chunk)]);
+                m_storeFree = chunk;
+                m_storeUsed = 0;
+            }
+            char *at = m_store.get() + m_storeUsed;
+            std::memcpy(at, current(), size_t(length));
+            m_storeUsed += length;
+            m_storeFree -= length;
+            slice = Slice{m_store, at, length};
+        }
+    }
     m_pos += length;
     return slice;
 }

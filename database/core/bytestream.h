@@ -4,13 +4,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 class QIODevice;
 
 // Bounds-checked little-endian reader over bytes held in memory, or over the next bytes
-// of a device read piece by piece into buffers of its own (which the slices of long texts
-// keep as their storage). The memory reader keeps a reference: the bytes must outlive it.
-// Every failed read raises EReadError before anything is allocated for it, and leaves the
-// position unchanged.
+// of a device read piece by piece into one buffer of its own. The memory reader keeps a
+// reference: the bytes must outlive it. Every failed read raises EReadError before
+// anything is allocated for it, and leaves the position unchanged.
 class ByteReader
 {
 public:
@@ -20,7 +21,7 @@ public:
     // file), at least piece bytes at a time. A device that delivers fewer bytes than that
     // raises EReadError when the missing bytes are needed; a device error raises EReadError
     // with the device's message.
-    static constexpr qint64 DefaultPiece = 32 * 1024 * 1024;
+    static constexpr qint64 DefaultPiece = 1024 * 1024;
     ByteReader(QIODevice &device, qint64 size, qint64 piece = DefaultPiece);
     ByteReader(const ByteReader &) = delete;
     ByteReader &operator=(const ByteReader &) = delete;
@@ -35,13 +36,15 @@ public:
     // The same, but a text equal to one of the last few read this way shares their
     // storage instead of being allocated again (for names that repeat from record to record).
     QString readSharedString();
-    // The bytes of a Stream string where they lie. A reader of a device hands out its own
-    // buffer, shared, and never writes into a buffer that it has handed out: a long text
-    // costs no copy. A reader of memory copies the bytes.
+    // The bytes of a Stream string, kept undecoded. They are copied into storage that the
+    // reader keeps for its slices alone: chunks that hold nothing but the bytes of slices,
+    // one after another (a long text gets storage of its own). So what slices keep alive
+    // is their own bytes, never the pieces of the file, and many short texts cost no
+    // allocation each. An empty text has no storage.
     struct Slice
     {
-        QByteArray buffer;
-        qsizetype offset = 0;
+        std::shared_ptr<const char[]> storage; // shared with the other slices of its chunk
+        const char *data = nullptr;
         qsizetype size = 0;
     };
     Slice readStringSlice();
@@ -84,6 +87,9 @@ private:
     QIODevice *m_device = nullptr;
     qint64 m_piece = 0;
     QByteArray m_buffer; // the bytes at hand of a device
+    std::shared_ptr<char[]> m_store; // the chunk that slices are copied into
+    qsizetype m_storeFree = 0;       // its bytes not yet handed out
+    qsizetype m_storeUsed = 0;       // and those that are
     QString m_shared[4]; // the texts that readSharedString hands out again
     int m_nextShared = 0;
 };

@@ -80,8 +80,8 @@ TInfoPage TInfoPage::read(ByteReader &stream)
     ByteReader::Slice slice = stream.readStringSlice();
     TInfoPage page;
     if (slice.size > 0) {
-        page.m_bytes = std::move(slice.buffer);
-        page.m_offset = slice.offset;
+        page.m_storage = std::move(slice.storage);
+        page.m_bytes = slice.data;
         page.m_size = slice.size;
     }
     return page;
@@ -89,26 +89,25 @@ TInfoPage TInfoPage::read(ByteReader &stream)
 
 void TInfoPage::write(ByteWriter &stream) const
 {
-    if (m_bytes.isNull()) {
+    if (!m_bytes) {
         stream.writeString(m_text);
         return;
     }
     stream.writeInt32(qint32(m_size));
-    stream.writeBytes(m_bytes.constData() + m_offset, m_size);
+    stream.writeBytes(m_bytes, m_size);
 }
 
 QString TInfoPage::text() const
 {
-    return m_bytes.isNull() ? m_text : Cp1252::toUnicode(m_bytes.constData() + m_offset, m_size);
+    return m_bytes ? Cp1252::toUnicode(m_bytes, m_size) : m_text;
 }
 
 bool TInfoPage::equals(const TInfoPage &other) const
 {
-    if (m_bytes.isNull() || other.m_bytes.isNull())
+    if (!m_bytes || !other.m_bytes)
         return text() == other.text();
     // Code page 1252 maps bytes to characters one to one: equal bytes are equal texts.
-    return m_size == other.m_size
-           && std::memcmp(m_bytes.constData() + m_offset, other.m_bytes.constData() + other.m_offset, size_t(m_size)) == 0;
+    return m_size == other.m_size && std::memcmp(m_bytes, other.m_bytes, size_t(m_size)) == 0;
 }
 
 void TXMaterial::SetPropCount(int N)

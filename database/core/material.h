@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 class ByteReader;
 class ByteWriter;
 class TMatGroup;
@@ -51,16 +53,17 @@ public:
     QString text() const;
     operator QString() const { return text(); }
     // Characters, which are the bytes it takes in code page 1252.
-    qsizetype size() const { return m_bytes.isNull() ? m_text.size() : m_size; }
+    qsizetype size() const { return m_bytes ? m_size : m_text.size(); }
     bool isEmpty() const { return size() == 0; }
     friend bool operator==(const TInfoPage &a, const TInfoPage &b) { return a.equals(b); }
 
 private:
     bool equals(const TInfoPage &other) const;
 
-    QString m_text;     // a page given as text
-    QByteArray m_bytes; // or the buffer that holds the bytes of a page read
-    qsizetype m_offset = 0;
+    QString m_text; // a page given as text
+    // or the bytes of a page read, in the storage that the reader copied them into
+    std::shared_ptr<const char[]> m_storage;
+    const char *m_bytes = nullptr;
     qsizetype m_size = 0;
 };
 

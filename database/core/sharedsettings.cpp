@@ -54,11 +54,6 @@ QString imagesFolder(const QString &dataFolder)
     return Paths::resolveIn(dataFolder, QStringLiteral("images/"));
 }
 
-QString splashPicturePath()
-{
-    return Paths::resolveIn(imagesFolder(dataFolder()), QStringLiteral("Splash.png"));
-}
-
 void readCurrency(CurrencyUnits &units)
 {
     const IniFile ini = settingsFile();

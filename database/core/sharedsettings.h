@@ -46,9 +46,6 @@ bool fileExists();
 QString dataFolder();
 // The data folder + "images/".
 QString imagesFolder(const QString &dataFolder);
-// The picture of the About and splash forms: images folder + "Splash.png", found without
-// regard to case; the path as it would be when no such file exists.
-QString splashPicturePath();
 
 // Reads "currency"/"money1" and "money2" into units (defaults "£" and "p") when the
 // settings file exists; otherwise leaves them as they are.

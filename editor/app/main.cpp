@@ -1,6 +1,7 @@
 #include "editfrm.h"
 #include "editordatamod.h"
 #include "errorguard.h"
+#include "firstpaintexit.h"
 #include "fontstandins.h"
 #include "splashform.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     // The main window owns the program's state (the database, aliases and data folder).
     TEditFrm editFrm;
     TEditorDataMod dataMod(&editFrm);
+    FirstPaintExit::armIfAsked(&editFrm);
     editFrm.show();
     return app.exec();
 }

@@ -18,6 +18,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Marks the rows of "Database files" that were read from the alias list.
+constexpr int StoredRole = Qt::UserRole + 1;
+
+} // namespace
+
 TAliasFrm::TAliasFrm(EditorContext &context, QWidget *Owner)
     : QDialog(Owner), m_ctx(context)
 {
@@ -83,7 +90,9 @@ void TAliasFrm::FormCreate()
     if (!m_ctx.AliasManager || m_ctx.AliasManager->Count() == 0)
         return;
     for (int i = 0; i < m_ctx.AliasManager->Count(); ++i) {
-        Filelist->addItem(m_ctx.AliasManager->FileName(i));
+        auto *file = new QListWidgetItem(m_ctx.AliasManager->FileName(i));
+        file->setData(StoredRole, true);
+        Filelist->addItem(file);
         AliasList->addItem(m_ctx.AliasManager->AliasName(i));
     }
     selectRow(0);
@@ -159,8 +168,12 @@ void TAliasFrm::StoreAliases()
 {
     if (Filelist->count() != AliasList->count())
         throw EMissingValue(QStringLiteral("Missing filename or alias"));
+    // A new row must name a file inside the data folder. A row read from DB.dfg is written
+    // back as it was even when its file name leads out (it is never opened), so that one
+    // such row does not hold up every other change.
     for (int i = 0; i < Filelist->count(); ++i)
-        AliasFilePath(m_ctx.DataDir, Filelist->item(i)->text()); // only names inside the data folder
+        if (!Filelist->item(i)->data(StoredRole).toBool())
+            AliasFilePath(m_ctx.DataDir, Filelist->item(i)->text());
     m_ctx.AliasManager->Clear();
     for (int i = 0; i < Filelist->count(); ++i)
         m_ctx.AliasManager->Add(AliasList->item(i)->text(), Filelist->item(i)->text());

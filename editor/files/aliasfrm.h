@@ -38,8 +38,9 @@ public:
 
     void FormCreate();
     // Replaces the aliases of AliasManager by the rows of the two lists; raises
-    // EMissingValue when they differ in length and Exception for a file name outside the
-    // data folder, leaving AliasManager as it was.
+    // EMissingValue when they differ in length and Exception for a new row's file name
+    // outside the data folder, leaving AliasManager as it was. Rows read from the alias
+    // list are kept as they are, whatever they name.
     void StoreAliases();
 
 public slots:

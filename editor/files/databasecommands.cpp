@@ -88,7 +88,10 @@ void DatabaseCommands::updateButtons()
 
 void DatabaseCommands::OpenAtStart()
 {
-    Ctx.AliasManager->LoadFromFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
+    const QString aliases = Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg"));
+    Ctx.AliasManager->Clear();
+    CheckDataFolderPath(Ctx.DataDir, aliases);
+    Ctx.AliasManager->LoadFromFile(aliases);
     BuildDatabasesMenu();
     const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
     if (QFileInfo(master).isFile()) {
@@ -128,6 +131,7 @@ void DatabaseCommands::LoadDatabase(const QString &Path)
 {
     // Read into fresh objects first: a file that fails anywhere changes nothing. The
     // material rows go before the materials they point at.
+    CheckDataFolderPath(Ctx.DataDir, Path);
     TLoadedDatabase loaded = DatabaseFile::load(Path);
     m_browser.clearMaterialRows();
     DatabaseFile::install(std::move(loaded), Ctx.Config, Ctx.Materials);
@@ -141,6 +145,7 @@ void DatabaseCommands::SaveDatabase(const QString &Path)
 {
     if (!Ctx.Config)
         throw Exception(QStringLiteral("No database is loaded."));
+    CheckDataFolderPath(Ctx.DataDir, Path);
     DatabaseFile::save(Path, *Ctx.Config, Ctx.Materials);
 }
 
@@ -148,6 +153,7 @@ void DatabaseCommands::SaveSelected(const QString &Path)
 {
     if (!Ctx.Config)
         throw Exception(QStringLiteral("No database is loaded."));
+    CheckDataFolderPath(Ctx.DataDir, Path);
     const TExportSelection selection = selectForExport(*Ctx.Config, Ctx.Materials);
     DatabaseFile::save(Path, selection.Config, selection.Materials);
 }
@@ -169,7 +175,7 @@ int DatabaseCommands::AliasIndexOf(const QString &Path) const
     const QString target = canonical(Path);
     for (int i = 0; i < Ctx.AliasManager->Count(); ++i) {
         const QString fileName = Ctx.AliasManager->FileName(i);
-        if (!fileName.isEmpty() && IsAliasFileName(fileName) && canonical(DatabasePath(i)) == target)
+        if (!fileName.isEmpty() && IsAliasFileName(Ctx.DataDir, fileName) && canonical(DatabasePath(i)) == target)
             return i;
     }
     return -1;
@@ -186,7 +192,7 @@ void DatabaseCommands::fillDatabasesMenu(bool existingOnly)
     Databases1->clear();
     for (int i = 0; i < Ctx.AliasManager->Count(); ++i) {
         if (existingOnly
-            && (Ctx.AliasManager->FileName(i).isEmpty() || !IsAliasFileName(Ctx.AliasManager->FileName(i))
+            && (Ctx.AliasManager->FileName(i).isEmpty() || !IsAliasFileName(Ctx.DataDir, Ctx.AliasManager->FileName(i))
                 || !QFileInfo(DatabasePath(i)).isFile()))
             continue;
         QAction *item = Databases1->addAction(Ctx.AliasManager->AliasName(i));
@@ -360,7 +366,9 @@ void DatabaseCommands::Databasealiases1Click()
     RebuildDatabasesMenu();
     CurrentAlias = AliasIndexOf(CurrentFile);
     guarded(m_owner, [this] {
-        Ctx.AliasManager->SaveToFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
+        const QString aliases = Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg"));
+        CheckDataFolderPath(Ctx.DataDir, aliases);
+        Ctx.AliasManager->SaveToFile(aliases);
     });
 }
 

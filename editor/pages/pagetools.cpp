@@ -12,6 +12,7 @@
 #include "errorguard.h"
 #include "filechooser.h"
 #include "helprouter.h"
+#include "htmlnesting.h"
 #include "imagerequest.h"
 #include "mdxfilename.h"
 #include "pageeditor.h"
@@ -25,6 +26,7 @@
 #include "textattributecontrols.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -155,7 +157,9 @@ void PageTools::prepare()
 
 void PageTools::setPage(const QString &Html)
 {
-    RTEditor->setHtml(Html);
+    // A page nested too deeply for Qt's reader is edited as its text; stored again only
+    // when the user changes it.
+    RTEditor->setHtml(HtmlNesting::bounded(Html));
     RTEditor->document()->setModified(false);
 }
 
@@ -210,7 +214,16 @@ void PageTools::AddPicBtnClick()
         return;
     const QString name = chosenInfo.fileName().toUpper();
     const QString existing = Paths::resolveIn(Ctx.ImagesDir, name);
-    const bool present = QFileInfo(existing).isFile();
+    // A name in the images folder that a link leads out of it is neither read nor replaced.
+    const QFileInfo existingInfo(existing);
+    if ((existingInfo.exists() || existingInfo.isSymLink())
+        && Paths::realPathInside(Ctx.ImagesDir, existing).isEmpty()) {
+        Prompter::error(m_owner, QStringLiteral("Unable to copy file to images directory") + QStringLiteral("\r")
+                                     + QStringLiteral("\"%1\" leads through a link out of the images folder.")
+                                           .arg(QDir::toNativeSeparators(existing)));
+        return;
+    }
+    const bool present = existingInfo.isFile();
     bool copy = true;
     if (present && sameFile(existing, chosen)) {
         copy = false; // the picture already lies in the images folder
@@ -229,11 +242,15 @@ void PageTools::AddPicBtnClick()
             return;
         }
     }
+    // The copy replaces the entry of that name, never a file that a link put there since
+    // leads to; a copy that fails says why, and the page gets no link to a missing picture.
     if (copy) {
         try {
-            FileIO::writeAtomically(existing, ours);
-        } catch (const Exception &) {
-            Prompter::information(m_owner, QStringLiteral("Unable to copy file to images directory"));
+            FileIO::writeAtomically(existing, ours, FileIO::AtLink::Replace);
+        } catch (const Exception &e) {
+            Prompter::information(m_owner, QStringLiteral("Unable to copy file to images directory")
+                                               + QStringLiteral("\r") + e.message());
+            return;
         }
     }
 

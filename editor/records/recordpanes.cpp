@@ -13,6 +13,7 @@
 #include "editorshell.h"
 #include "pageediting.h"
 #include "helprouter.h"
+#include "htmlnesting.h"
 #include "imagerequest.h"
 #include "listfill.h"
 #include "listpick.h"
@@ -47,8 +48,84 @@ const QString BrowseModeText = QStringLiteral(
     "You cannot make changes when then  database is in browse mode.\r"
     "Click the edit button to switch into edit mode.");
 
+// A row of MatListbox: its text, its tick and its material, held in fields of its own. A
+// plain list item keeps every value it is given in a list of variants, which for a
+// database of millions of materials took more memory than the materials themselves.
+class MaterialRow : public QListWidgetItem
+{
+public:
+    static constexpr int Type = QListWidgetItem::UserType + 1;
+
+    MaterialRow(const QString &text, TXMaterial *material, bool checked)
+        : QListWidgetItem(nullptr, Type), m_checked(checked ? Qt::Checked : Qt::Unchecked), m_text(text),
+          m_material(material)
+    {
+        setFlags(flags() | Qt::ItemIsUserCheckable);
+    }
+
+    TXMaterial *material() const { return m_material; }
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return m_text;
+        case Qt::CheckStateRole:
+            return int(m_checked);
+        case Qt::UserRole:
+            return QVariant::fromValue(static_cast<void *>(m_material));
+        default:
+            return QListWidgetItem::data(role);
+        }
+    }
+
+    void setData(int role, const QVariant &value) override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (m_text == value.toString())
+                return;
+            m_text = value.toString();
+            break;
+        case Qt::CheckStateRole: {
+            const auto checked = Qt::CheckState(value.toInt());
+            if (m_checked == checked)
+                return;
+            m_checked = checked;
+            break;
+        }
+        case Qt::UserRole:
+            m_material = static_cast<TXMaterial *>(value.value<void *>());
+            break;
+        default:
+            QListWidgetItem::setData(role, value);
+            return;
+        }
+        // What the plain item's setData does: the list repaints the row and reports it
+        // (itemChanged).
+        if (QListWidget *list = listWidget()) {
+            const QModelIndex index = list->model()->index(list->row(this), 0);
+            QList<int> roles{role};
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
+                roles = {Qt::DisplayRole, Qt::EditRole};
+            emit list->model()->dataChanged(index, index, roles);
+        }
+    }
+
+    QListWidgetItem *clone() const override { return new MaterialRow(*this); }
+
+private:
+    Qt::CheckState m_checked; // first: it fills the end of the item's own fields
+    QString m_text;
+    TXMaterial *m_material;
+};
+
 TXMaterial *materialOf(const QListWidgetItem *item)
 {
+    if (item && item->type() == MaterialRow::Type)
+        return static_cast<const MaterialRow *>(item)->material();
     return item ? static_cast<TXMaterial *>(item->data(Qt::UserRole).value<void *>()) : nullptr;
 }
 
@@ -382,11 +459,7 @@ int RecordPanes::materialRowCount() const
 void RecordPanes::appendMaterialRow(TXMaterial *Material)
 {
     const QSignalBlocker blocker(MatListbox);
-    auto *row = new QListWidgetItem(Material->Name);
-    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-    row->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(Material)));
-    row->setCheckState(Qt::Unchecked);
-    MatListbox->addItem(row);
+    MatListbox->addItem(new MaterialRow(Material->Name, Material, false));
 }
 
 void RecordPanes::renameMaterialRow(const TXMaterial *Material)
@@ -556,11 +629,7 @@ void RecordPanes::showLoadedDatabase()
     {
         const QSignalBlocker blocker(MatListbox);
         ListFill::append(MatListbox, Ctx.Materials.Count(), [this](int i) {
-            auto *item = new QListWidgetItem(Ctx.Materials.Strings(i));
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(Ctx.Materials.Objects(i))));
-            return item;
+            return new MaterialRow(Ctx.Materials.Strings(i), Ctx.Materials.Objects(i), false);
         });
         FillGroupList();
     }
@@ -630,13 +699,8 @@ void RecordPanes::GroupChanged()
             const QSignalBlocker blocker(MatListbox);
             MatListbox->setUpdatesEnabled(false);
             MatListbox->clear();
-            for (const auto &entry : Ctx.Materials) {
-                auto *item = new QListWidgetItem(entry.Text);
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(entry.Object.get())));
-                item->setCheckState(entry.Object->Selected ? Qt::Checked : Qt::Unchecked);
-                MatListbox->addItem(item);
-            }
+            for (const auto &entry : Ctx.Materials)
+                MatListbox->addItem(new MaterialRow(entry.Text, entry.Object.get(), entry.Object->Selected));
             MatListbox->setUpdatesEnabled(true);
         } else {
             FilterMaterials(group);
@@ -662,11 +726,7 @@ void RecordPanes::FilterMaterials(int GroupID)
         TXMaterial *material = entry.Object.get();
         if (material->GroupID != GroupID)
             continue;
-        auto *item = new QListWidgetItem(material->Name);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(material)));
-        item->setCheckState(material->Selected ? Qt::Checked : Qt::Unchecked);
-        MatListbox->addItem(item);
+        MatListbox->addItem(new MaterialRow(material->Name, material, material->Selected));
     }
     MatListbox->setUpdatesEnabled(true);
 }
@@ -825,7 +885,8 @@ void RecordPanes::ShowEmptyRecord(int GroupID)
 
 void RecordPanes::ShowInfoPage(const QString &Page)
 {
-    viewer->setHtml(Page);
+    // A page nested too deeply for Qt's reader shows as its text.
+    viewer->setHtml(HtmlNesting::bounded(Page));
     // The page editor is filled when an edit begins; while editing it shows the page too.
     if (editing()) {
         m_page.setPage(Page);

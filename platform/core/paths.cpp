@@ -31,6 +31,25 @@ QString findEntry(const QString &folder, const QString &name)
     return found;
 }
 
+// The real path of path: links followed, "." and ".." resolved. For a path that does not
+// exist, the real path of the folder it would be made in, followed by its name; empty for a
+// link that leads nowhere (where it leads is not a file yet, and may be anywhere).
+QString realPath(const QString &path, int depth = 0)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    if (info.isSymLink() || depth > 256)
+        return {};
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath())
+        return {};
+    const QString realParent = realPath(parent, depth + 1);
+    if (realParent.isEmpty())
+        return {};
+    return QDir::cleanPath(realParent + u'/' + info.fileName());
+}
+
 } // namespace
 
 namespace Paths {
@@ -114,6 +133,18 @@ bool isInside(const QString &folder, const QString &path)
     const QString base = QDir::cleanPath(QDir::current().absoluteFilePath(fromStored(folder)));
     const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(fromStored(path)));
     return full.startsWith(base.endsWith(u'/') ? base : base + u'/');
+}
+
+QString realPathInside(const QString &folder, const QString &path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return {};
+    const QString realFolder = QFileInfo(fromStored(folder)).canonicalFilePath();
+    if (realFolder.isEmpty())
+        return {};
+    const QString real = realPath(QDir::current().absoluteFilePath(fromStored(path)));
+    const QString base = realFolder.endsWith(u'/') ? realFolder : realFolder + u'/';
+    return real.startsWith(base) && real.size() > base.size() ? real : QString();
 }
 
 bool fileExists(const QString &path)

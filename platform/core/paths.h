@@ -34,6 +34,13 @@ QString resolveIn(const QString &folder, const QString &name);
 // reference such as "../../etc/passwd" does not).
 bool isInside(const QString &folder, const QString &path);
 
+// The real path of path (links followed, "." and ".." resolved) when it lies inside the
+// real folder (folder with its own links followed), else the empty text. A folder that
+// others fill may hold links to anywhere: every name taken from it is checked here before
+// anything is read or written through it. A path that does not exist yet is judged by the
+// real folder it would be made in; a link that leads nowhere counts as outside.
+QString realPathInside(const QString &folder, const QString &path);
+
 bool fileExists(const QString &path);   // a file, found without regard to case
 bool folderExists(const QString &path); // a folder, found without regard to case
 

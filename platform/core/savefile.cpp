@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace FileIO {
 
@@ -18,12 +22,29 @@ namespace {
     throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+// A name beside path that nothing has yet: the atomic writer follows a link at the name it
+// is given, and no link can be waiting at this one.
+QString unusedNameBeside(const QString &path)
+{
+    const QFileInfo info(path);
+    for (;;) {
+        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                             + QStringLiteral(".%1.tmp").arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                                             QLatin1Char('0'));
+        const QFileInfo candidate(name);
+        if (!candidate.exists() && !candidate.isSymLink())
+            return name;
+    }
+}
 
 } // namespace
 
-void writeAtomically(const QString &path, const QByteArray &bytes)
+void writeAtomically(const QString &path, const QByteArray &bytes, AtLink atLink)
 {
-    const std::unique_ptr<AtomicFile> file = Devices::current().atomicWriter(path);
+    // To replace a link rather than follow it, the file is written under a name of its own
+    // and then renamed over path: rename replaces whatever entry path is and follows nothing.
+    const QString target = atLink == AtLink::Follow ? path : unusedNameBeside(path);
+    const std::unique_ptr<AtomicFile> file = Devices::current().atomicWriter(target);
     QIODevice &device = file->device();
     // Unbuffered, so that every write reaches the file at once and a full disk shows in
     // its result, with the system's reason, instead of in a later flush.
@@ -48,6 +69,11 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
         fail(device.errorString());
     if (!file->commit())
         cannotCreate(path, device.errorString());
+    if (target != path && ::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(target);
+        cannotCreate(path, reason);
+    }
 }
 
 std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes, bool unbuffered)

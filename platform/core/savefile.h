@@ -11,10 +11,15 @@ class QFile;
 // Their files come from FileIO::Devices (filedevices.h), where tests put failing ones.
 namespace FileIO {
 
+// What an atomic write does with a symbolic link at path: follow it (the file it leads to
+// is replaced), or replace the link itself by the new file, so that a link planted in a
+// folder that others fill cannot lead the write out of it.
+enum class AtLink { Follow, Replace };
+
 // Writes bytes to path through a temporary file that replaces path only when every byte
 // was written; on failure the previous file is untouched and Exception is raised:
 // "Cannot create file "<path>". <reason>".
-void writeAtomically(const QString &path, const QByteArray &bytes);
+void writeAtomically(const QString &path, const QByteArray &bytes, AtLink atLink = AtLink::Follow);
 
 // The largest file that is read by a name the programs were given (a project, a database,
 // an alias list, the settings, a help page).

@@ -22,14 +22,11 @@ QString resolveAsWritten(const QString &imagesDir, const QString &source)
     if (parts.isEmpty() || parts.contains(QStringLiteral("..")))
         return {};
 
-    const QDir folder(imagesDir);
     const QFileInfo file(Paths::resolveIn(imagesDir, parts.join(QLatin1Char('/'))));
     if (!file.isFile())
         return {};
     // Links may lead elsewhere: the real file must lie inside the real folder.
-    const QString realFolder = folder.canonicalPath();
-    const QString realFile = file.canonicalFilePath();
-    if (realFolder.isEmpty() || !realFile.startsWith(realFolder + QLatin1Char('/')))
+    if (Paths::realPathInside(imagesDir, file.filePath()).isEmpty())
         return {};
     return file.filePath();
 }

@@ -1,6 +1,7 @@
 #include "richtextblock.h"
 
 #include "codepage.h"
+#include "htmlnesting.h"
 #include "richtextpictures.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -120,6 +121,11 @@ Format sniff(const QByteArray &block)
     return Format::PlainText;
 }
 
+bool tooDeep(const QByteArray &block)
+{
+    return sniff(block) == Format::Html && HtmlNesting::tooDeep(decodeText(block));
+}
+
 void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
 {
     if (extras)
@@ -135,7 +141,8 @@ void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
         const bool unowned = doc.parent() == nullptr;
         if (unowned)
             doc.setParent(&answers);
-        doc.setHtml(decodeText(block));
+        // Nested too deeply for Qt's reader in reasonable time: its text alone.
+        doc.setHtml(HtmlNesting::bounded(decodeText(block)));
         embedHtmlPictures(doc);
         if (unowned)
             doc.setParent(nullptr);

@@ -59,9 +59,13 @@ enum class Format { Rtf, Html, PlainText };
 // HTML (UTF-8 when valid, else code page 1252); anything else is code page 1252 text.
 Format sniff(const QByteArray &block);
 
+// True for an HTML block nested more deeply than HtmlNesting::MaxDepth.
+bool tooDeep(const QByteArray &block);
+
 // Replaces the content of doc with the block (an empty block gives an empty document).
 // extras (when given) is reset to its defaults and then filled from the block. Never
-// throws: malformed input gives whatever text could be recovered.
+// throws: malformed input gives whatever text could be recovered (an HTML block nested
+// too deeply, its text without the markup).
 void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras = nullptr);
 
 // The document as RTF (see Rtf::write).

@@ -19,6 +19,7 @@ private slots:
     void indexDefaults();
     void fileNamesStayInTheDataFolder_data();
     void fileNamesStayInTheDataFolder();
+    void dataFolderPathsElsewherePass();
     void missingFileLeavesListEmpty();
     void damagedFiles_data();
     void damagedFiles();
@@ -156,18 +157,66 @@ void TestAlias::fileNamesStayInTheDataFolder_data()
     QTest::newRow("absolute") << "/etc/a.mdx" << false;
     QTest::newRow("drive") << "C:\\data\\a.mdx" << false;
     QTest::newRow("scheme") << "file:a.mdx" << false;
+    // The data folder is "materials": a sibling folder named "data" is outside it.
+    QTest::newRow("sibling folder named data") << "../data/secret.mdx" << false;
+    QTest::newRow("stored sibling folder named data") << "..\\data\\secret.mdx" << false;
+    QTest::newRow("link to a file inside") << "inlink.mdx" << true;
+    QTest::newRow("link to a file outside") << "link.mdx" << false;
+    QTest::newRow("link that leads nowhere") << "dangling.mdx" << false;
+    QTest::newRow("through a folder link") << "outfolder/secret.mdx" << false;
 }
 
 void TestAlias::fileNamesStayInTheDataFolder()
 {
     QFETCH(QString, fileName);
     QFETCH(bool, inside);
-    QCOMPARE(IsAliasFileName(fileName), inside);
+    QTemporaryDir dir;
+    const QString root = Paths::asFolder(QFileInfo(dir.path()).canonicalFilePath());
+    const QString data = root + "materials/";
+    QVERIFY(QDir().mkpath(data + "sub"));
+    QVERIFY(QDir().mkpath(root + "data"));
+    for (const QString &name : {data + "in.mdx", root + "data/secret.mdx"}) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link("in.mdx", data + "inlink.mdx"));
+    QVERIFY(QFile::link(root + "data/secret.mdx", data + "link.mdx"));
+    QVERIFY(QFile::link(root + "data/missing.mdx", data + "dangling.mdx"));
+    QVERIFY(QFile::link(root + "data", data + "outfolder"));
+
+    QCOMPARE(IsAliasFileName(data, fileName), inside);
     if (inside)
-        QCOMPARE(AliasFilePath(QStringLiteral("/nowhere/data/"), fileName),
-                 Paths::join(QStringLiteral("/nowhere/data/"), fileName));
+        QCOMPARE(AliasFilePath(data, fileName), Paths::join(data, fileName));
     else
-        QVERIFY_THROWS_EXCEPTION(Exception, AliasFilePath(QStringLiteral("/nowhere/data/"), fileName));
+        QVERIFY_THROWS_EXCEPTION(Exception, AliasFilePath(data, fileName));
+    // A path in the data folder is checked again where it is opened or written.
+    const QString path = Paths::join(data, fileName);
+    if (!fileName.isEmpty() && !fileName.contains(':') && !fileName.startsWith('/') && Paths::isInside(data, path)) {
+        if (inside)
+            CheckDataFolderPath(data, path);
+        else
+            QVERIFY_THROWS_EXCEPTION(Exception, CheckDataFolderPath(data, path));
+    }
+}
+
+void TestAlias::dataFolderPathsElsewherePass()
+{
+    QTemporaryDir dir;
+    const QString root = Paths::asFolder(QFileInfo(dir.path()).canonicalFilePath());
+    QVERIFY(QDir().mkpath(root + "data"));
+    QVERIFY(QDir().mkpath(root + "mine"));
+    QFile file(root + "mine/own.mdx");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    // A file the user keeps elsewhere, even through a link of his own, is no name of the
+    // data folder; a data folder that does not exist holds no links.
+    QVERIFY(QFile::link(root + "mine/own.mdx", root + "mine/link.mdx"));
+    CheckDataFolderPath(root + "data/", root + "mine/link.mdx");
+    CheckDataFolderPath(root + "nodata/", root + "nodata/x.mdx");
+    // The data folder reached by its real name through a link of its own.
+    QVERIFY(QFile::link(root + "data", root + "datalink"));
+    QVERIFY(QFile::link(root + "mine/own.mdx", root + "data/link.mdx"));
+    QVERIFY_THROWS_EXCEPTION(Exception, CheckDataFolderPath(root + "datalink/", root + "data/link.mdx"));
 }
 
 QTEST_APPLESS_MAIN(TestAlias)

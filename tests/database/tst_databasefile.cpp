@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <malloc.h>
+
 using DbFixture::hex;
 
 namespace {
@@ -23,6 +25,13 @@ void loadInto(TLoadedDatabase &current, const QByteArray &bytes)
 QByteArray image(const TLoadedDatabase &db)
 {
     return DatabaseFile::serialize(*db.Config, *db.Materials);
+}
+
+// Bytes of the heap in use.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 
@@ -47,6 +56,8 @@ private slots:
     void failedSaveKeepsOldFile();
     void missingFileReportsPath();
     void largeFileReadInPieces();
+    void pagesKeepOnlyTheirBytes_data();
+    void pagesKeepOnlyTheirBytes();
 };
 
 // A pipe or a device named as a database is never opened (a pipe would wait for ever,
@@ -343,6 +354,58 @@ void TestDatabaseFile::missingFileReportsPath()
         QVERIFY2(e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path)),
                  qPrintable(e.message()));
     }
+}
+
+// What the pages of a loaded database keep in memory is their own bytes: dropping every
+// page frees about as much as the pages hold, not the pieces of the file that they were
+// read from. The file is mostly property values, with a short page per material.
+void TestDatabaseFile::pagesKeepOnlyTheirBytes_data()
+{
+    QTest::addColumn<qint64>("piece");
+    QTest::newRow("load") << qint64(0);
+    QTest::newRow("pieces of 4 KB") << qint64(4096);
+    QTest::newRow("pieces of 1 MB") << qint64(1024 * 1024);
+}
+
+void TestDatabaseFile::pagesKeepOnlyTheirBytes()
+{
+    QFETCH(qint64, piece);
+    auto materials = std::make_unique<TMaterialList>();
+    qint64 pageBytes = 0;
+    for (int i = 0; i < 5000; ++i) {
+        auto m = std::make_unique<TXMaterial>();
+        m->Name = QStringLiteral("M%1").arg(i);
+        m->InfoPage = QStringLiteral("<p>%1</p>").arg(i, 5, 10, QLatin1Char('0'));
+        pageBytes += m->InfoPage.size();
+        for (int p = 0; p < 150; ++p)
+            m->Props.append(TPropValue{p, 1 + p % 3, p});
+        materials->Add(std::move(m));
+    }
+    const QByteArray bytes = DatabaseFile::serialize(TConfiguration(), *materials);
+    materials.reset();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.mdx"));
+    writeFile(path, bytes);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TLoadedDatabase db;
+    if (piece == 0) {
+        db = DatabaseFile::load(path);
+    } else {
+        ByteReader reader(file, file.size(), piece);
+        reader.skip(8);
+        db = DatabaseFile::parseRecords(reader);
+    }
+    QCOMPARE(image(db), bytes);
+    const qint64 held = heapInUse();
+    for (const auto &entry : *db.Materials)
+        entry.Object->InfoPage = TInfoPage();
+    const qint64 freed = held - heapInUse();
+    // The pages hold 60 KB of the 9 MB file (their storage may round that up a little).
+    QVERIFY2(freed < pageBytes + bytes.size() / 4,
+             qPrintable(QStringLiteral("%1 bytes freed for %2 bytes of pages in a file of %3")
+                            .arg(freed).arg(pageBytes).arg(bytes.size())));
 }
 
 QTEST_MAIN(TestDatabaseFile)

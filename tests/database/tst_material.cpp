@@ -293,9 +293,8 @@ void TestMaterial::badArrayCounts()
     QCOMPARE(m.Props, TPropValues({{1, 1, 1}}));
 }
 
-// A page read from memory or from a device (as its bytes, left in the reader's buffer)
-// is the same page as its text given directly, and keeps its bytes while the reader
-// goes on past its buffer.
+// A page read from memory or from a device (as its bytes, undecoded) is the same page as
+// its text given directly, and keeps its bytes while the reader goes on past its buffer.
 void TestMaterial::infoPageReadOrGiven()
 {
     const QString text = QStringLiteral("<p>£ – €\u0081</p>");
@@ -305,7 +304,9 @@ void TestMaterial::infoPageReadOrGiven()
     ByteWriter(bytes).writeString(QString::fromLatin1(far));
     QBuffer device(&bytes);
     QVERIFY(device.open(QIODevice::ReadOnly));
-    ByteReader fromDevice(device, bytes.size());
+    // Pieces of 5 bytes: the page's count, its bytes and the long text behind it all
+    // cross the borders of pieces, and the buffer is filled again while the page is held.
+    ByteReader fromDevice(device, bytes.size(), 5);
     ByteReader fromMemory(bytes);
     const TInfoPage given(text);
     ByteReader alone(stored);

@@ -245,29 +245,40 @@ private slots:
         QVERIFY(!dialog.ApplyBtn->isEnabled());
     }
 
-    // An alias whose file name leads out of the data folder is refused wherever it is
-    // used: nothing outside the folder is opened, and the alias dialog neither edits nor
-    // stores it (deleting it is how it goes).
+    // An alias whose file name leads out of the data folder, by its name or through a
+    // link, is refused wherever it is used: nothing outside the folder is opened, and the
+    // alias dialog does not edit it. It does not hold up the other aliases: applying the
+    // dialog writes it back to "DB.dfg" byte for byte (deleting it is how it goes).
     void aliasesLeavingTheDataFolderAreRefused_data()
     {
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("parent folder") << "../outside.mdx";
-        QTest::newRow("down and out") << "sub/../../outside.mdx";
-        QTest::newRow("absolute path") << "";
+        QTest::addColumn<bool>("link"); // fileName is a link in the data folder to the outside file
+        QTest::newRow("parent folder") << "../outside.mdx" << false;
+        QTest::newRow("down and out") << "sub/../../outside.mdx" << false;
+        QTest::newRow("absolute path") << "" << false;
+        QTest::newRow("stored parent, code page 1252") << "..\\café £.mdx" << false;
+        QTest::newRow("link to a file outside") << "link.mdx" << true;
     }
     void aliasesLeavingTheDataFolderAreRefused()
     {
         QFETCH(QString, fileName);
+        QFETCH(bool, link);
         Setup s;
         const QString outside = s.sandbox.programFolder() + QStringLiteral("outside.mdx");
         s.sandbox.writeFile(outside, sampleDatabaseBytes(3, 1));
+        const QByteArray outsideBytes = EditorSandbox::readFile(outside);
         if (fileName.isEmpty())
             fileName = outside;
+        if (link)
+            QVERIFY(QFile::link(outside, s.sandbox.dataPath(fileName)));
         s.sandbox.writeAliases({{QStringLiteral("Alpha"), QStringLiteral("a.mdx")},
                                 {QStringLiteral("Out"), fileName}});
+        const QByteArray before = EditorSandbox::readFile(s.dfg());
         TestEditor w;
-        const QString message = QStringLiteral("The database file name \"%1\" does not name a file in the data folder \"%2\".")
-                                    .arg(fileName, s.sandbox.dataFolder());
+        const QString message
+            = (link ? QStringLiteral("The database file name \"%1\" leads through a link out of the data folder \"%2\".")
+                    : QStringLiteral("The database file name \"%1\" does not name a file in the data folder \"%2\"."))
+                  .arg(fileName, s.sandbox.dataFolder());
         w.LoadNewDatabase(w.Databases1->actions().at(0));
         QCOMPARE(w.Ctx.Materials.Count(), 1);
         w.LoadNewDatabase(w.Databases1->actions().at(1));
@@ -276,16 +287,30 @@ private slots:
         QCOMPARE(w.Ctx.Materials.Count(), 1);
 
         s.prompter.clear();
-        TAliasFrm dialog(w.Ctx, &w);
-        dialog.Filelist->setCurrentRow(1);
-        dialog.NewAliasBtnClick();
-        QCOMPARE(s.prompter.texts(), QStringList{message});
-        s.prompter.clear();
-        dialog.AliasList->item(0)->setText(QStringLiteral("First"));
-        dialog.SaveBtnClick();
-        QCOMPARE(s.prompter.texts(), QStringList{message});
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(w.Ctx.AliasManager->AliasName(0), QStringLiteral("Alpha"));
+        onNextModal("TAliasFrm", [&](QDialog *d) {
+            auto *dialog = static_cast<TAliasFrm *>(d);
+            dialog->Filelist->setCurrentRow(1);
+            dialog->NewAliasBtnClick();
+            QCOMPARE(s.prompter.texts(), QStringList{message});
+            s.prompter.clear();
+            dialog->AliasList->item(0)->setText(QStringLiteral("First"));
+            dialog->SaveBtn->setEnabled(true);
+            dialog->SaveBtn->click();
+            QVERIFY(s.prompter.isEmpty());
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        });
+        w.Databasealiases1Click();
+        QVERIFY(s.prompter.isEmpty());
+        QCOMPARE(w.Ctx.AliasManager->AliasName(0), QStringLiteral("First"));
+        QCOMPARE(w.Ctx.AliasManager->FileName(1), fileName);
+        // "Alpha" and "First" are of one length: the outside entry is the same bytes at the
+        // same place.
+        const QByteArray after = EditorSandbox::readFile(s.dfg());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.mid(26), before.mid(26));
+        QCOMPARE(after.mid(12, 5), QByteArray("First"));
+        QCOMPARE(menuTexts(w.Databases1), QStringList{QStringLiteral("First")});
+        QCOMPARE(EditorSandbox::readFile(outside), outsideBytes);
     }
 
     void unevenListsAreRefused()

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <malloc.h>
+
 class TestDatabaseFiles : public QObject
 {
     Q_OBJECT
@@ -43,8 +45,56 @@ class TestDatabaseFiles : public QObject
         }
     }
 
+    // Bytes of the heap in use.
+    static qint64 heapInUse()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    }
+
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // Listing the materials of a large database costs far less than the materials
+    // themselves: the window holds less than 1.6 times what the loaded records take (a
+    // list row that kept its text, tick and material as variants took more than they do).
+    void largeDatabaseListedInLittleMemory()
+    {
+        Setup s;
+        TConfiguration config;
+        config.AddGroup(1, QStringLiteral("Group"), {});
+        TMaterialList materials;
+        for (int i = 0; i < 20000; ++i) {
+            auto m = std::make_unique<TXMaterial>();
+            m->Name = QStringLiteral("Material %1").arg(i);
+            m->GroupID = 1;
+            materials.Add(std::move(m));
+        }
+        const QString path = s.sandbox.dataPath(QStringLiteral("large.mdx"));
+        DatabaseFile::save(path, config, materials);
+        materials.Clear();
+
+        TestEditor w;
+        w.show();
+        // Once loaded and shown, every part of the window that is made on first use is there.
+        w.files->LoadDatabase(path);
+        QCoreApplication::processEvents();
+        w.files->LoadDatabase(s.master);
+        QCoreApplication::processEvents();
+        qint64 start = heapInUse();
+        qint64 records = 0;
+        {
+            const TLoadedDatabase db = DatabaseFile::load(path);
+            records = heapInUse() - start;
+        }
+        start = heapInUse();
+        w.files->LoadDatabase(path);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.MatListbox->count(), 20000);
+        const qint64 window = heapInUse() - start;
+        QVERIFY2(window < records * 16 / 10,
+                 qPrintable(QStringLiteral("%1 bytes for records of %2").arg(window).arg(records)));
+    }
 
     void extensionRule_data()
     {
@@ -434,6 +484,72 @@ private slots:
         QCOMPARE(w.currentAlias(), 1);
         QCOMPARE(w.currentFile(), s.master);
         QVERIFY(w.Modified);
+    }
+
+    // With "[Data] path" naming a folder of another name, "../data/..." leads into a sibling
+    // folder named "data": refused. A database file of the data folder that is a link to a
+    // file elsewhere is neither opened nor saved over; the file elsewhere stays as it was.
+    void databasesStayInTheRealDataFolder()
+    {
+        Setup s;
+        const QString materials = s.sandbox.programFolder() + QStringLiteral("materials/");
+        QVERIFY(QDir().mkpath(materials));
+        s.sandbox.writeIni("[Data]\npath=" + materials.toUtf8() + "\n");
+        s.sandbox.writeFile(materials + QStringLiteral("masterDB.mdx"), sampleDatabaseBytes(5, 10));
+        s.sandbox.writeFile(materials + QStringLiteral("a.mdx"), sampleDatabaseBytes(1, 1));
+        const QString secret = s.sandbox.dataPath(QStringLiteral("secret.mdx"));
+        s.sandbox.writeFile(secret, sampleDatabaseBytes(1, 2));
+        const QString outside = s.sandbox.programFolder() + QStringLiteral("outside.mdx");
+        s.sandbox.writeFile(outside, sampleDatabaseBytes(2, 3));
+        QVERIFY(QFile::link(outside, materials + QStringLiteral("link.mdx")));
+        TAliasManager aliases;
+        aliases.Add(QStringLiteral("Secret"), QStringLiteral("../data/secret.mdx"));
+        aliases.Add(QStringLiteral("Link"), QStringLiteral("link.mdx"));
+        aliases.Add(QStringLiteral("A"), QStringLiteral("a.mdx"));
+        aliases.SaveToFile(materials + QStringLiteral("DB.dfg"));
+        const QByteArray secretBytes = EditorSandbox::readFile(secret);
+        const QByteArray outsideBytes = EditorSandbox::readFile(outside);
+
+        TestEditor w;
+        QCOMPARE(w.Ctx.DataDir, materials);
+        QCOMPARE(w.currentFile(), materials + QStringLiteral("masterDB.mdx"));
+        s.prompter.clear();
+        w.LoadNewDatabase(w.Databases1->actions().at(0));
+        QCOMPARE(s.prompter.texts(),
+                 QStringList{QStringLiteral("The database file name \"../data/secret.mdx\" does not name a file in "
+                                            "the data folder \"%1\".").arg(materials)});
+        w.LoadNewDatabase(w.Databases1->actions().at(1));
+        QCOMPARE(s.prompter.last().text,
+                 QStringLiteral("The database file name \"link.mdx\" leads through a link out of the data folder \"%1\".")
+                     .arg(materials));
+        QCOMPARE(w.Ctx.Materials.Count(), 10);
+        QCOMPARE(w.currentFile(), materials + QStringLiteral("masterDB.mdx"));
+
+        // Opened by its name in the data folder: refused all the same.
+        s.prompter.clear();
+        s.chooser.answer(materials + QStringLiteral("link.mdx"));
+        w.Open1Click();
+        const QString linkRefused = QStringLiteral("The file \"%1\" leads through a link out of the data folder \"%2\".")
+                                        .arg(materials + QStringLiteral("link.mdx"), materials);
+        QCOMPARE(s.prompter.texts(), QStringList{linkRefused});
+        QCOMPARE(w.Ctx.Materials.Count(), 10);
+
+        // A file loaded through its alias that has become such a link since is not saved over.
+        w.LoadNewDatabase(w.Databases1->actions().at(2));
+        QCOMPARE(w.Ctx.Materials.Count(), 1);
+        const QString a = materials + QStringLiteral("a.mdx");
+        QVERIFY(QFile::remove(a));
+        QVERIFY(QFile::link(outside, a));
+        s.prompter.clear();
+        w.Modified = true;
+        w.Save1Click();
+        QCOMPARE(s.prompter.texts(),
+                 QStringList{QStringLiteral("The file \"%1\" leads through a link out of the data folder \"%2\".")
+                                 .arg(a, materials)});
+        QVERIFY(w.Modified);
+        QVERIFY(QFileInfo(a).isSymLink());
+        QCOMPARE(EditorSandbox::readFile(secret), secretBytes);
+        QCOMPARE(EditorSandbox::readFile(outside), outsideBytes);
     }
 
     // Opening another database with unsaved changes asks first: Cancel keeps everything

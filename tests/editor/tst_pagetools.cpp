@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -184,6 +185,9 @@ private slots:
         QTest::newRow("the same picture of that name") << "identical";
         QTest::newRow("no images folder") << "noImages";
         QTest::newRow("the disk fills up while copying") << "diskFull";
+        QTest::newRow("a link of that name to a file outside, Yes") << "linkOut";
+        QTest::newRow("a link of that name that leads nowhere") << "linkNowhere";
+        QTest::newRow("a link of that name to a picture inside, Yes") << "linkIn";
         QTest::newRow("dialog cancelled") << "cancel";
         QTest::newRow("not a picture") << "text";
     }
@@ -220,6 +224,19 @@ private slots:
             chosen = pics + QStringLiteral("/notes.txt");
             e.sandbox.writeFile(chosen, "not a picture");
         }
+        // Links in the images folder: to a file outside it, to nowhere, to a picture inside.
+        const QString outside = e.sandbox.programFolder() + QStringLiteral("outside.png");
+        e.sandbox.writeFile(outside, other);
+        if (situation == QLatin1String("linkOut")) {
+            QVERIFY(QFile::link(outside, copy));
+            e.prompter.answer(Prompter::ResultYes);
+        } else if (situation == QLatin1String("linkNowhere")) {
+            QVERIFY(QFile::link(e.sandbox.programFolder() + QStringLiteral("nowhere.png"), copy));
+        } else if (situation == QLatin1String("linkIn")) {
+            e.sandbox.writeFile(e.images() + QStringLiteral("red.png"), other);
+            QVERIFY(QFile::link(QStringLiteral("red.png"), copy));
+            e.prompter.answer(Prompter::ResultYes);
+        }
         e.chooser.answer(situation == QLatin1String("cancel") ? QString() : chosen);
         const QString before = w.RTEditor->toHtml();
         const QStringList filesBefore = e.imageFiles();
@@ -235,8 +252,12 @@ private slots:
         QCOMPARE(e.chooser.count(), 1);
         QCOMPARE(e.chooser.last().caption, QStringLiteral("Insert a picture"));
         QCOMPARE(e.chooser.last().folder, startDir);
+        // A copy that fails or is refused puts no link to the missing picture into the page.
         const bool nothing = situation == QLatin1String("cancel") || situation == QLatin1String("text")
-                             || situation == QLatin1String("differentNo");
+                             || situation == QLatin1String("differentNo") || situation == QLatin1String("diskFull")
+                             || situation == QLatin1String("noImages") || situation.startsWith(QLatin1String("linkO"))
+                             || situation == QLatin1String("linkNowhere");
+        QCOMPARE(EditorSandbox::readFile(outside), other); // nothing outside is ever written
         if (nothing) {
             QCOMPARE(w.RTEditor->toHtml(), before);
             QCOMPARE(e.imageFiles(), filesBefore);
@@ -248,18 +269,26 @@ private slots:
         }
         QCOMPARE(w.LastPictureDir, situation == QLatin1String("cancel") ? startDir : QFileInfo(chosen).absolutePath());
 
-        if (situation == QLatin1String("differentNo") || situation == QLatin1String("differentYes")) {
+        const QString unable = QStringLiteral("Unable to copy file to images directory\r");
+        if (situation == QLatin1String("differentNo") || situation == QLatin1String("differentYes")
+            || situation == QLatin1String("linkIn")) {
             QCOMPARE(e.prompter.texts(), QStringList{"OAK.PNG is already in the images folder.\r"
                                                      "Do you want to replace it?"});
         } else if (situation == QLatin1String("diskFull")) {
-            // No cut picture is left in the images folder.
-            QCOMPARE(e.prompter.texts(), QStringList{"Unable to copy file to images directory"});
+            // The path and the system's reason; no cut picture is left in the images folder.
+            QCOMPARE(e.prompter.texts(),
+                     QStringList{unable + QStringLiteral("Cannot create file \"%1\". No space left on device").arg(copy)});
             QCOMPARE(e.imageFiles(), filesBefore);
             return;
         } else if (situation == QLatin1String("noImages")) {
-            QCOMPARE(e.prompter.texts(), QStringList{"Unable to copy file to images directory"});
+            QCOMPARE(e.prompter.texts(),
+                     QStringList{unable + QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(copy)});
             QVERIFY(!QFileInfo::exists(e.images()));
-            QVERIFY(!shown(w.RTEditor, QStringLiteral("OAK.PNG")));
+            return;
+        } else if (situation.startsWith(QLatin1String("link"))) {
+            QCOMPARE(e.prompter.texts(),
+                     QStringList{unable + QStringLiteral("\"%1\" leads through a link out of the images folder.").arg(copy)});
+            QVERIFY(QFileInfo(copy).isSymLink());
             return;
         } else {
             QVERIFY2(e.prompter.isEmpty(), qPrintable(e.prompter.texts().join(QLatin1Char('|'))));
@@ -269,6 +298,12 @@ private slots:
 
         if (situation == QLatin1String("inImages")) {
             QCOMPARE(e.imageFiles(), QStringList{"oak.png"});
+        } else if (situation == QLatin1String("linkIn")) {
+            // The link itself is replaced; the picture it led to stays.
+            QCOMPARE(e.imageFiles(), (QStringList{"OAK.PNG", "red.png"}));
+            QVERIFY(!QFileInfo(copy).isSymLink());
+            QCOMPARE(EditorSandbox::readFile(copy), oak);
+            QCOMPARE(EditorSandbox::readFile(e.images() + QStringLiteral("red.png")), other);
         } else {
             QCOMPARE(e.imageFiles(), QStringList{"OAK.PNG"});
             QCOMPARE(EditorSandbox::readFile(copy), oak);
@@ -381,6 +416,22 @@ private slots:
         QVERIFY(!shown(e.w->RTEditor, source));
         e.w->CancelBtn->trigger();
         QVERIFY(!shown(e.w->viewer, source));
+    }
+
+    // A page nested 30,000 deep opens at once, as its text in the page editor and the
+    // viewer; an edit that leaves it as it is keeps it byte for byte.
+    void deepPage()
+    {
+        const QString page = QStringLiteral("<html><body>") + QStringLiteral("<div>").repeated(30000)
+                             + QStringLiteral("Deep oak</body></html>");
+        QElapsedTimer timer;
+        timer.start();
+        PageEdit e(page);
+        QVERIFY(e.w->RTEditor->toPlainText().contains(QStringLiteral("Deep oak")));
+        e.w->PostBtn->trigger();
+        QCOMPARE(e.material()->InfoPage.text(), page);
+        QVERIFY(e.w->viewer->toPlainText().contains(QStringLiteral("Deep oak")));
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // A selected picture's corner keeps the aspect ratio: one just inserted, and one of a

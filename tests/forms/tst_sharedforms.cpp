@@ -24,6 +24,30 @@ private:
         QVERIFY(image.save(m_images + name, "PNG"));
     }
 
+    // A "Splash.png" that the forms show as no picture: "bad" does not decode, "linkOut" is
+    // a link to a picture outside the images folder, "oversized" is a picture with more
+    // bytes behind it than a page's picture may have; "" writes none.
+    void writeRefusedPicture(const QString &kind)
+    {
+        const QString path = m_images + "Splash.png";
+        if (kind == "bad") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\x89PNG\r\n\x1a\nnot really");
+        } else if (kind == "linkOut") {
+            const QString outside = Paths::asFolder(m_dir.path()) + "outside.png";
+            QImage image(300, 200, QImage::Format_ARGB32);
+            image.fill(Qt::darkGreen);
+            QVERIFY(image.save(outside, "PNG"));
+            QVERIFY(QFile::link(outside, path));
+        } else if (kind == "oversized") {
+            writePicture(300, 200, Qt::darkGreen);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(qint64(70) * 1024 * 1024)); // sparse
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -35,7 +59,7 @@ private slots:
     void init()
     {
         QDir images(m_images);
-        for (const QString &name : images.entryList(QDir::Files))
+        for (const QString &name : images.entryList(QDir::Files | QDir::System))
             images.remove(name);
     }
     void cleanupTestCase() { Paths::setProgramFolder(QString()); }
@@ -48,6 +72,8 @@ private slots:
         QTest::newRow("name in other case") << "lower" << QSize(120, 90);
         QTest::newRow("no picture") << "" << QSize(400, 300);
         QTest::newRow("picture that does not decode") << "bad" << QSize(400, 300);
+        QTest::newRow("link to a picture outside") << "linkOut" << QSize(400, 300);
+        QTest::newRow("larger than a page's picture") << "oversized" << QSize(400, 300);
     }
     void splashTakesPictureSize()
     {
@@ -57,11 +83,8 @@ private slots:
             writePicture(300, 200, Qt::darkGreen);
         else if (picture == "lower")
             writePicture(120, 90, Qt::darkGreen, "splash.PNG");
-        else if (picture == "bad") {
-            QFile file(m_images + "Splash.png");
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("\x89PNG\r\n\x1a\nnot really");
-        }
+        else
+            writeRefusedPicture(picture);
         TSplashFrm splash;
         QCOMPARE(splash.size(), size);
         QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -96,18 +119,16 @@ private slots:
 
     void aboutWithoutPicture_data()
     {
-        QTest::addColumn<bool>("undecodable"); // a "Splash.png" that is not a picture
-        QTest::newRow("no picture") << false;
-        QTest::newRow("picture that does not decode") << true;
+        QTest::addColumn<QString>("picture"); // as splashTakesPictureSize's
+        QTest::newRow("no picture") << "";
+        QTest::newRow("picture that does not decode") << "bad";
+        QTest::newRow("link to a picture outside") << "linkOut";
+        QTest::newRow("larger than a page's picture") << "oversized";
     }
     void aboutWithoutPicture()
     {
-        QFETCH(bool, undecodable);
-        if (undecodable) {
-            QFile file(m_images + "Splash.png");
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("\x89PNG\r\n\x1a\nnot really");
-        }
+        QFETCH(QString, picture);
+        writeRefusedPicture(picture);
         TAboutFrm about(nullptr, TAboutFrm::Program::Viewer);
         QVERIFY(about.picture().isNull());
         QCOMPARE(about.Pic->geometry(), QRect(1, 3, 505, 336));

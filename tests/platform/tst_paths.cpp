@@ -86,6 +86,49 @@ private slots:
         QCOMPARE(Paths::isInside("/d/images/", path), inside);
     }
 
+    // A folder with links in it: box/ holds a file, a subfolder and links that stay inside
+    // or lead out; boxlink is a link to box.
+    void linksMustNotLeadOut_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("real"); // "" when refused
+        QTest::newRow("file") << "box/" << "box/in.txt" << "box/in.txt";
+        QTest::newRow("file not there yet") << "box/" << "box/new.txt" << "box/new.txt";
+        QTest::newRow("in folders not there yet") << "box/" << "box/sub/new/deeper.txt" << "box/sub/new/deeper.txt";
+        QTest::newRow("link to a file inside") << "box/" << "box/inlink" << "box/in.txt";
+        QTest::newRow("link to a file outside") << "box/" << "box/out.txt" << "";
+        QTest::newRow("link that leads nowhere") << "box/" << "box/dangling" << "";
+        QTest::newRow("file through a folder link") << "box/" << "box/subout/x.txt" << "";
+        QTest::newRow("new file through a folder link") << "box/" << "box/subout/new.txt" << "";
+        QTest::newRow("climbing out") << "box/" << "box/../outside.txt" << "";
+        QTest::newRow("climbing out of a missing folder") << "box/" << "box/none/../../outside.txt" << "";
+        QTest::newRow("the folder itself") << "box/" << "box/sub/.." << "";
+        QTest::newRow("folder reached through a link") << "boxlink/" << "boxlink/in.txt" << "box/in.txt";
+        QTest::newRow("its real name") << "boxlink/" << "box/in.txt" << "box/in.txt";
+        QTest::newRow("no such folder") << "nofolder/" << "nofolder/x.txt" << "";
+    }
+    void linksMustNotLeadOut()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QFETCH(QString, real);
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath() + '/';
+        QVERIFY(QDir().mkpath(root + "box/sub"));
+        QVERIFY(QDir().mkpath(root + "elsewhere"));
+        for (const char *name : {"box/in.txt", "outside.txt", "elsewhere/x.txt"}) {
+            QFile file(root + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(root + "outside.txt", root + "box/out.txt"));
+        QVERIFY(QFile::link(root + "missing.txt", root + "box/dangling"));
+        QVERIFY(QFile::link("in.txt", root + "box/inlink"));
+        QVERIFY(QFile::link(root + "elsewhere", root + "box/subout"));
+        QVERIFY(QFile::link(root + "box", root + "boxlink"));
+        QCOMPARE(Paths::realPathInside(root + folder, root + path), real.isEmpty() ? QString() : root + real);
+    }
+
     void programFolderCanBeReplaced()
     {
         const QString real = Paths::programFolder();

@@ -27,6 +27,49 @@ private slots:
         QCOMPARE(FileIO::readAll(path), QByteArray("second"));
     }
 
+    // A link at the destination is followed by default: the file it leads to is replaced.
+    // Told to replace it, the write replaces the link itself and leaves the file it leads
+    // to (or the place a broken link names) alone, also when the write fails part way.
+    void linkAtTheDestination()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target.bin");
+        const QString link = dir.filePath("link.bin");
+        const QString broken = dir.filePath("broken.bin");
+        const QString nowhere = dir.filePath("nowhere.bin");
+        FileIO::writeAtomically(target, "target");
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(QFile::link(nowhere, broken));
+        FileIO::writeAtomically(link, "followed");
+        QCOMPARE(FileIO::readAll(target), QByteArray("followed"));
+        const QStringList entries{"broken.bin", "link.bin", "target.bin"};
+
+        QString message;
+        {
+            FailingDevices devices;
+            devices.failWritingAfter(3);
+            try {
+                FileIO::writeAtomically(link, "0123456789", FileIO::AtLink::Replace);
+            } catch (const Exception &e) {
+                message = e.message();
+            }
+        }
+        QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". No space left on device").arg(link));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(FileIO::readAll(target), QByteArray("followed"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), entries);
+
+        FileIO::writeAtomically(link, "replaced", FileIO::AtLink::Replace);
+        FileIO::writeAtomically(broken, "replaced too", FileIO::AtLink::Replace);
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QVERIFY(!QFileInfo(broken).isSymLink());
+        QCOMPARE(FileIO::readAll(link), QByteArray("replaced"));
+        QCOMPARE(FileIO::readAll(broken), QByteArray("replaced too"));
+        QCOMPARE(FileIO::readAll(target), QByteArray("followed"));
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), entries);
+    }
+
     // A write that fails at any step leaves the old file as it was, leaves no temporary
     // file behind and reports the file and the reason.
     void failedWriteKeepsOldFileAndReports_data()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +21,16 @@ int pageCount(const QString &path);
 QString pageSize(const QString &path);
 // The text of page (1-based), laid out as printed.
 QString text(const QString &path, int page);
+
+// A word of a printed page with its box in points from the page's top-left corner.
+struct Word {
+    QString text;
+    QRectF box;
+};
+// The words of page (1-based) in reading order; empty when they cannot be read.
+QList<Word> words(const QString &path, int page);
+// The pixel sizes of the pictures drawn in the whole file (a picture with transparency
+// counts twice: its colours and its mask); empty when they cannot be read.
+QList<QSize> imageSizes(const QString &path);
 
 } // namespace PdfTools

@@ -1,6 +1,7 @@
 #include "bigpic.h"
 
 #include "exception.h"
+#include "specialfiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,7 +23,10 @@ private slots:
     void badPictures();
 
 private:
-    QTemporaryDir m_dir;
+    QByteArray pictureFileBytes() const;
+
+    QTemporaryDir m_dir; // the images folder
+    QTemporaryDir m_outside;
     QString m_good;
 };
 
@@ -33,6 +37,13 @@ void TestBigPic::initTestCase()
     QImage picture(400, 300, QImage::Format_RGB32);
     picture.fill(QColor(200, 40, 40));
     QVERIFY(picture.save(m_good));
+    QVERIFY(picture.save(m_outside.filePath(QStringLiteral("good.png"))));
+}
+
+QByteArray TestBigPic::pictureFileBytes() const
+{
+    QFile file(m_good);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void TestBigPic::clientSize_data()
@@ -63,10 +74,10 @@ void TestBigPic::loadSizesTheForm()
 {
     TBigPicFrm form;
     QCOMPARE(form.windowTitle(), QStringLiteral(" "));
-    QVERIFY(!LoadBigPicture(form, m_dir.filePath(QStringLiteral("missing.png")), QRect(0, 0, 1280, 1000)));
+    QVERIFY(!LoadBigPicture(form, m_dir.path(), m_dir.filePath(QStringLiteral("missing.png")), QRect(0, 0, 1280, 1000)));
     QVERIFY(form.MagPic->picture().isNull());
 
-    QVERIFY(LoadBigPicture(form, m_good, QRect(0, 0, 1280, 1000)));
+    QVERIFY(LoadBigPicture(form, m_dir.path(), m_good, QRect(0, 0, 1280, 1000)));
     QCOMPARE(form.size(), QSize(800, 600));
     QCOMPARE(form.MagPic->picture().size(), QSize(400, 300));
 }
@@ -74,7 +85,7 @@ void TestBigPic::loadSizesTheForm()
 void TestBigPic::pictureFillsTheControlWithItsAspect()
 {
     TBigPicFrm form;
-    QVERIFY(LoadBigPicture(form, m_good, QRect(0, 0, 1280, 1000)));
+    QVERIFY(LoadBigPicture(form, m_dir.path(), m_good, QRect(0, 0, 1280, 1000)));
     form.resize(800, 400);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -86,32 +97,58 @@ void TestBigPic::pictureFillsTheControlWithItsAspect()
     QVERIFY(shot.pixelColor(20, 200) != QColor(200, 40, 40));
 }
 
+// A picture that cannot be decoded, one larger than a page may show, and one that a link
+// leads out of the images folder: refused with a message naming the file; nothing is read
+// from outside and nothing past the bound.
 void TestBigPic::badPictures_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("not a picture") << QByteArray("GIF89a but not really");
+    QTest::addColumn<QString>("kind"); // "file", "oversized", "link", "pipe"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty file") << QByteArray() << "file" << "";
+    QTest::newRow("not a picture") << QByteArray("GIF89a but not really") << "file" << "";
+    QTest::newRow("larger than a page's picture") << QByteArray() << "oversized"
+                                                  << "It is larger than 67108864 bytes.";
+    QTest::newRow("link to a picture outside") << QByteArray() << "link" << "It leads out of the images folder";
+    QTest::newRow("pipe") << QByteArray() << "pipe" << "It is not a regular file.";
 }
 
 void TestBigPic::badPictures()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
     const QString path = m_dir.filePath(QStringLiteral("bad.png"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-    file.close();
+    QFile::remove(path);
+    if (kind == QLatin1String("link")) {
+        QVERIFY(m_outside.isValid());
+        QVERIFY(QFile::link(m_outside.filePath(QStringLiteral("good.png")), path));
+    } else if (kind == QLatin1String("pipe")) {
+        makeFifo(path);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kind == QLatin1String("oversized") ? pictureFileBytes() : content);
+        // A sparse file: a real picture's header with 70 MB behind it.
+        if (kind == QLatin1String("oversized"))
+            QVERIFY(file.resize(qint64(70) * 1024 * 1024));
+        file.close();
+    }
 
+    const HangGuard guard;
     TBigPicFrm form;
-    QVERIFY_THROWS_EXCEPTION(Exception, LoadBigPicture(form, path, QRect(0, 0, 1280, 1000)));
+    QVERIFY_THROWS_EXCEPTION(Exception, LoadBigPicture(form, m_dir.path(), path, QRect(0, 0, 1280, 1000)));
+    QVERIFY(form.MagPic->picture().isNull());
     try {
-        ShowBigPicture(path);
-        QFAIL("no error for a picture that cannot be decoded");
+        ShowBigPicture(m_dir.path(), path);
+        QFAIL("no error for a picture that is refused");
     } catch (const Exception &e) {
         QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
     }
+    QFile::remove(path);
     // No window was left open; a missing file does nothing at all.
-    ShowBigPicture(m_dir.filePath(QStringLiteral("missing.png")));
+    ShowBigPicture(m_dir.path(), m_dir.filePath(QStringLiteral("missing.png")));
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<TBigPicFrm *>(widget) || widget == &form);
 }

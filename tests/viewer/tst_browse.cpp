@@ -3,19 +3,24 @@
 #include "databasefile.h"
 #include "dbfixture.h"
 #include "exception.h"
+#include "fontstandins.h"
 #include "infopage.h"
 #include "material.h"
 #include "materiallist.h"
 #include "sharedsettings.h"
 #include "stocksizes.h"
 #include "viewercontext.h"
+#include "widesttext.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QtEndian>
 #include <QImage>
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +101,8 @@ private slots:
     void materialItemLook_data();
     void materialItemLook();
     void unavailableItemIsPaintedRed();
+    void widestTextWidth_data();
+    void widestTextWidth();
 
     void handWrittenFileShowsItsTextsAndPrices();
     void loadReplacesOnSuccess();
@@ -501,6 +508,90 @@ public:
 };
 
 } // namespace
+
+void TestBrowse::widestTextWidth_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QList<ListText>>("texts");
+
+    FontStandIns::install();
+    QFont tahoma(QStringLiteral("Tahoma")); // the lists' font
+    tahoma.setPixelSize(13);
+    QFont serif(QStringLiteral("Times New Roman"));
+    serif.setPointSize(11);
+    const auto plain = [](const QStringList &texts) {
+        static QList<QStringList> keep; // the lists outlive the rows that view them
+        keep.append(texts);
+        QList<ListText> list;
+        for (const QString &text : keep.last())
+            list.append({text, false});
+        return list;
+    };
+
+    QTest::newRow("a longer text can be narrower")
+        << tahoma << plain({"iiiiiiiiiiiiiiiiiiii", "WWWWWWWW", "lll", "MMM MMM", "Oak"});
+    QTest::newRow("pairs drawn closer or as one")
+        << tahoma << plain({"AVAVAVAVAV", "To Ta Ty Yo", "W.A.T.", "ffi fl ff fi", "LTLTLTLT", "AWAYAWAY"});
+    QTest::newRow("Latin-1 accents and signs")
+        << serif << plain({"Åland birch ½", "Façade oak ©", "Æsculus ×3", "ÿÿÿÿÿÿÿ", "\u00a0\u00a0nbsp"});
+    QTest::newRow("other characters")
+        << tahoma << plain({"Oak €12", "Oak", "Teak \u201cA\u201d", "e\u0301e\u0301e\u0301", "\u65e5\u672c\u8a9e",
+                            QString::fromUcs4(U"smile \U0001F600"), "tab\there", "line\nbreak", "soft\u00adhyphen",
+                            QStringLiteral("cut\u009cshort text, very long")});
+    QTest::newRow("empty and spaces") << tahoma << plain({"", " ", "   ", "a  ", "  a"});
+    QTest::newRow("nothing") << tahoma << QList<ListText>();
+
+    static QStringList italicTexts = {"Walnut, out of stock", "Walnut, in stock", "Wal", "Zebrano veneer"};
+    QTest::newRow("italic rows") << tahoma
+                                 << QList<ListText>{{italicTexts[0], true}, {italicTexts[1], false},
+                                                    {italicTexts[2], true}, {italicTexts[3], true}};
+
+    // Names of many shapes: printable Latin-1, a few others, italic now and then.
+    static QStringList randomTexts;
+    QRandomGenerator random(29);
+    const QString pool = QStringLiteral("aeiouAEIOU iltfjrWMmw.,-'()0123456789AVTYLkxyz\u00e9\u00c5\u00df\u00bd\u00d7"
+                                        "\u20ac\u2014\u201c");
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        for (int n = random.bounded(36); n > 0; --n)
+            text += pool.at(random.bounded(int(pool.size())));
+        randomTexts << text;
+    }
+    for (const QFont &font : {tahoma, serif}) {
+        QList<ListText> texts;
+        for (int i = 0; i < randomTexts.size(); ++i)
+            texts.append({randomTexts[i], i % 7 == 0});
+        QTest::addRow("random names, %s", qPrintable(font.family())) << font << texts;
+    }
+}
+
+void TestBrowse::widestTextWidth()
+{
+    // The same width as measuring every text in the face it is drawn in.
+    QFETCH(QFont, font);
+    QFETCH(QList<ListText>, texts);
+    QFont italic = font;
+    italic.setItalic(true);
+    QSet<int> widths;
+    int widest = 0;
+    for (const ListText &entry : texts) {
+        const int width = QFontMetrics(entry.Italic ? italic : font).horizontalAdvance(entry.Text.toString());
+        widths << width;
+        widest = qMax(widest, width);
+    }
+    QCOMPARE(::widestTextWidth(texts, font), widest);
+
+    // Told when the width is enough: the same below it, else a width of a text at least as large.
+    for (const int enough : {0, 1, widest / 2, widest, widest + 1}) {
+        const int found = ::widestTextWidth(texts, font, enough);
+        if (widest < enough) {
+            QCOMPARE(found, widest);
+        } else {
+            QVERIFY2(found >= enough && found <= widest, qPrintable(QString::number(found)));
+            QVERIFY(found == 0 || widths.contains(found));
+        }
+    }
+}
 
 void TestBrowse::handWrittenFileShowsItsTextsAndPrices()
 {

@@ -153,6 +153,7 @@ private slots:
     void titleFont();
     void fontDialogLeftAsItWasChangesNothing();
     void gridFitsBesidePanels();
+    void panelsKeepTheirTextsBesideAWideGrid();
     void printCopyAndFontHaveOwnIcons();
     void fontDialogKeepsFamilyName_data();
     void fontDialogKeepsFamilyName();
@@ -783,22 +784,56 @@ void TestCutGrid::printCopyAndFontHaveOwnIcons()
 
 void TestCutGrid::gridFitsBesidePanels()
 {
-    // A 4:3 window on a screen 1000 pixels high: the grid shows all ten columns.
+    // A 4:3 window on a screen 1000 pixels high: the grid shows all ten columns, the
+    // stock sizes' panel, widened by the user, giving up the room beyond its texts.
     TMainFrm frm;
     frm.resize(1333, 1000);
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     frm.Ctx.CuttingList->Add(item("Birch plywood", "Full sheet 2440 x 1220", 2, 19.5, 2500, 1000));
-    frm.Ctx.CuttingList->Add(item("High impact polystyrene", "Offcut pack", 4, 5));
+    frm.Ctx.CuttingList->Add(item("Acrylic", "Offcut pack", 4, 5));
     frm.cutList()->FillCuttingGrid();
-    const int sizesWidth = frm.browse()->SizeDP->width();
+    QDockWidget *sizes = frm.browse()->SizeDP;
+    const int sizesWidth = sizes->width();
+    frm.resizeDocks({sizes}, {int(frm.width() * 0.3)}, Qt::Horizontal);
+    QTRY_VERIFY(sizes->width() > sizesWidth + 50);
     frm.SetView(1);
     QCoreApplication::processEvents();
     QTRY_COMPARE(frm.cutList()->Grid->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(frm.browse()->SizeDP->width() >= frm.browse()->StockToolbar->sizeHint().width());
+    QVERIFY(sizes->width() < int(frm.width() * 0.3) - 50);
+    QVERIFY(sizes->width() >= sizesWidth - 2);
     // Back in the browse view the panels fit their lists again.
     frm.SetView(0);
-    QTRY_COMPARE(frm.browse()->SizeDP->width(), sizesWidth);
+    QTRY_COMPARE(sizes->width(), sizesWidth);
+}
+
+void TestCutGrid::panelsKeepTheirTextsBesideAWideGrid()
+{
+    // Long cost texts make the grid wider than the room beside the panels: the panels keep
+    // the width their texts need (as the browse view gives them), and the grid scrolls.
+    TMainFrm frm;
+    frm.resize(1024, 768);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QDockWidget *groups = frm.browse()->GroupDP;
+    QDockWidget *sizes = frm.browse()->SizeDP;
+    const int most = int(frm.width() * 0.3);
+    const QList<int> needed = frm.browse()->panelWidths(most);
+    const int groupsNeed = qMin(needed[0], most);
+    const int sizesNeed = qMin(needed[1], most);
+    QTRY_VERIFY(qAbs(groups->width() - groupsNeed) <= 2 && qAbs(sizes->width() - sizesNeed) <= 2);
+
+    for (int i = 0; i < 12; ++i)
+        frm.Ctx.CuttingList->Add(item(QStringLiteral("Medium density fibreboard, moisture resistant %1").arg(i),
+                                      QStringLiteral("Custom size 2440 x 1220 x 25 mm"), 3, 1850.0 + i, 2440, 1220));
+    frm.cutList()->FillCuttingGrid();
+    frm.SetView(1);
+    QVERIFY(frm.cutList()->gridWidthNeeded() > frm.width() - groupsNeed - sizesNeed);
+    QTRY_VERIFY(frm.cutList()->Grid->horizontalScrollBar()->maximum() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY2(groups->width() >= groupsNeed - 2, qPrintable(QString::number(groups->width())));
+    QVERIFY2(sizes->width() >= sizesNeed - 2, qPrintable(QString::number(sizes->width())));
+    QCOMPARE(frm.browse()->SizeListbox->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestCutGrid::fontDialogKeepsFamilyName_data()

@@ -2,11 +2,13 @@
 #include "htmlviewer.h"
 #include "imagerequest.h"
 #include "nextmodal.h"
+#include "richtextpictures.h"
 #include "specialfiles.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -30,6 +32,7 @@ private slots:
     void pageShowsNoPictureFromOutside();
     void pageOpensNoOtherFile();
     void pageShownAgainKeepsItsPictures();
+    void deepPageShowsAsText();
     void startSettings();
     void leftClickOnPicture();
     void picturePopup();
@@ -130,8 +133,12 @@ void TestHtmlViewer::pagePicturesComeOnlyFromTheImagesFolder()
     QVERIFY(viewer.pictureBitmap(QStringLiteral("bad.png")).isNull());
     const QVariant sheet = viewer.document()->resource(QTextDocument::StyleSheetResource,
                                                        QUrl(QStringLiteral("style.css")));
-    QVERIFY(sheet.isValid()); // answered, so nothing else looks for the file
-    QVERIFY(sheet.toByteArray().isEmpty());
+    // Answered, so nothing else looks for the file: with the one value that is neither a
+    // style sheet's text nor a picture (an empty text would come back as the picture of
+    // an <img> of that name, which the layout then reads from the disk).
+    QCOMPARE(sheet.typeId(), QMetaType::QImage);
+    QVERIFY(isNoPicture(sheet.value<QImage>()));
+    QVERIFY(sheet.toString().isEmpty());
 }
 
 // The same page shown again takes the pictures decoded for it; a picture that the next
@@ -163,6 +170,19 @@ void TestHtmlViewer::pageShownAgainKeepsItsPictures()
     QVERIFY(QFile::remove(file));
     viewer.loadFromString(page);
     QVERIFY(viewer.pictureBitmap(QStringLiteral("kept.png")).isNull());
+}
+
+// A page nested 30,000 deep shows at once, as its text.
+void TestHtmlViewer::deepPageShowsAsText()
+{
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    QElapsedTimer timer;
+    timer.start();
+    viewer.loadFromString(QStringLiteral("<html><body>") + QStringLiteral("<div><b>").repeated(30000)
+                          + QStringLiteral("Deep oak</body></html>"));
+    QCOMPARE(viewer.toPlainText().trimmed(), QStringLiteral("Deep oak"));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHtmlViewer::pageShowsNoPictureFromOutside()

@@ -1,4 +1,5 @@
 #include "alias.h"
+#include "browselists.h"
 #include "browsepanels.h"
 #include "configuration.h"
 #include "cutlistview.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -158,9 +160,13 @@ private slots:
     void formatControlsAllShown();
     void databaseMenu();
     void masterWithoutAliasIsNoAlias();
+    void aliasOutsideTheDataFolderLoadsNothing_data();
     void aliasOutsideTheDataFolderLoadsNothing();
+    void dataFolderLinksLeadingOutAreNotRead_data();
+    void dataFolderLinksLeadingOutAreNotRead();
     void failedDatabaseLoadChangesNothing();
     void groupsAndSizeButtons();
+    void panelsFitTheWidestTexts();
     void keyboardMovesThroughLists();
     void viewerOptionTicks();
     void skins();
@@ -794,20 +800,65 @@ void TestMainFrm::databaseMenu()
     QVERIFY(!items[2]->isChecked());
 }
 
-// An alias whose file lies outside the data folder is refused with a message; the
-// database in memory stays.
+// An alias whose file lies outside the data folder, by its name or through a link, is
+// refused with a message; the database in memory stays. With "[Data] path" naming a
+// folder of another name, "../data/..." leads into a sibling folder named "data": outside.
+void TestMainFrm::aliasOutsideTheDataFolderLoadsNothing_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("parent folder") << "../outside.mdx" << "The database file name \"%1\" does not name a file in the data folder \"%2\".";
+    QTest::newRow("sibling folder named data") << "../data/other.mdx" << "The database file name \"%1\" does not name a file in the data folder \"%2\".";
+    QTest::newRow("link to a file outside") << "link.mdx" << "The database file name \"%1\" leads through a link out of the data folder \"%2\".";
+}
+
 void TestMainFrm::aliasOutsideTheDataFolderLoadsNothing()
 {
+    QFETCH(QString, fileName);
+    QFETCH(QString, message);
+    // The data folder is "materials"; "data" beside it holds a database of its own.
+    const QString materials = m_dir->path() + "/materials/";
+    QVERIFY(QDir().mkpath(materials));
+    writeIni("[Data]\npath=" + materials + "\n");
+    writeFile(materials + "masterDB.mdx", databaseBytes(4, "M"));
     writeFile(m_dir->path() + "/outside.mdx", databaseBytes(3, "X"));
-    writeAliases({{"Master", "masterDB.mdx"}, {"Out", "../outside.mdx"}});
+    QVERIFY(QFile::link(m_dir->path() + "/outside.mdx", materials + "link.mdx"));
+    TAliasManager list;
+    list.Add("Master", "masterDB.mdx");
+    list.Add("Out", fileName);
+    writeFile(materials + "DB.dfg", list.SaveToBytes());
+
     TMainFrm frm;
+    QCOMPARE(frm.Ctx.DataDir, materials);
+    QVERIFY(m_prompter->isEmpty());
     frm.browse()->Databases1->actions().at(1)->trigger();
     QCOMPARE(m_prompter->count(), 1);
-    QCOMPARE(m_prompter->last().text,
-             QStringLiteral("The database file name \"../outside.mdx\" does not name a file in the data folder \"%1\".")
-                 .arg(dataDir()));
+    QCOMPARE(m_prompter->last().text, message.arg(fileName, materials));
     QCOMPARE(frm.browse()->MatListbox->count(), 4);
     QCOMPARE(frm.Ctx.LoadedDatabase, 0);
+}
+
+// A master database, or the alias list, that is a link out of the data folder is not read:
+// start-up says why and goes on without it.
+void TestMainFrm::dataFolderLinksLeadingOutAreNotRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("master database") << "masterDB.mdx";
+    QTest::newRow("alias list") << "DB.dfg";
+}
+
+void TestMainFrm::dataFolderLinksLeadingOutAreNotRead()
+{
+    QFETCH(QString, name);
+    const QString outside = m_dir->path() + "/outside";
+    QVERIFY(QFile::rename(dataDir() + name, outside));
+    QVERIFY(QFile::link(outside, dataDir() + name));
+    TMainFrm frm;
+    QCOMPARE(m_prompter->count(), 1);
+    QCOMPARE(m_prompter->last().text,
+             QStringLiteral("The file \"%1\" leads through a link out of the data folder \"%2\".")
+                 .arg(dataDir() + name, dataDir()));
+    QCOMPARE(frm.browse()->MatListbox->count(), 0);
 }
 
 // The master database loads at start-up even when no alias names it; then no alias
@@ -884,6 +935,43 @@ void TestMainFrm::groupsAndSizeButtons()
     frm.browse()->SelectGroup(0);
     QCOMPARE(frm.browse()->MatListbox->count(), 4);
     QVERIFY(!frm.AVLabelAction->isVisible());
+}
+
+void TestMainFrm::panelsFitTheWidestTexts()
+{
+    // Names whose length is no guide to their width, some out of stock (drawn in italics):
+    // the left column is as wide as the widest name measured in the face it is drawn in.
+    TConfiguration config;
+    config.AddGroup(5, QStringLiteral("Hardwoods"));
+    TMaterialList materials;
+    const QList<QPair<QString, bool>> names = {{"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", true},
+                                               {"WWWWWWWWWWWWWWWWWWWW", false},
+                                               {"Oak", true},
+                                               {"MMMMMMMMMMMMMMMMMMMM", true},
+                                               {"AVAVAVAVAVAVAVAVAVAVA", false}};
+    for (const auto &[name, available] : names) {
+        auto m = std::make_unique<TXMaterial>();
+        m->Name = name;
+        m->GroupID = 5;
+        m->Available = available;
+        materials.Add(name, std::move(m));
+    }
+    writeFile(dataDir() + "masterDB.mdx", DatabaseFile::serialize(config, materials));
+
+    TMainFrm frm;
+    QListWidget *list = frm.browse()->MatListbox;
+    QCOMPARE(list->count(), names.size());
+    QFont italic = list->font();
+    italic.setItalic(true);
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const bool drawnItalic = !list->item(i)->data(AvailableRole).toBool();
+        widest = qMax(widest, QFontMetrics(drawnItalic ? italic : list->font()).horizontalAdvance(list->item(i)->text()));
+    }
+    QCOMPARE(frm.browse()->panelWidths().at(0), listWidthFor(list, widest));
+    // Within a smaller room the column takes all of it.
+    const int most = listWidthFor(list, widest / 2);
+    QVERIFY(frm.browse()->panelWidths(most).at(0) >= most);
 }
 
 void TestMainFrm::keyboardMovesThroughLists()

@@ -15,10 +15,15 @@
 #include "projectcommands.h"
 #include "recordingprinterchooser.h"
 #include "recordingprompter.h"
+#include "richtextpictures.h"
+#include "specialfiles.h"
 #include "userinfo.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -28,6 +33,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextTable>
 #include <QToolButton>
 #include <QtTest>
 
@@ -81,6 +87,8 @@ private slots:
     void evaluationFooterRewritten();
     void evaluationPagesAgreeWithEditor_data();
     void evaluationPagesAgreeWithEditor();
+    void evaluationLaidOutAsShown();
+    void evaluationPrintsNoRefusedPicture();
 
 private:
     // Prints the cutting list of frm: Print in the preview, the fake dialog confirms.
@@ -368,6 +376,103 @@ void TestMainFrmPrinting::evaluationPagesAgreeWithEditor()
     frm.printing()->PrintBtnClick();
     QCOMPARE(chooser.records.size(), 1);
     QCOMPARE(chooser.records[0].request.maxPage, frm.evaluation()->Editor->pageCount());
+}
+
+// A picture set to "Auto text wrap" with text beside it, then a table: the paper shows the
+// table below the picture as the screen does, every column inside the margins.
+void TestMainFrmPrinting::evaluationLaidOutAsShown()
+{
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
+    TMainFrm frm;
+    frm.printing()->UserName = QStringLiteral("Ann");
+    EvaluationEditor *editor = frm.evaluation()->Editor;
+    QTextDocument *document = editor->document();
+    QImage picture(200, 150, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QTextImageFormat image;
+    image.setName(RichTextPictures::addImage(*document, picture));
+    image.setWidth(200);
+    image.setHeight(150);
+    QTextCursor cursor(document);
+    cursor.insertImage(image);
+    cursor.insertText(QStringLiteral("Beside the picture."));
+    cursor.movePosition(QTextCursor::Start);
+    QVERIFY(RichTextPictures::setFloating(cursor, true));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    QTextTableFormat format;
+    format.setBorder(1);
+    QTextTable *table = cursor.insertTable(2, 6, format);
+    for (int column = 0; column < 6; ++column)
+        table->cellAt(0, column).firstCursorPosition().insertText(QStringLiteral("Col%1 wide text").arg(column));
+
+    // On screen: the table at the left margin, below the picture.
+    const QRectF shown = document->documentLayout()->frameBoundingRect(table);
+    const double left = document->rootFrame()->frameFormat().leftMargin();
+    QVERIFY2(shown.left() < left + 10, qPrintable(QString::number(shown.left())));
+    QVERIFY(shown.top() >= document->rootFrame()->frameFormat().topMargin() + 150);
+
+    RecordingPrinterChooser chooser;
+    const QString pdf = m_dir->path() + "/wrap.pdf";
+    chooser.answerPdf(pdf);
+    frm.printing()->PrintBtnClick();
+    const QList<PdfTools::Word> words = PdfTools::words(pdf, 1);
+    QVERIFY(!words.isEmpty());
+    const PageSettings &page = editor->pageSettings();
+    const double marginLeft = page.marginLeft / 20.0; // points
+    const double marginRight = page.paperWidth / 20.0 - page.marginRight / 20.0;
+    QRectF beside;
+    QList<QRectF> cells;
+    for (const PdfTools::Word &word : words) {
+        QVERIFY2(word.box.right() <= marginRight + 1, qPrintable(word.text + " runs past the margin"));
+        if (word.text == QLatin1String("Beside"))
+            beside = word.box;
+        if (word.text.startsWith(QLatin1String("Col")))
+            cells.append(word.box);
+    }
+    QCOMPARE(cells.size(), 6);
+    // The text flows beside the picture (150 px = 112.5 pt high, 150 pt wide) ...
+    QVERIFY2(beside.left() > marginLeft + 140, qPrintable(QString::number(beside.left())));
+    // ... and the table starts at the left margin below it.
+    QVERIFY2(cells[0].left() < marginLeft + 10, qPrintable(QString::number(cells[0].left())));
+    QVERIFY(cells[0].top() > beside.top() + 112);
+}
+
+// HTML pasted into the evaluation that names files of the computer: the screen shows no
+// picture, the project keeps none, and printing opens none of the files (a pipe would
+// hang, a picture would be printed).
+void TestMainFrmPrinting::evaluationPrintsNoRefusedPicture()
+{
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
+    const QString pipe = m_dir->path() + "/pipe.png";
+    makeFifo(pipe);
+    const QString secret = m_dir->path() + "/secret.png";
+    QImage magenta(40, 30, QImage::Format_RGB32);
+    magenta.fill(QColor(255, 0, 255));
+    QVERIFY(magenta.save(secret));
+    const HangGuard guard;
+    TMainFrm frm;
+    frm.printing()->UserName = QStringLiteral("Ann");
+    EvaluationEditor *editor = frm.evaluation()->Editor;
+    auto *mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<p>Pasted <img src=\"%1\" width=\"40\" height=\"30\">"
+                                 "<img src=\"file://%2\"> text</p>").arg(secret, pipe));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    editor->paste();
+    QVERIFY(editor->toPlainText().contains(QStringLiteral("Pasted")));
+    const QVariant shown = editor->document()->resource(QTextDocument::ImageResource, QUrl(secret));
+    QVERIFY(isNoPicture(shown.value<QImage>()));
+    QVERIFY(!editor->saveBlock().contains("\\pict"));
+
+    RecordingPrinterChooser chooser;
+    const QString pdf = m_dir->path() + "/pasted.pdf";
+    chooser.answerPdf(pdf);
+    frm.printing()->PrintBtnClick();
+    QVERIFY(PdfTools::text(pdf, 1).contains(QStringLiteral("Pasted")));
+    // At most the empty stand-in of a refused picture is drawn.
+    const QList<QSize> printed = PdfTools::imageSizes(pdf);
+    for (const QSize &size : printed)
+        QCOMPARE(size, noPictureImage().size());
 }
 
 QTEST_MAIN(TestMainFrmPrinting)

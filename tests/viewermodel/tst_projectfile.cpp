@@ -3,6 +3,7 @@
 #include "dberrors.h"
 #include "projectfile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -161,18 +162,33 @@ void TestProjectFile::badFiles_data()
     QTest::newRow("list missing") << full << stream;
     QTest::newRow("list cut short") << full + le(2) + QByteArray(30, '\0') << stream;
     QTest::newRow("old layout cut short") << le(ProjectFile::OldMagic) + str("a") + le(-5) << stream;
+    // HTML nested 100,000 deep: refused at once (Qt's reader would take minutes over it).
+    const QByteArray deep = "<html><body>" + QByteArray("<div>").repeated(100000) + "deep</body></html>";
+    ProjectData deepSummary = newProject();
+    deepSummary.Summary = deep;
+    QTest::newRow("summary nested too deeply")
+        << ProjectFile::write(deepSummary)
+        << "The search summary of this project is HTML nested more than 500 levels deep and cannot be opened.";
+    ProjectData deepEvaluation = newProject();
+    deepEvaluation.Evaluation = deep;
+    QTest::newRow("evaluation nested too deeply")
+        << ProjectFile::write(deepEvaluation)
+        << "The evaluation of this project is HTML nested more than 500 levels deep and cannot be opened.";
 }
 
 void TestProjectFile::badFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
+    QElapsedTimer timer;
+    timer.start();
     try {
         ProjectFile::read(bytes);
         QFAIL("no error");
     } catch (const Exception &e) {
         QCOMPARE(e.message(), message);
     }
+    QVERIFY(timer.elapsed() < 1000);
 }
 
 void TestProjectFile::titleLines_data()

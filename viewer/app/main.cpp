@@ -1,4 +1,5 @@
 #include "errorguard.h"
+#include "firstpaintexit.h"
 #include "fontstandins.h"
 #include "mainfrm.h"
 #include "skins.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     // The main window owns the program's state and frees the splash form when it is
     // first shown.
     TMainFrm mainFrm(app.arguments().value(1));
+    FirstPaintExit::armIfAsked(&mainFrm);
     mainFrm.show();
     return app.exec();
 }

@@ -413,7 +413,10 @@ void TMainFrm::InitDatabases()
 {
     // One step: the first error ends it, is shown, and start-up goes on.
     try {
-        Ctx.Aliases->LoadFromFile(Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg")));
+        const QString aliases = Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg"));
+        Ctx.Aliases->Clear();
+        CheckDataFolderPath(Ctx.DataDir, aliases);
+        Ctx.Aliases->LoadFromFile(aliases);
         m_browse->BuildDatabasesMenu();
         const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
         if (Paths::fileExists(master)) {
@@ -423,7 +426,7 @@ void TMainFrm::InitDatabases()
             Ctx.LoadedDatabase = -1;
             for (int i = 0; i < Ctx.Aliases->Count(); ++i) {
                 const QString fileName = Ctx.Aliases->FileName(i);
-                if (IsAliasFileName(fileName) && AliasFilePath(Ctx.DataDir, fileName) == master) {
+                if (IsAliasFileName(Ctx.DataDir, fileName) && AliasFilePath(Ctx.DataDir, fileName) == master) {
                     Ctx.LoadedDatabase = i;
                     break;
                 }
@@ -829,7 +832,9 @@ void TMainFrm::MakeRoomForGrid()
     int missing = CutListTW->gridWidthNeeded() - centralWidget()->width();
     if (missing <= 0)
         return;
-    // The stock sizes give up room first, down to their toolbar, then the groups and materials.
+    // The panels give up only the room beyond what their texts need, the stock sizes
+    // first, then the groups and materials; beyond that the grid scrolls.
+    const QList<int> needed = contentPanelWidths();
     const auto room = [&missing](QDockWidget *dock, int least) {
         if (!dock->isVisible())
             return dock->width();
@@ -839,21 +844,25 @@ void TMainFrm::MakeRoomForGrid()
     };
     QDockWidget *sizes = m_browse->SizeDP;
     QDockWidget *leftDock = m_browse->GroupDP->isVisible() ? m_browse->GroupDP : m_browse->MaterialsDP;
-    const int right = room(sizes, m_browse->StockToolbar->sizeHint().width());
-    const int left = room(leftDock, 0);
+    const int right = room(sizes, std::max(needed[1], m_browse->StockToolbar->sizeHint().width()));
+    const int left = room(leftDock, needed[0]);
     if (right == sizes->width() && left == leftDock->width())
         return;
     m_panelShares->setSizes({leftDock, sizes}, {left, right}, Qt::Horizontal);
     m_panelsGaveRoom = true;
 }
 
-void TMainFrm::FitPanelsToContent()
+QList<int> TMainFrm::contentPanelWidths() const
 {
     // At most this share of the window for each side, so that the page keeps the most.
     constexpr double MostOfWindow = 0.3;
     const int most = int(width() * MostOfWindow);
-    const QList<int> widths = m_browse->panelWidths();
+    const QList<int> widths = m_browse->panelWidths(most);
+    return {qMin(widths[0], most), qMin(widths[1], most)};
+}
+
+void TMainFrm::FitPanelsToContent()
+{
     // The left column (groups over materials) takes the width of the groups' panel.
-    m_panelShares->setSizes({m_browse->GroupDP, m_browse->SizeDP}, {qMin(widths[0], most), qMin(widths[1], most)},
-                            Qt::Horizontal);
+    m_panelShares->setSizes({m_browse->GroupDP, m_browse->SizeDP}, contentPanelWidths(), Qt::Horizontal);
 }

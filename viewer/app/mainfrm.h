@@ -135,8 +135,11 @@ private:
     void showMaterialStatus(const QString &info, const QString &name, bool unavailable);
     // Widens the side panels to hold the texts of their lists (within a share of the window).
     void FitPanelsToContent();
-    // In the cutting-list view, the side panels narrow (not below their minimum) until the
-    // grid's columns fit beside them; back in the browse view they fit their lists again.
+    // The widths of the left column and the stock sizes' panel that FitPanelsToContent gives.
+    QList<int> contentPanelWidths() const;
+    // In the cutting-list view, the side panels narrow (not below their minimum, nor below
+    // the width their texts need) until the grid's columns fit beside them, else the grid
+    // scrolls; back in the browse view they fit their lists again.
     void MakeRoomForGrid();
 
     BrowsePanels *m_browse;

@@ -1,8 +1,13 @@
 #include "bigpic.h"
 
 #include "exception.h"
+#include "imagerequest.h"
 #include "money.h"
+#include "paths.h"
+#include "savefile.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -93,11 +98,20 @@ void TBigPicFrm::setPicture(const QImage &picture)
     MagPic->setPicture(picture);
 }
 
-bool LoadBigPicture(TBigPicFrm &form, const QString &path, const QRect &workArea)
+bool LoadBigPicture(TBigPicFrm &form, const QString &imagesDir, const QString &path, const QRect &workArea)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return false;
-    QImageReader reader(path);
+    // The same rules as the page's own picture: inside the images folder, links followed,
+    // and read through the bounded reader.
+    if (Paths::realPathInside(imagesDir, path).isEmpty())
+        throw Exception(QStringLiteral("Cannot show the picture \"%1\". It leads out of the images folder \"%2\".")
+                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(imagesDir)));
+    QByteArray bytes = FileIO::readAll(path, MaxPageImageBytes);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QImage picture = reader.read();
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
         const QString reason = reader.errorString();
@@ -109,14 +123,12 @@ bool LoadBigPicture(TBigPicFrm &form, const QString &path, const QRect &workArea
     return true;
 }
 
-void ShowBigPicture(const QString &path, QWidget *parent)
+void ShowBigPicture(const QString &imagesDir, const QString &path, QWidget *parent)
 {
-    if (!QFileInfo(path).isFile())
-        return;
     QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     auto form = std::make_unique<TBigPicFrm>(parent);
-    if (!LoadBigPicture(*form, path, workArea))
+    if (!LoadBigPicture(*form, imagesDir, path, workArea))
         return;
     const QRect screenRect = screen ? screen->geometry() : workArea;
     form->move(screenRect.center() - form->rect().center());

@@ -1,7 +1,8 @@
 #pragma once
 
-// The enlarged picture window of a picture file. A missing file shows nothing; a file that
-// is empty or cannot be decoded raises Exception before any window opens.
+// The enlarged picture window of a picture file of the images folder. A missing file shows
+// nothing; a file that is refused or cannot be decoded raises Exception before any window
+// opens.
 
 #include <QDialog>
 #include <QImage>
@@ -49,13 +50,16 @@ public:
     BigPicImage *MagPic;
 };
 
-// Loads the picture at path into the form and sizes the form against workArea (the
-// screen's available geometry). Returns false, changing nothing, when the file does not
-// exist; raises Exception when it exists but holds no picture that can be decoded.
-bool LoadBigPicture(TBigPicFrm &form, const QString &path, const QRect &workArea);
+// Loads the picture at path, a file of the images folder imagesDir, into the form and sizes
+// the form against workArea (the screen's available geometry). Returns false, changing
+// nothing, when the file does not exist. Raises Exception when its real target, links
+// followed, lies outside the real images folder, when it is no regular file or larger than
+// a page's picture may be (MaxPageImageBytes), or when it holds no picture that can be
+// decoded; nothing is read outside the folder.
+bool LoadBigPicture(TBigPicFrm &form, const QString &imagesDir, const QString &path, const QRect &workArea);
 
-// A new TBigPicFrm with the picture at path, centred on the work area of the screen that
-// parent (or the primary screen) is on, shown modally and freed afterwards. Nothing
-// happens when the file does not exist; an undecodable picture raises Exception and no
-// window opens.
-void ShowBigPicture(const QString &path, QWidget *parent = nullptr);
+// A new TBigPicFrm with the picture at path (in imagesDir), centred on the work area of the
+// screen that parent (or the primary screen) is on, shown modally and freed afterwards.
+// Nothing happens when the file does not exist; a picture that LoadBigPicture refuses
+// raises Exception and no window opens.
+void ShowBigPicture(const QString &imagesDir, const QString &path, QWidget *parent = nullptr);

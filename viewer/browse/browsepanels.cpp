@@ -17,6 +17,7 @@
 #include "stocksizes.h"
 #include "viewercontext.h"
 #include "viewerwindow.h"
+#include "widesttext.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -409,27 +410,36 @@ void BrowsePanels::N8point1Click(int tag)
 
 void BrowsePanels::ViewerImageClick(const QString &filePath)
 {
-    guarded(m_window.frame(), [&] { ShowBigPicture(filePath, m_window.frame()); });
+    guarded(m_window.frame(), [&] { ShowBigPicture(m_ctx.ImagesDir, filePath, m_window.frame()); });
 }
 
-QList<int> BrowsePanels::panelWidths() const
+QList<int> BrowsePanels::panelWidths(int most) const
 {
-    QList<const TXMaterial *> materials;
+    // A side needs no text measured beyond the width that fills its most.
+    const auto textRoom = [most](const QListWidget *list) { return most - listWidthFor(list, 0); };
     int widestName = 0;
-    const QFontMetrics names(MatListbox->font());
-    QFont italic = MatListbox->font();
-    italic.setItalic(true); // materials out of stock are listed in italics
-    const QFontMetrics italicNames(italic);
-    for (int i = 0; i < MatListbox->count(); ++i) {
-        const QListWidgetItem *item = MatListbox->item(i);
-        widestName = qMax(widestName, qMax(names.horizontalAdvance(item->text()),
-                                           italicNames.horizontalAdvance(item->text())));
-        if (const TXMaterial *material = materialOfItem(item))
-            materials << material;
-    }
     const QFontMetrics groups(GroupListbox->font());
     for (int i = 0; i < GroupListbox->count(); ++i)
         widestName = qMax(widestName, groups.horizontalAdvance(GroupListbox->item(i)->text()));
+
+    QList<const TXMaterial *> materials;
+    materials.reserve(MatListbox->count());
+    QList<ListText> names;
+    names.reserve(MatListbox->count());
+    QStringList otherTexts; // the texts of rows without a material, while they are measured
+    for (int i = 0; i < MatListbox->count(); ++i) {
+        const QListWidgetItem *item = MatListbox->item(i);
+        // The item shows the material's name, in italics when it is out of stock.
+        if (const TXMaterial *material = materialOfItem(item)) {
+            materials << material;
+            names.append({material->Name, !material->Available});
+        } else {
+            otherTexts << item->text();
+            names.append({otherTexts.last(), false});
+        }
+    }
+    if (widestName < textRoom(MatListbox))
+        widestName = qMax(widestName, widestTextWidth(names, MatListbox->font(), textRoom(MatListbox)));
     const int left = listWidthFor(MatListbox, widestName);
 
     int widestSize = 0;

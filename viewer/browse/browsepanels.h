@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <climits>
+
 class MaterialItemDelegate;
 class PrefStore;
 class QAction;
@@ -72,8 +74,9 @@ public:
     // The "Default" skin draws selected materials in the highlight colour.
     void setSkinIsDefault(bool isDefault);
     // The widths that the side panels need to show their lists' texts whole (the left
-    // column, the right panel), and the height of the groups' panel for its entries.
-    QList<int> panelWidths() const;
+    // column, the right panel), where a width beyond most is any width of at least most;
+    // and the height of the groups' panel for its entries.
+    QList<int> panelWidths(int most = INT_MAX) const;
     int groupPanelHeight() const;
 
     // MaterialSelection.

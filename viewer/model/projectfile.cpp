@@ -3,6 +3,9 @@
 #include "bytestream.h"
 #include "cuttinglist.h"
 #include "dberrors.h"
+#include "exception.h"
+#include "htmlnesting.h"
+#include "richtextblock.h"
 #include "savefile.h"
 
 #include <QFileInfo>
@@ -137,6 +140,18 @@ ProjectData read(const QByteArray &bytes)
         ReadOldProject(reader, data);
     else
         throw EBadFile();
+    // Refused before anything is shown: Qt's HTML reader would take minutes over it.
+    const struct {
+        const QByteArray &block;
+        const char *part;
+    } blocks[] = {{data.Summary, "search summary"}, {data.Evaluation, "evaluation"}};
+    for (const auto &b : blocks) {
+        if (RichTextBlock::tooDeep(b.block))
+            throw Exception(QStringLiteral("The %1 of this project is HTML nested more than %2 levels deep "
+                                           "and cannot be opened.")
+                                .arg(QLatin1String(b.part))
+                                .arg(HtmlNesting::MaxDepth));
+    }
     return data;
 }
 

@@ -55,7 +55,9 @@ constexpr qint32 Magic = 807490;    // $000C5242, the layout written
 constexpr qint32 OldMagic = 807489; // $000C5241, read only
 
 // The whole file in either layout. Raises EBadFile for another magic or a file under
-// 4 bytes, EReadError "Stream read error" for a count or length the bytes cannot hold.
+// 4 bytes, EReadError "Stream read error" for a count or length the bytes cannot hold,
+// Exception for a rich-text block of HTML nested too deeply to be shown
+// (RichTextBlock::tooDeep).
 ProjectData read(const QByteArray &bytes);
 // The current layout.
 QByteArray write(const ProjectData &data);

@@ -5,6 +5,8 @@
 #include "money.h"
 #include "sharedsettings.h"
 
+#include <QHash>
+
 QString sizeCostText(qint32 cost, const CurrencyUnits &units)
 {
     return Money::hundredthsText(cost, units);
@@ -54,9 +56,16 @@ QList<QString> widestStockSizeTexts(const QList<const TXMaterial *> &materials, 
         bool seen = false;
     };
     QList<Range> ranges(config.SizeCount());
+    // Size IDs to indexes, the first size of an ID as the configuration finds it.
+    QHash<qint32, int> indexes;
+    indexes.reserve(config.SizeCount());
+    for (int index = 0; index < config.SizeCount(); ++index) {
+        if (!indexes.contains(config.SizeID(index)))
+            indexes.insert(config.SizeID(index), index);
+    }
     for (const TXMaterial *material : materials) {
         for (const TSizeCost &entry : material->Sizes) {
-            const int index = config.IndexOfSize(entry.SizeID);
+            const int index = indexes.value(entry.SizeID, -1);
             if (index < 0)
                 continue;
             Range &range = ranges[index];

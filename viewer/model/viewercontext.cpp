@@ -1,5 +1,6 @@
 #include "viewercontext.h"
 
+#include "alias.h"
 #include "databasefile.h"
 
 ViewerContext::ViewerContext()
@@ -15,6 +16,7 @@ ViewerContext::~ViewerContext() = default;
 
 void ViewerContext::LoadDatabase(const QString &path)
 {
+    CheckDataFolderPath(DataDir, path);
     TLoadedDatabase loaded = DatabaseFile::load(path);
     SearchResults.clear();
     DatabaseFile::install(std::move(loaded), Config, MaterialList);

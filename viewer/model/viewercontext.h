@@ -57,6 +57,7 @@ public:
 
     // Reads the database file at path and, only when all of it was read, puts it in place
     // of the loaded one and empties the search results. On any error Exception is raised
-    // and the context is exactly as it was.
+    // and the context is exactly as it was; a name in the data folder that a link leads out
+    // of it is refused.
     void LoadDatabase(const QString &path);
 };

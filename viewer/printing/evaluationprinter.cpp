@@ -1,5 +1,6 @@
 #include "evaluationprinter.h"
 
+#include "papercopy.h"
 #include "printjob.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -32,7 +33,7 @@ EvaluationPrinter::EvaluationPrinter(const QTextDocument &document, const RichTe
     m_sheet = twips * k;
 
     // A copy: the shown document keeps its spelling marks and selection off the paper.
-    m_document.reset(document.clone());
+    m_document = PaperCopy::of(document);
     m_document->setUseDesignMetrics(true);
     // Formatting marks are for the screen.
     QTextOption option = m_document->defaultTextOption();
@@ -46,6 +47,7 @@ EvaluationPrinter::EvaluationPrinter(const QTextDocument &document, const RichTe
     root.setBottomMargin(std::max(0, p.marginBottom) * k);
     m_document->rootFrame()->setFrameFormat(root);
     m_document->setPageSize(m_sheet);
+    PaperCopy::settleLayout(*m_document);
 }
 
 EvaluationPrinter::~EvaluationPrinter() = default;

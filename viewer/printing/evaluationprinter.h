@@ -13,7 +13,8 @@ class QTextDocument;
 // The evaluation on paper: a copy of the document laid out on the sheets of its page
 // settings exactly as the evaluation editor lays it out at 100 % (so the page counts
 // agree), with the page footer on every page, the last included: its lines at the left
-// margin, their bottom footerY twips above the paper's bottom edge.
+// margin, their bottom footerY twips above the paper's bottom edge. Its pictures are
+// answered as the editor answers them (PaperCopy::of): it must not outlive the editor.
 class EvaluationPrinter
 {
 public:

@@ -71,7 +71,7 @@ THTMLPrntPrevFrm::THTMLPrntPrevFrm(QWidget *owner, HtmlViewer *viewer, QPrinter 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_waitCursor = true;
     try {
-        Preview = std::make_unique<PreviewPrinter>(*viewer->document(), viewer, *printer,
+        Preview = std::make_unique<PreviewPrinter>(*viewer->document(), *printer,
                                                    viewer->printMargins(), viewer->printScale(),
                                                    std::move(footer));
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "previewprinter.h"
 
+#include "papercopy.h"
 #include "printjob.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,9 +24,8 @@ double fromCm(double cm)
 
 } // namespace
 
-PreviewPrinter::PreviewPrinter(const QTextDocument &document, QObject *resourceOwner,
-                               const QPrinter &printer, const QMarginsF &marginsCm, double scale,
-                               FooterFunction footer)
+PreviewPrinter::PreviewPrinter(const QTextDocument &document, const QPrinter &printer,
+                               const QMarginsF &marginsCm, double scale, FooterFunction footer)
     : m_footer(std::move(footer)), m_scale(scale > 0 ? scale : 1.0)
 {
     m_dpiX = std::max(1, printer.resolution());
@@ -39,9 +39,10 @@ PreviewPrinter::PreviewPrinter(const QTextDocument &document, QObject *resourceO
     m_body = QSizeF(std::max(1.0, m_paper.width() - m_margins.left() - m_margins.right()) / m_scale,
                     std::max(1.0, m_paper.height() - m_margins.top() - m_margins.bottom()) / m_scale);
 
-    m_document.reset(document.clone(resourceOwner));
+    m_document = PaperCopy::of(document);
     m_document->setDocumentMargin(0);
     m_document->setPageSize(m_body);
+    PaperCopy::settleLayout(*m_document);
     const int count = std::max(1, m_document->pageCount());
     m_pages.reserve(count);
     for (int i = 0; i < count; ++i) {

@@ -23,10 +23,10 @@ public:
     using FooterFunction = std::function<QString(int pageNumber)>;
 
     // Lays a copy of document out on the paper of printer with margins in centimetres and
-    // the given scale. resourceOwner answers the copy's picture requests (the viewer),
-    // so pictures come from where the shown page takes them.
-    PreviewPrinter(const QTextDocument &document, QObject *resourceOwner, const QPrinter &printer,
-                   const QMarginsF &marginsCm, double scale, FooterFunction footer);
+    // the given scale. The copy's pictures are answered as the shown page's are, by the
+    // view that shows document (PaperCopy::of), which must outlive the preview printer.
+    PreviewPrinter(const QTextDocument &document, const QPrinter &printer, const QMarginsF &marginsCm,
+                   double scale, FooterFunction footer);
     ~PreviewPrinter();
 
     int pageCount() const { return m_pages.size(); }

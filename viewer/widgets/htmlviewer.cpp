@@ -1,6 +1,7 @@
 #include "htmlviewer.h"
 
 #include "fontstandins.h"
+#include "htmlnesting.h"
 #include "imagerequest.h"
 #include "richtextpictures.h"
 
@@ -75,7 +76,8 @@ void HtmlViewer::loadFromString(const QString &html)
     m_popupImage = QImage();
     // Keep the decoded pictures that the new page names (its layout asks for them later).
     m_pictures.removeIf([&html](const auto &entry) { return !html.contains(entry.key()); });
-    setHtml(html);
+    // A page nested too deeply for Qt's reader shows as its text.
+    setHtml(HtmlNesting::bounded(html));
 }
 
 void HtmlViewer::setDefaultFont(const QString &name, int pointSize)

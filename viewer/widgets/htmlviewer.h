@@ -73,7 +73,8 @@ public:
     void setImagesDir(const QString &dir);
     QString imagesDir() const { return m_imagesDir; }
 
-    // Shows html, loaded from the string without a base folder.
+    // Shows html, loaded from the string without a base folder; html nested too deeply
+    // for Qt's reader shows as its text (HtmlNesting::bounded).
     void loadFromString(const QString &html);
 
     QString defaultFontName() const { return m_fontName; }
