@@ -7,6 +7,7 @@
 #include "mdxfilename.h"
 #include "recordingfilechooser.h"
 #include "recordingprompter.h"
+#include "spellchecker.h"
 
 #include <QAction>
 #include <QDir>
@@ -76,6 +77,9 @@ private slots:
 
         TestEditor w;
         w.show();
+        // The dictionary is read in the background; it must not allocate while the heap is
+        // measured.
+        w.WPAddSpell->waitForDictionary();
         // Once loaded and shown, every part of the window that is made on first use is there.
         w.files->LoadDatabase(path);
         QCoreApplication::processEvents();
