@@ -31,23 +31,34 @@ QString findEntry(const QString &folder, const QString &name)
     return found;
 }
 
-// The real path of path: links followed, "." and ".." resolved. For a path that does not
-// exist, the real path of the folder it would be made in, followed by its name; empty for a
-// link that leads nowhere (where it leads is not a file yet, and may be anywhere).
+// The real path of the absolute path: links followed, "." and ".." resolved as the system
+// resolves them (a ".." after a link leads to the parent of the link's target, not back to
+// the folder that holds the link). For a path that does not exist, the real path of the
+// folder it would be made in, followed by its name; empty for a link that leads nowhere
+// (where it leads is not a file yet, and may be anywhere), and for a "." or ".." after a
+// part that does not exist (the system finds nothing there).
 QString realPath(const QString &path, int depth = 0)
 {
-    const QFileInfo info(path);
+    // Without trailing "/": "link/" would look through a link that leads nowhere.
+    QString written = path;
+    while (written.size() > 1 && written.endsWith(u'/'))
+        written.chop(1);
+    const QFileInfo info(written);
     if (info.exists())
         return info.canonicalFilePath();
     if (info.isSymLink() || depth > 256)
         return {};
-    const QString parent = info.absolutePath();
-    if (parent == info.absoluteFilePath())
+    // The parent as written: QFileInfo's own parent has "." and ".." taken away as text.
+    const qsizetype slash = written.lastIndexOf(u'/');
+    if (slash < 0)
         return {};
-    const QString realParent = realPath(parent, depth + 1);
+    const QString name = written.mid(slash + 1);
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return {};
+    const QString realParent = realPath(slash == 0 ? QStringLiteral("/") : written.left(slash), depth + 1);
     if (realParent.isEmpty())
         return {};
-    return QDir::cleanPath(realParent + u'/' + info.fileName());
+    return QDir::cleanPath(realParent + u'/' + name);
 }
 
 } // namespace

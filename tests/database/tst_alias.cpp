@@ -164,6 +164,7 @@ void TestAlias::fileNamesStayInTheDataFolder_data()
     QTest::newRow("link to a file outside") << "link.mdx" << false;
     QTest::newRow("link that leads nowhere") << "dangling.mdx" << false;
     QTest::newRow("through a folder link") << "outfolder/secret.mdx" << false;
+    QTest::newRow("new file back out of a folder link") << "outfolder/../new.mdx" << false;
 }
 
 void TestAlias::fileNamesStayInTheDataFolder()

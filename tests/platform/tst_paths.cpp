@@ -104,6 +104,11 @@ private slots:
         QTest::newRow("climbing out") << "box/" << "box/../outside.txt" << "";
         QTest::newRow("climbing out of a missing folder") << "box/" << "box/none/../../outside.txt" << "";
         QTest::newRow("the folder itself") << "box/" << "box/sub/.." << "";
+        // ".." after a folder link leads to the parent of where the link leads.
+        QTest::newRow("new file back out of a folder link") << "box/" << "box/subout/../new.txt" << "";
+        QTest::newRow("new file back out of a link to the folder") << "box/" << "box/self/../new.txt" << "";
+        QTest::newRow("new file under a link that leads nowhere") << "box/" << "box/dangling//new.txt" << "";
+        QTest::newRow("new file back in through a folder link") << "box/" << "box/subout/../box/new.txt" << "box/new.txt";
         QTest::newRow("folder reached through a link") << "boxlink/" << "boxlink/in.txt" << "box/in.txt";
         QTest::newRow("its real name") << "boxlink/" << "box/in.txt" << "box/in.txt";
         QTest::newRow("no such folder") << "nofolder/" << "nofolder/x.txt" << "";
@@ -126,6 +131,7 @@ private slots:
         QVERIFY(QFile::link("in.txt", root + "box/inlink"));
         QVERIFY(QFile::link(root + "elsewhere", root + "box/subout"));
         QVERIFY(QFile::link(root + "box", root + "boxlink"));
+        QVERIFY(QFile::link(".", root + "box/self"));
         QCOMPARE(Paths::realPathInside(root + folder, root + path), real.isEmpty() ? QString() : root + real);
     }
 
