@@ -6,7 +6,9 @@
 #include "specialfiles.h"
 #include "testfiles.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <malloc.h>
@@ -58,6 +60,7 @@ private slots:
     void largeFileReadInPieces();
     void pagesKeepOnlyTheirBytes_data();
     void pagesKeepOnlyTheirBytes();
+    void hostileNumbersReadAlikeInPieces();
 };
 
 // A pipe or a device named as a database is never opened (a pipe would wait for ever,
@@ -406,6 +409,50 @@ void TestDatabaseFile::pagesKeepOnlyTheirBytes()
     QVERIFY2(freed < pageBytes + bytes.size() / 4,
              qPrintable(QStringLiteral("%1 bytes freed for %2 bytes of pages in a file of %3")
                             .arg(freed).arg(pageBytes).arg(bytes.size())));
+}
+
+// Every four bytes of a database replaced by a hostile number (a count or length of about
+// what the rest of the file holds, or an extreme): the bytes either raise EReadError with
+// the same message whether they are parsed whole or read in pieces, or load the same
+// database both ways, one that is written back as it reads and whose pages read as their bytes.
+void TestDatabaseFile::hostileNumbersReadAlikeInPieces()
+{
+    const QByteArray good = DatabaseFile::serialize(*DbFixture::richConfig(), *DbFixture::richMaterials());
+    const auto outcome = [](const auto &read) -> QString {
+        try {
+            const TLoadedDatabase db = read();
+            return QStringLiteral("image:") + QString::fromLatin1(image(db).toHex());
+        } catch (const EReadError &e) {
+            return e.message();
+        }
+    };
+    int loaded = 0;
+    for (qsizetype at = 8; at + 4 <= good.size(); ++at) {
+        const qint64 left = good.size() - at - 4;
+        for (const qint64 value : {left, left + 1, left / 12 + 1, qint64(INT_MAX), qint64(INT_MIN), qint64(-1)}) {
+            QByteArray bytes = good;
+            qToLittleEndian(qint32(value), bytes.data() + at);
+            const QString whole = outcome([&] { return DatabaseFile::parse(bytes); });
+            for (const qint64 piece : {1, 7}) {
+                QBuffer device(&bytes);
+                QVERIFY(device.open(QIODevice::ReadOnly));
+                const QString inPieces = outcome([&] {
+                    ByteReader reader(device, device.size(), piece);
+                    reader.skip(8);
+                    return DatabaseFile::parseRecords(reader);
+                });
+                QVERIFY2(inPieces == whole, qPrintable(QStringLiteral("%1 at %2 in pieces of %3: %4").arg(value).arg(at).arg(piece).arg(inPieces)));
+            }
+            if (!whole.startsWith(QStringLiteral("image:")))
+                continue;
+            ++loaded;
+            const TLoadedDatabase db = DatabaseFile::parse(bytes);
+            QCOMPARE(image(DatabaseFile::parse(image(db))), image(db));
+            for (const auto &entry : *db.Materials)
+                QCOMPARE(entry.Object->InfoPage.text().size(), entry.Object->InfoPage.size());
+        }
+    }
+    QVERIFY(loaded > 0);
 }
 
 QTEST_MAIN(TestDatabaseFile)
