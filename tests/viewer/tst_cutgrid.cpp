@@ -31,6 +31,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -727,6 +728,14 @@ void TestCutGrid::fontColourDialog()
     QCOMPARE(dialog.selectedFont().pointSize(), 12);
     QCOMPARE(dialog.selectedColour(), colour);
     QVERIFY(dialog.findChild<QPushButton *>("ColourButton"));
+    // Its size box takes the sizes a project's fonts are opened with, and no others.
+    const QIntValidator *sizes = nullptr;
+    for (const QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        if (const auto *v = qobject_cast<const QIntValidator *>(edit->validator()))
+            sizes = v;
+    QVERIFY(sizes);
+    QCOMPARE(sizes->bottom(), ProjectFont::MinSize);
+    QCOMPARE(sizes->top(), ProjectFont::MaxSize);
     QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
