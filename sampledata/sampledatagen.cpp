@@ -1,6 +1,7 @@
 // Writes the sample data folder from its readable source: every database of the source
 // as an ".mdx" file, "DB.dfg" naming them, the pictures of the information pages in
-// "images/" and the splash picture "images/Splash.png".
+// "images/" (JPEG files, which the programs' picture dialogs list) and the splash picture
+// "images/Splash.png".
 //
 //   sampledatagen <source.json> <data folder>
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
@@ -59,7 +61,7 @@ QString pictureFileName(const QString &name)
     }
     while (slug.endsWith(QLatin1Char('-')))
         slug.chop(1);
-    return slug + QStringLiteral(".png");
+    return slug + QStringLiteral(".jpg");
 }
 
 void drawWood(QPainter &p, QColor base, QRandomGenerator &rnd, bool boardEdge)
@@ -365,8 +367,10 @@ void buildDatabase(const QJsonObject &source, Database &db, const QString &image
         const QImage image = drawPicture(required(picture, "style", m->Name),
                                          QColor(required(picture, "colour", m->Name)), m->Name);
         const QString picturePath = QDir(imagesDir).filePath(pictureFile);
-        if (!image.save(picturePath, "PNG"))
+        if (!image.save(picturePath, "JPG", 92))
             throw SourceError(QStringLiteral("Cannot write the picture \"%1\".").arg(picturePath));
+        // Earlier builds wrote the pictures as PNG files: the pages no longer name those.
+        QFile::remove(QDir(imagesDir).filePath(QFileInfo(pictureFile).completeBaseName() + QStringLiteral(".png")));
         m->InfoPage = infoPage(m->Name, pictureFile, o);
         m->ListIndex = db.materials.Count();
         db.materials.Add(std::move(m));

@@ -422,10 +422,14 @@ void TEditFrm::showEvent(QShowEvent *event)
 
 void TEditFrm::closeEvent(QCloseEvent *event)
 {
-    if (FormCloseQuery())
+    if (FormCloseQuery()) {
+        // The program ends with this window: its help goes with it.
+        if (HelpRouter1)
+            HelpRouter1->closeWindow();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 #include <QStyleOptionHeader>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QColor Red(255, 0, 0);
@@ -143,6 +145,25 @@ bool RecordGridDelegate::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------
+
+void fitColumnsToTexts(QTableWidget *grid, const QList<int> &minimumWidths)
+{
+    const QFontMetrics metrics(grid->font());
+    // The insets on both sides, the grid line, and a little room so that no text touches
+    // the cell's edge.
+    const int margin = 2 * TextInset + (grid->showGrid() ? 1 : 0) + 4;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        int width = minimumWidths.value(c);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (const QTableWidgetItem *item = grid->item(r, c); item && !item->text().isEmpty())
+                width = std::max(width, metrics.horizontalAdvance(item->text()) + margin);
+        }
+        if (grid->columnWidth(c) != width)
+            grid->setColumnWidth(c, width);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -51,6 +52,11 @@ private:
     QTableWidget *m_grid;
     mutable QPointer<QWidget> m_editor;
 };
+
+// Makes every column of a record grid at least as wide as its widest text (the header row
+// included) needs in the grid's font, drawn as RecordGridDelegate draws it; a column never
+// gets narrower than its width in minimumWidths.
+void fitColumnsToTexts(QTableWidget *grid, const QList<int> &minimumWidths);
 
 // The drawing of the "Properties" and "Sizes" side lists: the rows that the shown material
 // lacks are grey and struck out (struck out and black on the selected row).

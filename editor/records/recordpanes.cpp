@@ -171,6 +171,10 @@ bool isCharacterKey(const QKeyEvent *key)
     return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab;
 }
 
+// The grids' narrowest column widths; a column widens to its texts (fitColumnsToTexts).
+const QList<int> PropGridWidths{50, 216, 123};
+const QList<int> SizeGridWidths{40, 101, 63, 72, 73, 75};
+
 QTableWidget *makeGrid(QWidget *parent, const QString &name, const QList<int> &widths, const QString &hint,
                        int helpContext)
 {
@@ -297,7 +301,7 @@ void RecordPanes::createGrids()
     // "Properties": the check box above the property grid.
     AvailableChk = new QCheckBox(QStringLiteral("Available in workshop"), m_owner);
     AvailableChk->setObjectName(QStringLiteral("AvailableChk"));
-    PropGrid = makeGrid(m_owner, QStringLiteral("PropGrid"), {50, 216, 123},
+    PropGrid = makeGrid(m_owner, QStringLiteral("PropGrid"), PropGridWidths,
                         QStringLiteral("When in edit mode, right click to change values shown in red."),
                         EditorHelp::PropertyGrid);
     PropGrid->verticalHeader()->setMinimumSectionSize(1);
@@ -307,7 +311,7 @@ void RecordPanes::createGrids()
     PropGrid->setItemDelegate(m_propDelegate);
 
     // "Sizes and costs".
-    SizeGrid = makeGrid(m_owner, QStringLiteral("SizeGrid"), {40, 101, 63, 72, 73, 75},
+    SizeGrid = makeGrid(m_owner, QStringLiteral("SizeGrid"), SizeGridWidths,
                         QStringLiteral("When in edit mode, you can change the values shown in red."),
                         EditorHelp::SizeGrid);
     SizeGrid->verticalHeader()->setDefaultSectionSize(24);
@@ -826,6 +830,7 @@ void RecordPanes::showRecord(int Index, bool keepScreen)
         ++rows;
     }
     PropGrid->setRowCount(rows);
+    fitColumnsToTexts(PropGrid, PropGridWidths);
 
     if (!keepScreen)
         ShowInfoPage(material->InfoPage);
@@ -845,6 +850,7 @@ void RecordPanes::ShowSizes(int Index)
         setCell(SizeGrid, 1, 1, QStringLiteral("no sizes set"));
         for (int c = 2; c < SizeGrid->columnCount(); ++c)
             setCell(SizeGrid, 1, c, QString());
+        fitColumnsToTexts(SizeGrid, SizeGridWidths);
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -865,6 +871,7 @@ void RecordPanes::ShowSizes(int Index)
         setCell(SizeGrid, row, 4, CostTexts::metresCellText(info.MaxLength));
         setCell(SizeGrid, row, 5, CostTexts::metresCellText(info.MaxWidth));
     }
+    fitColumnsToTexts(SizeGrid, SizeGridWidths);
 }
 
 void RecordPanes::ShowEmptyRecord(int GroupID)
@@ -978,6 +985,7 @@ void RecordPanes::ClearPropGrid()
     PropGrid->setRowCount(2);
     for (int c = 0; c < PropGrid->columnCount(); ++c)
         setCell(PropGrid, 1, c, QString());
+    fitColumnsToTexts(PropGrid, PropGridWidths);
 }
 
 void RecordPanes::ClearSizeGrid()
@@ -986,6 +994,7 @@ void RecordPanes::ClearSizeGrid()
     SizeGrid->setRowCount(2);
     for (int c = 0; c < SizeGrid->columnCount(); ++c)
         setCell(SizeGrid, 1, c, QString());
+    fitColumnsToTexts(SizeGrid, SizeGridWidths);
 }
 
 void RecordPanes::SetPropGridHeaders()
@@ -995,6 +1004,7 @@ void RecordPanes::SetPropGridHeaders()
     setCell(PropGrid, 0, 0, QStringLiteral("ID"));
     setCell(PropGrid, 0, 1, QStringLiteral("property name"));
     setCell(PropGrid, 0, 2, QStringLiteral("value"));
+    fitColumnsToTexts(PropGrid, PropGridWidths);
 }
 
 void RecordPanes::SetSizeGridHeaders()
@@ -1009,6 +1019,7 @@ void RecordPanes::SetSizeGridHeaders()
                               QStringLiteral("max width")};
     for (int c = 0; c < headers.size(); ++c)
         setCell(SizeGrid, 0, c, headers[c]);
+    fitColumnsToTexts(SizeGrid, SizeGridWidths);
 }
 
 // ---------------------------------------------------------------------------------------

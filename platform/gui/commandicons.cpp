@@ -40,4 +40,9 @@ QIcon copy()
     return themed(QStringLiteral("edit-copy"));
 }
 
+QIcon font()
+{
+    return themed(QStringLiteral("preferences-desktop-font"));
+}
+
 } // namespace CommandIcons

@@ -8,6 +8,8 @@ namespace CommandIcons {
 
 QIcon print();
 QIcon copy();
+// Choosing a font ("Set font").
+QIcon font();
 
 // The bundled icon alone (what a machine without an icon theme shows).
 QIcon bundled(const QString &themeName);

@@ -39,9 +39,21 @@ bool guarded(QWidget *parent, Body &&body) noexcept
     }
 }
 
+// Set up before the application object: when Qt finds no display to draw on (no X
+// server at DISPLAY, no Wayland compositor, no usable platform), the program says
+// "<program>: could not connect to a display" and exits with status 1, where Qt would
+// abort. Qt's messages while it connects are held back and passed on once it has.
+class DisplayConnectionGuard
+{
+protected:
+    explicit DisplayConnectionGuard(const char *program);
+    // The application object exists: messages go their usual way again.
+    void connected();
+};
+
 // The application object of both programs: an exception that escapes an event handler
 // is shown in an error box instead of ending the program.
-class GuardedApplication : public QApplication
+class GuardedApplication : private DisplayConnectionGuard, public QApplication
 {
 public:
     GuardedApplication(int &argc, char **argv);

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QRegularExpression>
 
 namespace {
 
@@ -12,47 +11,6 @@ FileChooser *&installedChooser()
 {
     static FileChooser *chooser = nullptr;
     return chooser;
-}
-
-// "*.mdx" -> "*.[mM][dD][xX]", so that the dialog lists names in any letter case.
-QString caseFreePattern(const QString &pattern)
-{
-    QString result;
-    for (const QChar ch : pattern) {
-        if (ch.isLetter() && ch.toLower() != ch.toUpper())
-            result += u'[' + ch.toLower() + ch.toUpper() + u']';
-        else
-            result += ch;
-    }
-    return result;
-}
-
-// The filter text with every pattern inside the parentheses made case-free.
-QString caseFreeFilter(const QString &filter)
-{
-    static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
-    QStringList result;
-    for (const QString &entry : filter.split(QStringLiteral(";;"))) {
-        const QRegularExpressionMatch match = patterns.match(entry);
-        if (!match.hasMatch()) {
-            result += entry;
-            continue;
-        }
-        QStringList converted;
-        for (const QString &pattern : match.captured(1).split(u' ', Qt::SkipEmptyParts))
-            converted += caseFreePattern(pattern);
-        result += entry.left(match.capturedStart(1)) + converted.join(u' ') + u')';
-    }
-    return result.join(QStringLiteral(";;"));
-}
-
-// The caller's filter text for the (possibly case-free) filter the dialog reports.
-QString originalFilter(const QString &filter, const QString &chosen)
-{
-    const QStringList originals = filter.split(QStringLiteral(";;"));
-    const QStringList converted = caseFreeFilter(filter).split(QStringLiteral(";;"));
-    const qsizetype index = converted.indexOf(chosen);
-    return index >= 0 && index < originals.size() ? originals[index] : chosen;
 }
 
 // A picture preview beside the file list of the picture dialog.
@@ -154,7 +112,8 @@ QString FileChooser::pictureFilter()
 FileChooser::Choice DialogFileChooser::choose(const Request &request)
 {
     QFileDialog dialog(request.parent, request.caption);
-    // Qt's own dialog: it takes the case-free patterns and the picture preview.
+    // Qt's own dialog: it matches patterns without regard to case and takes the picture
+    // preview.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (!request.folder.isEmpty())
         dialog.setDirectory(request.folder);
@@ -176,9 +135,12 @@ FileChooser::Choice DialogFileChooser::choose(const Request &request)
         break;
     }
     if (request.kind != Kind::Folder && !request.filter.isEmpty()) {
-        dialog.setNameFilter(caseFreeFilter(request.filter));
+        // The filter texts stay as written ("project files (*.pjx)"); without
+        // QDir::CaseSensitive Qt's own dialog matches their patterns in any letter case.
+        dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+        dialog.setNameFilter(request.filter);
         if (!request.selectedFilter.isEmpty())
-            dialog.selectNameFilter(caseFreeFilter(request.selectedFilter));
+            dialog.selectNameFilter(request.selectedFilter);
     }
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
@@ -191,6 +153,6 @@ FileChooser::Choice DialogFileChooser::choose(const Request &request)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return choice;
     choice.path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
-    choice.selectedFilter = originalFilter(request.filter, dialog.selectedNameFilter());
+    choice.selectedFilter = dialog.selectedNameFilter();
     return choice;
 }

@@ -123,6 +123,12 @@ bool HelpRouter::showFile(const QString &page, QWidget *parent, const QString &k
     return true;
 }
 
+void HelpRouter::closeWindow()
+{
+    if (m_window)
+        m_window->close();
+}
+
 void HelpRouter::install(HelpRouter *router)
 {
     HelpRouter *&current = installedRouter();

@@ -50,6 +50,8 @@ public:
 
     // The help window (null until a page was shown).
     HelpWindow *window() const { return m_window; }
+    // Closes the help window, if open (the program's main window closes).
+    void closeWindow();
 
     // The router of this program: F1 goes to it. Passing null uninstalls.
     static void install(HelpRouter *router);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -75,6 +76,8 @@ HelpWindow::HelpWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Help"));
+    // The program ends when its main window closes, whether help is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(820, 600);
 
     m_backButton = new QToolButton(this);
@@ -129,6 +132,16 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         showFile(item->data(Qt::UserRole).toString());
     });
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape that no field of the window took closes it, as it closes a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::setFolder(const QString &folder, const QString &contentsPage)

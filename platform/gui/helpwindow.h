@@ -2,13 +2,15 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QTextBrowser;
 class QToolButton;
 
 // The window that shows pages of an HTML help folder, with Back, Forward and Contents
-// buttons and a search field that lists the pages holding a word.
+// buttons and a search field that lists the pages holding a word. Escape closes it. It
+// never keeps its program running: closing the program's main window ends the program.
 class HelpWindow : public QWidget
 {
     Q_OBJECT
@@ -24,6 +26,9 @@ public:
     QTextBrowser *browser() const { return m_browser; }
     QLineEdit *searchEdit() const { return m_searchEdit; }
     QListWidget *resultList() const { return m_results; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_folder;

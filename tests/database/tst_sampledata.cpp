@@ -2,6 +2,7 @@
 #include "databasefile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
@@ -84,6 +85,8 @@ void TestSampleData::everyPageHasItsPictures()
 {
     static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
     const QDir images(m_data.filePath(QStringLiteral("images")));
+    const QStringList pictureDialogTypes{QStringLiteral("gif"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                         QStringLiteral("bmp")};
     for (const QString &file : m_data.entryList({QStringLiteral("*.mdx")})) {
         const TLoadedDatabase db = DatabaseFile::load(m_data.filePath(file));
         for (const auto &e : *db.Materials) {
@@ -92,6 +95,9 @@ void TestSampleData::everyPageHasItsPictures()
             while (it.hasNext()) {
                 const QString name = it.next().captured(1);
                 QVERIFY2(!QImage(images.filePath(name)).isNull(), qPrintable(name));
+                // The editor's and the viewer's picture dialogs list these types: a new
+                // user can insert a sample picture into a page.
+                QVERIFY2(pictureDialogTypes.contains(QFileInfo(name).suffix().toLower()), qPrintable(name));
             }
         }
     }

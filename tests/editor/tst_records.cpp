@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(w.PropGrid->columnCount(), 3);
         QCOMPARE(w.PropGrid->columnWidth(1), 216);
         QCOMPARE(w.SizeGrid->columnCount(), 6);
-        QCOMPARE(w.SizeGrid->columnWidth(5), 75);
+        QVERIFY(w.SizeGrid->columnWidth(5) >= 75); // wider when "max width" needs it
         QCOMPARE(w.PropGrid->font().pointSize(), 10);
         QCOMPARE(e.row(w.PropGrid, 0), (QStringList{"ID", "property name", "value"}));
         QCOMPARE(e.row(w.SizeGrid, 0),
@@ -231,6 +231,61 @@ private slots:
         QCOMPARE(e.w->SizeGrid->rowCount(), sizeRows.size() + 1);
         for (int r = 0; r < sizeRows.size(); ++r)
             QCOMPARE(e.row(e.w->SizeGrid, r + 1), sizeRows[r]);
+    }
+
+    // Every text of both grids, headers included, fits its column in the grid's font, in
+    // whatever size that font has; no column is narrower than its least width.
+    void gridTextsFitTheirColumns()
+    {
+        Editor e(2, 4, [](SampleDatabase &db) {
+            db.config->Sizes.Objects(0)->Name = QStringLiteral("Turning blank 300 x 75 x 75 mm");
+            db.config->Sizes.Objects(1)->CostType = 3;
+            db.config->Properties.Objects(1)->HighValue = QStringLiteral("Takes a very fine finish");
+            TXMaterial *m = db.materials.Objects(0);
+            m->SetSizeCost(0, 123456789);
+            m->AddSize(1, 1, 185000);
+            m->Field1Name = QStringLiteral("Latin name and where it grows");
+            m->Field1Value = QStringLiteral("Quercus robur, Europe and Asia Minor");
+            m->Props[1].Level = 1;
+        });
+        TestEditor &w = *e.w;
+        const auto checkFits = [&](const char *when) {
+            for (QTableWidget *grid : {w.PropGrid, w.SizeGrid}) {
+                const QList<int> least = grid == w.PropGrid ? QList<int>{50, 216, 123}
+                                                            : QList<int>{40, 101, 63, 72, 73, 75};
+                const QFontMetrics metrics(grid->font());
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    QVERIFY2(grid->columnWidth(c) >= least[c], when);
+                    // The drawn text's room: the cell less the grid line and 2 pixels a side.
+                    const int room = grid->columnWidth(c) - 1 - 2 * 2;
+                    for (int r = 0; r < grid->rowCount(); ++r) {
+                        const QString text = e.cell(grid, r, c);
+                        QVERIFY2(metrics.horizontalAdvance(text) <= room,
+                                 qPrintable(QStringLiteral("%1: \"%2\" in %3 pixels").arg(when, text).arg(room)));
+                    }
+                }
+            }
+        };
+        QCOMPARE(e.cell(w.SizeGrid, 2, 3), QStringLiteral("per cubic m"));
+        QCOMPARE(e.cell(w.PropGrid, 4, 2), QStringLiteral("Takes a very fine finish"));
+        checkFits("M1");
+        QVERIFY(w.SizeGrid->columnWidth(1) > 101);
+        QVERIFY(w.PropGrid->columnWidth(2) > 123);
+
+        // Short texts: the columns go back to their least widths.
+        e.chooseMaterial(QStringLiteral("M3"));
+        checkFits("M3");
+        QCOMPARE(w.PropGrid->columnWidth(1), 216);
+        QCOMPARE(w.PropGrid->columnWidth(2), 123);
+
+        // A larger font widens the columns when the grids are filled again.
+        for (QTableWidget *grid : {w.PropGrid, w.SizeGrid}) {
+            QFont font = grid->font();
+            font.setPointSize(16);
+            grid->setFont(font);
+        }
+        e.chooseMaterial(QStringLiteral("M1"));
+        checkFits("M1 in 16 points");
     }
 
     void fieldRowsKeepTheirField()

@@ -1,5 +1,7 @@
 #include <QtTest>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QListView>
 #include <QTemporaryDir>
 
 #include <pwd.h>
@@ -21,9 +23,10 @@ void whenDialogOpens(std::function<void(QFileDialog *)> action)
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<QFileDialog *>(widget);
             if (dialog && dialog->isVisible()) {
-                timer->deleteLater();
+                // The timer goes only after the action, which may wait for events.
                 timer->stop();
                 action(dialog);
+                timer->deleteLater();
                 return;
             }
         }
@@ -59,27 +62,66 @@ private slots:
         QCOMPARE(chooser.last().fileName, QStringLiteral("x"));
     }
 
+    // The dialog shows each filter as written and lists the names that it matches in any
+    // letter case, and only those.
+    void dialogMatchesNamesWithoutCase_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("project") << "project files (*.pjx)"
+                                 << QStringList{"a.pjx", "B.PJX", "c.Pjx", "d.pjx.txt", "notes.txt"}
+                                 << QStringList{"B.PJX", "a.pjx", "c.Pjx"};
+        QTest::newRow("database") << "Materials database (*.mdx);;All files (*)"
+                                  << QStringList{"MASTERDB.MDX", "craftDB.mdx", "DB.dfg"}
+                                  << QStringList{"MASTERDB.MDX", "craftDB.mdx"};
+        QTest::newRow("pictures") << "All (*.gif *.jpg *.jpeg *.bmp);;JPEG Image File (*.jpg)"
+                                  << QStringList{"OAK.JPG", "ash.Jpeg", "tin.GIF", "splash.png"}
+                                  << QStringList{"OAK.JPG", "ash.Jpeg", "tin.GIF"};
+    }
     void dialogMatchesNamesWithoutCase()
     {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, listed);
         QTemporaryDir dir;
-        for (const char *name : {"MASTERDB.MDX", "notes.txt"}) {
+        for (const QString &name : files) {
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        QStringList filters;
+        QStringList shownFilters;
+        QString shownFilter;
+        QStringList names;
         whenDialogOpens([&](QFileDialog *dialog) {
-            filters = dialog->nameFilters();
-            dialog->selectFile("MASTERDB.MDX");
+            shownFilters = dialog->nameFilters();
+            if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+                shownFilter = types->currentText();
+            auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+            // The folder is read in the background: wait until every name is in.
+            const auto listedNow = [view] {
+                QStringList shown;
+                for (int row = 0; view && row < view->model()->rowCount(view->rootIndex()); ++row)
+                    shown += view->model()->index(row, 0, view->rootIndex()).data().toString();
+                return shown;
+            };
+            if (QTest::qWaitFor([&] { return listedNow().size() >= listed.size(); }))
+                QTest::qWait(100); // a name that should not be listed would be in by now
+            names = listedNow();
+            // The user picks the first listed name in the list.
+            if (const int row = int(names.indexOf(listed.first())); row >= 0)
+                view->setCurrentIndex(view->model()->index(row, 0, view->rootIndex()));
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        const QString filter = QStringLiteral("Materials database (*.mdx);;All files (*)");
         FileChooser::Request request;
         request.folder = dir.path();
         request.filter = filter;
         const FileChooser::Choice choice = FileChooser::current().choose(request);
-        QCOMPARE(filters.first(), QStringLiteral("Materials database (*.[mM][dD][xX])"));
-        QCOMPARE(choice.path, dir.filePath("MASTERDB.MDX"));
-        QCOMPARE(choice.selectedFilter, QStringLiteral("Materials database (*.mdx)"));
+        QCOMPARE(shownFilters, filter.split(QStringLiteral(";;")));
+        QCOMPARE(shownFilter, shownFilters.first());
+        names.sort(Qt::CaseSensitive);
+        QCOMPARE(names, listed);
+        QCOMPARE(choice.path, dir.filePath(listed.first()));
+        QCOMPARE(choice.selectedFilter, shownFilters.first());
     }
 
     void cancelledDialogGivesNothing()

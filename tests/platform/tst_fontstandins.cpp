@@ -33,8 +33,19 @@ private slots:
         QVERIFY(QFont::substitutes(windowsFamily).contains(freeFamily, Qt::CaseInsensitive));
         const QFont font(windowsFamily, 12);
         QCOMPARE(font.family(), windowsFamily); // what files and settings keep
-        if (QFontDatabase::hasFamily(freeFamily))
+        if (QFontDatabase::hasFamily(freeFamily)) {
             QCOMPARE(QFontInfo(font).family(), freeFamily);
+            // A font dialog lists the stand-in, so it is preset to that.
+            QCOMPARE(FontStandIns::shownFamily(windowsFamily), freeFamily);
+        }
+    }
+
+    void installedOrUnknownFamilyShownAsItIs()
+    {
+        QCOMPARE(FontStandIns::shownFamily(QStringLiteral("DejaVu Serif")), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(FontStandIns::shownFamily(QStringLiteral("Quarrix Missing Font")),
+                 QStringLiteral("Quarrix Missing Font"));
+        QCOMPARE(FontStandIns::shownFamily(QString()), QString());
     }
 
     // Files keep the family the user chose, never the name of the font that draws it.

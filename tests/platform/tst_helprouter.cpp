@@ -156,6 +156,39 @@ private slots:
         QVERIFY(!blocked);
     }
 
+    // Escape closes the help window, also from its search field.
+    void escapeCloses()
+    {
+        HelpRouter router("viewer");
+        QVERIFY(router.showContents());
+        QTest::keyClick(router.window()->browser(), Qt::Key_Escape);
+        QVERIFY(!router.window()->isVisible());
+        QVERIFY(router.showSearch("oak"));
+        QVERIFY(router.window()->isVisible());
+        QTest::keyClick(router.window()->searchEdit(), Qt::Key_Escape);
+        QVERIFY(!router.window()->isVisible());
+    }
+
+    // Help open beside the program's main window does not keep the program running when
+    // that window closes; closeWindow closes it.
+    void helpDoesNotKeepProgramRunning()
+    {
+        QWidget mainWindow;
+        HelpRouter router("viewer", &mainWindow);
+        mainWindow.show();
+        QVERIFY(router.showContents(&mainWindow));
+        QPointer<HelpWindow> help = router.window();
+        QVERIFY(help->isVisible());
+        QTimer::singleShot(0, &mainWindow, [&] { mainWindow.close(); });
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stillRunning.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        router.closeWindow();
+        QVERIFY(help && !help->isVisible());
+    }
+
     void searchListsPagesHoldingWord()
     {
         HelpRouter router("viewer");

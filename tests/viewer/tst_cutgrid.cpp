@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
@@ -158,9 +159,10 @@ private slots:
     void clearAll();
     void gridFont();
     void titleFont();
+    void fontDialogLeftAsItWasChangesNothing();
     void gridFitsBesidePanels();
     void panelsKeepTheirTextsBesideAWideGrid();
-    void printAndCopyHaveOwnIcons();
+    void printCopyAndFontHaveOwnIcons();
     void fontDialogKeepsFamilyName_data();
     void fontDialogKeepsFamilyName();
     void title();
@@ -692,6 +694,30 @@ void TestCutGrid::titleFont()
     QCOMPARE(other.project()->DocState, quint8(0));
 }
 
+void TestCutGrid::fontDialogLeftAsItWasChangesNothing()
+{
+    // The dialog itself, confirmed as it opened: both fonts stay, nothing is marked.
+    FontStandIns::install();
+    const auto uninstall = qScopeGuard([] {
+        for (const FontStandIns::StandIn &standIn : FontStandIns::table())
+            QFont::removeSubstitutions(standIn.windowsFamily);
+    });
+    TMainFrm frm;
+    frm.cutList()->setFontColourChooser([](const QFont &initial, const QColor &colour) {
+        FontColourDialog dialog(nullptr, initial, colour);
+        return std::optional<FontColourChoice>(FontColourChoice{dialog.selectedFont(), dialog.selectedColour()});
+    });
+    const QFont grid = frm.cutList()->Grid->font();
+    const QFont title = frm.cutList()->grTitle->font();
+    frm.cutList()->grGridFont->trigger();
+    frm.cutList()->grTitleFont->trigger();
+    QCOMPARE(frm.cutList()->Grid->font(), grid);
+    QCOMPARE(frm.cutList()->grTitle->font(), title);
+    QCOMPARE(frm.cutList()->GridFontColor, CutListView::DefaultFontColor);
+    QCOMPARE(frm.cutList()->TitleFontColor, CutListView::DefaultFontColor);
+    QCOMPARE(frm.project()->DocState, quint8(0));
+}
+
 void TestCutGrid::title()
 {
     TMainFrm frm;
@@ -742,7 +768,7 @@ void TestCutGrid::fontColourDialog()
     QVERIFY(!FontColourDialog::ask(nullptr, font, colour));
 }
 
-void TestCutGrid::printAndCopyHaveOwnIcons()
+void TestCutGrid::printCopyAndFontHaveOwnIcons()
 {
     // Each command its own icon: print and copy never look like save, nor like each other.
     TMainFrm frm;
@@ -763,6 +789,13 @@ void TestCutGrid::printAndCopyHaveOwnIcons()
         QCOMPARE(image(action->icon()), copy);
         QVERIFY(image(action->icon()) != save);
     }
+    // "Set font" shows a font, not the information icon of the style.
+    const QImage font = image(CommandIcons::font());
+    QVERIFY(!font.isNull());
+    QVERIFY(!CommandIcons::bundled(QStringLiteral("preferences-desktop-font")).isNull());
+    QCOMPARE(image(frm.cutList()->grFont->icon()), font);
+    QVERIFY(font != image(frm.style()->standardIcon(QStyle::SP_FileDialogInfoView)));
+    QVERIFY(font != print && font != copy);
 }
 
 void TestCutGrid::gridFitsBesidePanels()
@@ -822,9 +855,13 @@ void TestCutGrid::panelsKeepTheirTextsBesideAWideGrid()
 void TestCutGrid::fontDialogKeepsFamilyName_data()
 {
     QTest::addColumn<QString>("family");
-    QTest::newRow("stand-in") << QStringLiteral("Arial");
-    QTest::newRow("stand-in, start-up font") << QStringLiteral("Tahoma");
-    QTest::newRow("not installed") << QStringLiteral("Quarrix Missing Font");
+    QTest::addColumn<QString>("shown"); // empty: whatever the dialog falls back to
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("stand-in") << QStringLiteral("Arial") << QStringLiteral("Liberation Sans") << false;
+    QTest::newRow("stand-in, start-up font") << QStringLiteral("Tahoma") << QStringLiteral("DejaVu Sans") << false;
+    QTest::newRow("stand-in, bold") << QStringLiteral("Tahoma") << QStringLiteral("DejaVu Sans") << true;
+    QTest::newRow("installed") << QStringLiteral("DejaVu Serif") << QStringLiteral("DejaVu Serif") << false;
+    QTest::newRow("not installed") << QStringLiteral("Quarrix Missing Font") << QString() << false;
 }
 
 void TestCutGrid::fontDialogKeepsFamilyName()
@@ -836,11 +873,25 @@ void TestCutGrid::fontDialogKeepsFamilyName()
         for (const FontStandIns::StandIn &standIn : FontStandIns::table())
             QFont::removeSubstitutions(standIn.windowsFamily);
     });
+    QFETCH(bool, bold);
     QFont font(family);
     font.setPointSize(12);
+    font.setBold(bold);
     FontColourDialog dialog(nullptr, font, QColor(Qt::black));
+    auto *fonts = dialog.findChild<QFontDialog *>(QStringLiteral("FontDialog"));
+    QVERIFY(fonts);
+    QFETCH(QString, shown);
+    if (!shown.isEmpty())
+        QCOMPARE(fonts->currentFont().family(), shown);
+    QCOMPARE(fonts->currentFont().pointSize(), 12);
+    // In the style of the font: upright, bold only when it is.
+    QVERIFY(!fonts->currentFont().italic());
+    QCOMPARE(fonts->currentFont().bold(), bold);
+    // OK without a change keeps the font as it was.
     QCOMPARE(dialog.selectedFont().family(), family);
     QCOMPARE(dialog.selectedFont().pointSize(), 12);
+    QVERIFY(!dialog.selectedFont().italic());
+    QCOMPARE(dialog.selectedFont().bold(), bold);
 }
 
 QTEST_MAIN(TestCutGrid)

@@ -1,5 +1,7 @@
+#include "fontstandins.h"
 #include "htmlviewer.h"
 #include "imagerequest.h"
+#include "nextmodal.h"
 #include "richtextpictures.h"
 #include "specialfiles.h"
 
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSignalSpy>
@@ -36,6 +39,7 @@ private slots:
     void backgroundItems_data();
     void backgroundItems();
     void textSizeItems();
+    void otherFontDialogStartsOnPageFont();
 
 private:
     QTemporaryDir m_root;
@@ -374,6 +378,47 @@ void TestHtmlViewer::textSizeItems()
     QCOMPARE(viewer.defaultFontName(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(viewer.defaultFontSize(), 17);
     QCOMPARE(InfoTextSizeTick(viewer.defaultFontSize()), 3);
+}
+
+// "Other.." opens on the page font in use, shown through its stand-in; OK without a
+// change keeps the font's own name and changes nothing; the stand-in of another Windows
+// font is kept under that font's name.
+void TestHtmlViewer::otherFontDialogStartsOnPageFont()
+{
+    FontStandIns::install();
+    const auto uninstall = qScopeGuard([] {
+        for (const FontStandIns::StandIn &standIn : FontStandIns::table())
+            QFont::removeSubstitutions(standIn.windowsFamily);
+    });
+    HtmlViewer viewer;
+    viewer.setDefaultFont(QStringLiteral("Comic Sans MS"), 13);
+    QFont shown;
+    onNextModal([&shown](QWidget *dialog) {
+        auto *fonts = qobject_cast<QFontDialog *>(dialog);
+        QVERIFY(fonts);
+        shown = fonts->currentFont();
+        fonts->accept();
+    });
+    QVERIFY(!ApplyInfoTextSize(viewer, 0));
+    QCOMPARE(shown.family(), QStringLiteral("Comic Neue"));
+    QCOMPARE(shown.pointSize(), 13);
+    QCOMPARE(viewer.defaultFontName(), QStringLiteral("Comic Sans MS"));
+    QCOMPARE(viewer.defaultFontSize(), 13);
+
+    onNextModal([](QWidget *dialog) {
+        auto *fonts = qobject_cast<QFontDialog *>(dialog);
+        QVERIFY(fonts);
+        fonts->setCurrentFont(QFont(QStringLiteral("Liberation Sans"), 11));
+        fonts->accept();
+    });
+    QVERIFY(ApplyInfoTextSize(viewer, 0));
+    QCOMPARE(viewer.defaultFontName(), QStringLiteral("Arial"));
+    QCOMPARE(viewer.defaultFontSize(), 11);
+
+    // Cancelled: nothing changes.
+    onNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+    QVERIFY(!ApplyInfoTextSize(viewer, 0));
+    QCOMPARE(viewer.defaultFontName(), QStringLiteral("Arial"));
 }
 
 QTEST_MAIN(TestHtmlViewer)

@@ -46,6 +46,10 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QtEndian>
+#include <QToolButton>
+#include <QDialog>
+#include <QStyleOptionToolButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -152,6 +156,8 @@ private slots:
     void views_data();
     void views();
     void viewButtons();
+    void noHoverFrameAfterDialog();
+    void formatControlsAllShown();
     void databaseMenu();
     void masterWithoutAliasIsNoAlias();
     void aliasOutsideTheDataFolderLoadsNothing_data();
@@ -165,6 +171,7 @@ private slots:
     void viewerOptionTicks();
     void skins();
     void firstShowingFreesSplashAndSetsUpHelp();
+    void exitWithHelpOpenEndsProgram();
     void doubleClickSelectsWordWithApostrophe_data();
     void doubleClickSelectsWordWithApostrophe();
 
@@ -656,6 +663,95 @@ void TestMainFrm::viewButtons()
     frm.CheckViewButtons(5);
     for (QAction *b : {frm.BrowseBtn, frm.CutListBtn, frm.EvalBtn})
         QVERIFY(!b->isChecked());
+
+    // A view shown by a command ("Browse results", Open) and then a button pressed: only
+    // that button stays down, whichever was down before.
+    const QList<QAction *> buttons{frm.BrowseBtn, frm.CutListBtn, frm.EvalBtn};
+    auto down = [&buttons] {
+        QList<int> views;
+        for (const QAction *b : buttons)
+            if (b->isChecked())
+                views << b->data().toInt();
+        return views;
+    };
+    for (int from = 0; from < 3; ++from) {
+        for (int shown = 0; shown < 3; ++shown) {
+            for (int pressed = 0; pressed < 3; ++pressed) {
+                buttons[from]->trigger();
+                frm.showView(shown);
+                QCOMPARE(down(), QList<int>{shown});
+                buttons[pressed]->trigger();
+                QCOMPARE(down(), QList<int>{pressed});
+                QCOMPARE(int(frm.View), pressed);
+            }
+        }
+    }
+    frm.showView(7);
+    QCOMPARE(down(), QList<int>());
+    frm.EvalBtn->trigger();
+    QCOMPARE(down(), QList<int>{2});
+}
+
+void TestMainFrm::noHoverFrameAfterDialog()
+{
+    // After a dialog that opened with the pointer on "Evaluation" (the Insert menu's
+    // "Table" lies over it), Qt under X11 had the button under the pointer while tracking
+    // the pointer elsewhere, and sent it no leave: the button kept its hover frame and
+    // looked down beside the view button that is. The next move of the pointer anywhere in
+    // the window takes that frame; a button the pointer is on keeps it.
+    TMainFrm frm;
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QWidget *evaluation = frm.MainToolbar->widgetForAction(frm.EvalBtn);
+    QVERIFY(evaluation);
+    auto moveTo = [&frm](const QPoint &global) {
+        const QPointF local = frm.windowHandle()->mapFromGlobal(global);
+        QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frm.windowHandle(), &move);
+    };
+    auto framed = [evaluation] {
+        QStyleOptionToolButton option;
+        option.initFrom(evaluation);
+        return bool(option.state & QStyle::State_MouseOver);
+    };
+    const QPoint centre = frm.mapToGlobal(frm.rect().center());
+    moveTo(centre);
+    QVERIFY(!framed());
+    // The state that the dialog left behind.
+    evaluation->setAttribute(Qt::WA_UnderMouse, true);
+    QVERIFY(framed());
+    moveTo(centre + QPoint(5, 5));
+    QVERIFY(!evaluation->underMouse());
+    QVERIFY(!framed());
+
+    moveTo(evaluation->mapToGlobal(evaluation->rect().center()));
+    QVERIFY(framed());
+    moveTo(evaluation->mapToGlobal(evaluation->rect().center() + QPoint(1, 1)));
+    QVERIFY(framed());
+}
+
+// At the window's first size on a 1920 x 1080 screen (1387 x 1040), every control of the
+// evaluation's formatting toolbar has its place: none waits behind the toolbar's "»".
+void TestMainFrm::formatControlsAllShown()
+{
+    TMainFrm frm;
+    frm.resize(1387, 1040);
+    frm.show();
+    frm.EvalBtn->trigger();
+    QCOMPARE(frm.View, 2);
+    QCoreApplication::processEvents();
+    for (QToolBar *bar : {frm.FileTB, frm.TextFormatTB}) {
+        const auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(more);
+        QVERIFY2(!more->isVisible(), qPrintable(bar->objectName()));
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QWidget *control = bar->widgetForAction(action);
+            QVERIFY2(control && control->isVisible(), qPrintable(action->objectName() + action->text()));
+            QVERIFY(bar->rect().contains(control->geometry()));
+        }
+    }
 }
 
 void TestMainFrm::databaseMenu()
@@ -971,6 +1067,30 @@ void TestMainFrm::firstShowingFreesSplashAndSetsUpHelp()
         QVERIFY2(QFile::exists(QDir::cleanPath(TEST_DATA_DIR "/../../../help/viewer/" + page)), qPrintable(page));
     }
     frm.hide();
+}
+
+// File > Exit with the help window open ends the program at once: the help window closes
+// with the main window, the event loop ends, and the re-open list is already on disk.
+void TestMainFrm::exitWithHelpOpenEndsProgram()
+{
+    writeFile(m_dir->path() + "/help/viewer/index.html", "<html><body>Contents</body></html>");
+    TMainFrm frm;
+    frm.show();
+    frm.Contents1Click();
+    QPointer<HelpWindow> help = frm.HelpRouter1->window();
+    QVERIFY(help && help->isVisible());
+    frm.project()->AddToMRU(QStringLiteral("/p/kept.pjx"));
+    m_prompter->answer(Prompter::ResultYes); // "Exit program"
+
+    QTimer::singleShot(0, &frm, [&frm] { frm.Exit1Click(); });
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stillRunning.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!frm.isVisible());
+    QVERIFY(help && !help->isVisible());
+    QCOMPARE(PrefStore("Orvane", "Tarvo").subKey("MRU").readString("1"), QStringLiteral("/p/kept.pjx"));
 }
 
 void TestMainFrm::doubleClickSelectsWordWithApostrophe_data()

@@ -149,6 +149,8 @@ private slots:
     void editMenuFollowsView();
     void pictureWrapMenu();
     void commandLineProject();
+    void openUpdatesGridButtons_data();
+    void openUpdatesGridButtons();
     void insertPicture();
     void insertTable();
     void olderLayoutKeepsTitleAndFonts();
@@ -756,6 +758,54 @@ void TestProject::commandLineProject()
     QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
 }
 
+void TestProject::openUpdatesGridButtons_data()
+{
+    QTest::addColumn<bool>("reopen");
+    QTest::newRow("Open") << false;
+    QTest::newRow("Re-open") << true;
+}
+
+// Open and Re-open bring the grid's commands up to date, as the command line does: with
+// rows they are there at once, without any they go again.
+void TestProject::openUpdatesGridButtons()
+{
+    QFETCH(bool, reopen);
+    ProjectData data;
+    data.CuttingList->Add(row("Oak"));
+    data.CuttingList->Add(row("Ash"));
+    data.View = 1;
+    writeFile(path("rows.pjx"), ProjectFile::write(data));
+    writeFile(path("empty.pjx"), ProjectFile::write(ProjectData()));
+    auto frm = window();
+    frm->show();
+    CutListView *view = frm->cutList();
+    const QList<QAction *> listCommands{view->grCopy, view->grPrint, view->grClear};
+    const QList<QAction *> rowCommands{view->grEdit, view->grDelete};
+    auto open = [&](const QString &name) {
+        if (reopen) {
+            frm->project()->MRUListClick(path(name));
+        } else {
+            m_files->answer(path(name));
+            frm->project()->Open1Click();
+        }
+    };
+    for (const QAction *command : listCommands + rowCommands)
+        QVERIFY(!command->isEnabled());
+
+    open(QStringLiteral("rows.pjx"));
+    QCOMPARE(frm->Ctx.CuttingList->Count(), 2);
+    for (const QAction *command : listCommands + rowCommands)
+        QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+    QVERIFY(!view->grMoveUp->isEnabled());
+    QVERIFY(view->grMoveDown->isEnabled());
+
+    open(QStringLiteral("empty.pjx"));
+    QCOMPARE(frm->Ctx.CuttingList->Count(), 0);
+    for (const QAction *command : listCommands + rowCommands + QList<QAction *>{view->grMoveUp, view->grMoveDown})
+        QVERIFY2(!command->isEnabled(), qPrintable(command->objectName()));
+    QVERIFY(m_prompter->isEmpty());
+}
+
 // The evaluation and the search summary show rich text from a project: its style sheets
 // and picture references (a pipe, a device, a picture elsewhere on the disk) are never
 // opened, nothing of them is shown or saved; its inline pictures are.
@@ -834,6 +884,15 @@ void TestProject::insertTable()
     const QList<QTextLength> widths = table->format().columnWidthConstraints();
     QCOMPARE(widths.size(), 4);
     QCOMPARE(widths.first(), QTextLength(QTextLength::FixedLength, RichTextDialogs::pixelsFromCm(2.0)));
+    // The cursor waits in the first cell: what is typed next goes into the table.
+    QTextCursor cursor = frm->evaluation()->Editor->textCursor();
+    QCOMPARE(cursor.currentTable(), table);
+    QCOMPARE(table->cellAt(cursor).row(), 0);
+    QCOMPARE(table->cellAt(cursor).column(), 0);
+    for (const QAction *command : std::as_const(frm->evaluation()->TableActions))
+        QVERIFY2(command->isEnabled(), qPrintable(command->objectName()));
+    QTest::keyClicks(frm->evaluation()->Editor, QStringLiteral("Oak"));
+    QCOMPARE(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("Oak"));
 }
 
 void TestProject::olderLayoutKeepsTitleAndFonts()

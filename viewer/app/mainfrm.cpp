@@ -35,12 +35,15 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QtEndian>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -124,6 +127,9 @@ TMainFrm::TMainFrm(const QString &projectArgument, QWidget *parent)
     BuildPanels();
     BuildStatusBar();
     wireEvaluation();
+
+    // Every move of the pointer over the window (see DropStaleHover).
+    qApp->installEventFilter(this);
 
     FormCreate(projectArgument);
     // Its lists come from the database that FormCreate has just loaded; every later load
@@ -358,7 +364,9 @@ void TMainFrm::BuildStatusBar()
 void TMainFrm::wireEvaluation()
 {
     EvalTW->BuildEvaluationCommands({FileTB, TextFormatTB, TableToolbar, View2, Format1, Insert1});
-    // The table toolbar on a row of its own, so that the formatting keeps its room.
+    // The formatting and the table toolbar each on a row of its own, so that every control
+    // of the formatting has room beside the font boxes.
+    insertToolBarBreak(TextFormatTB);
     insertToolBarBreak(TableToolbar);
     connect(EvalTW, &EvaluationView::selectionChanged, this, [this] {
         if (View == ViewEvaluation)
@@ -573,6 +581,29 @@ bool TMainFrm::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && watched == windowHandle())
+        DropStaleHover(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainFrm::DropStaleHover(const QPoint &pointer)
+{
+    // After a dialog that opened with the pointer on a toolbar button, Qt sends that button
+    // no leave when the pointer moves on: it keeps its hover frame, and a view button so
+    // framed looks down beside the one that is.
+    for (QToolBar *bar : {MainToolbar, FileTB, TextFormatTB, TableToolbar}) {
+        for (QToolButton *button : bar->findChildren<QToolButton *>()) {
+            if (button->testAttribute(Qt::WA_UnderMouse)
+                && !button->rect().contains(button->mapFromGlobal(pointer))) {
+                button->setAttribute(Qt::WA_UnderMouse, false);
+                button->update();
+            }
+        }
+    }
+}
+
 void TMainFrm::AppHint(const QString &hint)
 {
     HintLabel->setText(hint);
@@ -643,6 +674,11 @@ void TMainFrm::closeEvent(QCloseEvent *event)
 void TMainFrm::FormClose()
 {
     SaveWindowSettings();
+    // The program ends now: its help goes with the window, and the re-open list is on
+    // disk at once (the window's destruction writes it again).
+    HelpRouter1->closeWindow();
+    PrefStore key = preferenceKey();
+    m_project->SaveMRU(key);
     m_printing->FooterTemplate.clear();
 }
 
@@ -756,12 +792,17 @@ void TMainFrm::showView(int v)
 
 void TMainFrm::CheckViewButtons(int v)
 {
-    // A view number outside 0 to 2 leaves no button down.
-    ViewButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    BrowseBtn->setChecked(v == 0);
-    CutListBtn->setChecked(v == 1);
-    EvalBtn->setChecked(v == 2);
-    ViewButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    // The group itself lets the button go down, so that it knows which one is down and lets
+    // it come up when another is pressed. A view number outside 0 to 2 leaves no button down.
+    const QList<QAction *> buttons{BrowseBtn, CutListBtn, EvalBtn};
+    for (QAction *button : buttons) {
+        if (button->data().toInt() == v)
+            button->setChecked(true);
+    }
+    for (QAction *button : buttons) {
+        if (button->data().toInt() != v)
+            button->setChecked(false);
+    }
 }
 
 void TMainFrm::BrowseBtnClick(QAction *button)

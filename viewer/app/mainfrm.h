@@ -98,6 +98,7 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -124,6 +125,8 @@ private:
     void FormShow();
     void FormClose();
 
+    // Takes the hover frame from toolbar buttons that the pointer is no longer on.
+    void DropStaleHover(const QPoint &pointer);
     // The Edit menu's items for the view (shown at every SetView and when it opens).
     void UpdateEditItems();
     void Undo1Click();

@@ -124,8 +124,7 @@ CutListView::CutListView(ViewerContext &ctx, ViewerWindow &window, const Materia
                                QStringLiteral("Move entry down"), QStyle::SP_ArrowDown);
     connect(grMoveDown, &QAction::triggered, this, [this] { grMoveUpClick(true); });
 
-    grFont = addToolButton(gridToolbar, "grFont", QString(), QStringLiteral("Set font"),
-                           QStyle::SP_FileDialogInfoView);
+    grFont = addToolButton(gridToolbar, "grFont", QString(), QStringLiteral("Set font"), CommandIcons::font());
     grFont->setIconText(QString());
     auto *fontMenu = new QMenu(panel);
     fontMenu->setObjectName(QStringLiteral("grFontMenu"));
@@ -686,6 +685,9 @@ void CutListView::grGridFontClick(bool title)
             return;
         // A colour left as it was keeps its stored value (a system colour stays one).
         const quint32 newValue = choice->Colour == colour ? colourValue : ColorToWindowsValue(choice->Colour);
+        // Confirmed as it opened: nothing changes.
+        if (choice->Font == target->font() && newValue == colourValue)
+            return;
         if (title) {
             SetTitleFont(choice->Font, newValue);
         } else {
@@ -747,6 +749,7 @@ void CutListView::loadFrom(ProjectData &data)
     FillCuttingGrid();
     if (data.HasTitle)
         FitGridToFont();
+    UpdateGridButtons();
 }
 
 void CutListView::clear()

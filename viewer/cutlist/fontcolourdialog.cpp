@@ -22,11 +22,11 @@ FontColourDialog::FontColourDialog(QWidget *parent, const QFont &initial, const 
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::ScalableFonts
                         | QFontDialog::DontUseNativeDialog);
     m_fonts->setWindowFlags(Qt::Widget);
-    m_fonts->setCurrentFont(initial);
     // The dialog lists the installed families only: a font drawn with a stand-in shows
     // as the stand-in, and its own name is kept unless the user picks another family.
-    m_initialFamily = initial.family();
-    m_shownFamily = m_fonts->currentFont().family();
+    m_fonts->setCurrentFont(FontStandIns::shownFont(initial));
+    m_initial = initial;
+    m_shownAtStart = m_fonts->currentFont();
 
     auto *colourLabel = new QLabel(QStringLiteral("&Colour:"), this);
     m_colourButton = new QPushButton(this);
@@ -53,10 +53,7 @@ FontColourDialog::FontColourDialog(QWidget *parent, const QFont &initial, const 
 
 QFont FontColourDialog::selectedFont() const
 {
-    QFont font = m_fonts->currentFont();
-    const QString family = font.family();
-    font.setFamily(family == m_shownFamily ? m_initialFamily : FontStandIns::storedFamily(family));
-    return font;
+    return FontStandIns::keptFont(m_fonts->currentFont(), m_initial, m_shownAtStart);
 }
 
 void FontColourDialog::chooseColour()

@@ -45,6 +45,6 @@ private:
     QFontDialog *m_fonts;
     QPushButton *m_colourButton;
     QColor m_colour;
-    QString m_initialFamily;
-    QString m_shownFamily;
+    QFont m_initial;
+    QFont m_shownAtStart;
 };

@@ -8,6 +8,7 @@
 #include "errorguard.h"
 #include "evaluationeditor.h"
 #include "filechooser.h"
+#include "fontstandins.h"
 #include "helprouter.h"
 #include "paths.h"
 #include "projectfile.h"
@@ -36,7 +37,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QMenu>
 #include <QMimeData>
@@ -573,12 +573,13 @@ void EvaluationView::buildPictureMenu()
 
 void EvaluationView::Text1Click()
 {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, Editor->currentFont(), m_window.frame(), QStringLiteral("Font"));
-    if (!ok)
+    // A font this machine lacks shows as its stand-in and keeps its name when left so.
+    const std::optional<QFont> font =
+        FontStandIns::askFont(m_window.frame(), Editor->currentFont(), QStringLiteral("Font"));
+    if (!font)
         return;
     QTextCharFormat f;
-    f.setFont(font);
+    f.setFont(*font);
     Editor->mergeCurrentCharFormat(f);
     m_window.SetModified();
 }
@@ -703,7 +704,10 @@ void EvaluationView::Table1Click()
                        : QTextLength(QTextLength::PercentageLength, 100.0 / columns));
     }
     format.setColumnWidthConstraints(widths);
-    Editor->textCursor().insertTable(dialog.rows(), columns, format);
+    // The cursor goes into the first cell, so that typing fills the table.
+    QTextCursor cursor = Editor->textCursor();
+    cursor.insertTable(dialog.rows(), columns, format);
+    Editor->setTextCursor(cursor);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "htmlviewer.h"
 
+#include "fontstandins.h"
 #include "htmlnesting.h"
 #include "imagerequest.h"
 #include "richtextpictures.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -202,17 +202,13 @@ bool ApplyInfoTextSize(HtmlViewer &viewer, int tag, const FontChooser &chooseFon
         return false;
     QFont initial(viewer.defaultFontName());
     initial.setPointSize(viewer.defaultFontSize() > 0 ? viewer.defaultFontSize() : 14);
-    std::optional<QFont> chosen;
-    if (chooseFont) {
-        chosen = chooseFont(initial);
-    } else {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, viewer.window(), QString(),
-                                                QFontDialog::ScalableFonts);
-        if (ok)
-            chosen = font;
-    }
+    // The dialog shows a font this machine lacks through its stand-in; left as it was, the
+    // font keeps its own name and nothing changes.
+    const std::optional<QFont> chosen =
+        chooseFont ? chooseFont(initial) : FontStandIns::askFont(viewer.window(), initial);
     if (!chosen)
+        return false;
+    if (chosen->family() == viewer.defaultFontName() && chosen->pointSize() == viewer.defaultFontSize())
         return false;
     viewer.setDefaultFont(chosen->family(), chosen->pointSize());
     return true;

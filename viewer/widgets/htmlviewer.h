@@ -142,7 +142,7 @@ private:
 // Applies a text-size item of "Information text": 10, 12 or 14 set the viewer's default
 // font size; tag 0 ("Other..") asks chooseFont, preset to the viewer's default font, and
 // on a font sets its family and point size. Returns whether anything changed (the caller
-// then shows the selected material again). Without chooseFont a QFontDialog (scalable
-// fonts) is used.
+// then shows the selected material again). Without chooseFont the font dialog of
+// FontStandIns::askFont is used (a font this machine lacks shows as its stand-in).
 using FontChooser = std::function<std::optional<QFont>(const QFont &initial)>;
 bool ApplyInfoTextSize(HtmlViewer &viewer, int tag, const FontChooser &chooseFont = {});
