@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -753,6 +754,14 @@ void TestCutGrid::fontColourDialog()
     QCOMPARE(dialog.selectedFont().pointSize(), 12);
     QCOMPARE(dialog.selectedColour(), colour);
     QVERIFY(dialog.findChild<QPushButton *>("ColourButton"));
+    // Its size box takes the sizes a project's fonts are opened with, and no others.
+    const QIntValidator *sizes = nullptr;
+    for (const QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        if (const auto *v = qobject_cast<const QIntValidator *>(edit->validator()))
+            sizes = v;
+    QVERIFY(sizes);
+    QCOMPARE(sizes->bottom(), ProjectFont::MinSize);
+    QCOMPARE(sizes->top(), ProjectFont::MaxSize);
     QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });

@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
@@ -41,6 +42,7 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -153,6 +155,8 @@ private slots:
     void insertTable();
     void olderLayoutKeepsTitleAndFonts();
     void openedProjectFitsRowsToGridFont();
+    void projectFontSizes_data();
+    void projectFontSizes();
     void savedFontFamily_data();
     void savedFontFamily();
     void projectDialogsStartFolder();
@@ -1009,6 +1013,60 @@ void TestProject::openedProjectFitsRowsToGridFont()
     frm->Ctx.CuttingList->Add(row("Elm"));
     frm->cutList()->FillCuttingGrid();
     QCOMPARE(frm->cutList()->Grid->rowHeight(frm->cutList()->Grid->rowCount() - 1), frm->cutList()->Grid->rowHeight(0));
+}
+
+void TestProject::projectFontSizes_data()
+{
+    QTest::addColumn<qint32>("size");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("smallest") << qint32(1) << true;
+    QTest::newRow("usual") << qint32(24) << true;
+    QTest::newRow("largest") << qint32(512) << true;
+    QTest::newRow("none") << qint32(0) << false;
+    QTest::newRow("negative") << qint32(-12) << false;
+    QTest::newRow("one above") << qint32(513) << false;
+    QTest::newRow("huge") << qint32(100000) << false;
+    QTest::newRow("largest int") << std::numeric_limits<qint32>::max() << false;
+}
+
+// A project's title and grid fonts take the sizes the font dialog offers; any other
+// size leaves the shown size as it was, rows and printout sized by it.
+void TestProject::projectFontSizes()
+{
+    QFETCH(qint32, size);
+    QFETCH(bool, applied);
+    ProjectData data;
+    data.Title = QStringLiteral("Sizes");
+    data.TitleFont = {QStringLiteral("Tahoma"), size, qint32(0x000000FF)};
+    data.GridFont = {QStringLiteral("Tahoma"), size, qint32(0x00FF0000)};
+    data.CuttingList->Add(row("Oak"));
+    writeFile(path("sizes.pjx"), ProjectFile::write(data));
+    auto frm = window();
+    const QFont titleBefore = frm->cutList()->grTitle->font();
+    const QFont gridBefore = frm->cutList()->Grid->font();
+    m_files->answer(path("before"));
+    QVERIFY(frm->project()->SaveAs1Click());
+    const ProjectData before = ProjectFile::load(path("before.pjx"));
+    m_files->answer(path("sizes.pjx"));
+    frm->project()->Open1Click();
+    QVERIFY(m_prompter->isEmpty());
+    const auto sizeOf = [](const QFont &font) { return std::pair(font.pointSize(), font.pixelSize()); };
+    const auto expected = [&](const QFont &old) { return applied ? std::pair(int(size), -1) : sizeOf(old); };
+    QCOMPARE(sizeOf(frm->cutList()->grTitle->font()), expected(titleBefore));
+    QCOMPARE(sizeOf(frm->cutList()->Grid->font()), expected(gridBefore));
+    QCOMPARE(sizeOf(frm->cutList()->Grid->horizontalHeader()->font()), expected(gridBefore));
+    // The rest of the fonts is the project's.
+    QCOMPARE(frm->cutList()->TitleFontColor, 0x000000FFu);
+    QCOMPARE(frm->cutList()->GridFontColor, 0x00FF0000u);
+    const QFontMetrics metrics(frm->cutList()->Grid->font());
+    QVERIFY(metrics.height() > 0);
+    QVERIFY(frm->cutList()->Grid->rowHeight(1) > metrics.height());
+    // Saving keeps the size shown.
+    m_files->answer(path("saved"));
+    QVERIFY(frm->project()->SaveAs1Click());
+    const ProjectData saved = ProjectFile::load(path("saved.pjx"));
+    QCOMPARE(saved.TitleFont.Size, applied ? size : before.TitleFont.Size);
+    QCOMPARE(saved.GridFont.Size, applied ? size : before.GridFont.Size);
 }
 
 void TestProject::savedFontFamily_data()

@@ -715,12 +715,13 @@ ProjectFont projectFont(const QFont &font, qint32 colour)
     return f;
 }
 
-// A stored size of 0 or less, or an empty name, leaves that part as it was.
+// A stored size the font dialog could not give (0 or less, above its largest), or an
+// empty name, leaves that part as it was.
 QFont applyFont(const ProjectFont &stored, QFont font)
 {
     if (!stored.Name.isEmpty())
         font.setFamily(stored.Name);
-    if (stored.Size > 0)
+    if (stored.sizeUsable())
         font.setPointSize(stored.Size);
     return font;
 }

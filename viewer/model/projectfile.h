@@ -22,9 +22,17 @@ public:
 // ($00BBGGRR, or a system colour with the top byte $FF). The colour is written back
 // exactly as it was read.
 struct ProjectFont {
+    // The sizes the font dialogs accept, in points. A stored size outside them (0 when
+    // none was set, or one no dialog can choose) leaves the shown font's size as it is:
+    // glyphs tens of thousands of points high take seconds and gigabytes to draw.
+    static constexpr qint32 MinSize = 1;
+    static constexpr qint32 MaxSize = 512;
+
     QString Name;
     qint32 Size = 0;
     qint32 Color = qint32(0xFF000008u); // the window-text colour
+
+    bool sizeUsable() const { return Size >= MinSize && Size <= MaxSize; }
 
     bool operator==(const ProjectFont &) const = default;
 };
