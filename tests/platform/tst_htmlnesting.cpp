@@ -1,6 +1,9 @@
 #include "htmlnesting.h"
+#include "specialfiles.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -24,6 +27,12 @@ private slots:
     void depth();
     void boundedPages();
     void deepPageReadQuickly();
+    void hostileLengthsLaidOutQuickly_data();
+    void hostileLengthsLaidOutQuickly();
+    void saneLengthsKept_data();
+    void saneLengthsKept();
+    void lengthsCutDown_data();
+    void lengthsCutDown();
 };
 
 void TestHtmlNesting::depth_data()
@@ -84,5 +93,122 @@ void TestHtmlNesting::deepPageReadQuickly()
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
-QTEST_GUILESS_MAIN(TestHtmlNesting)
+void TestHtmlNesting::hostileLengthsLaidOutQuickly_data()
+{
+    QTest::addColumn<QString>("html");
+    const auto cell = [](const QString &style) {
+        return "<html><body><table><tr><td style=\"" + style + "\">b</td></tr></table></body></html>";
+    };
+    const auto table = [](const QString &attributes) {
+        return "<table " + attributes + "><tr><td>b</td></tr></table>";
+    };
+    QTest::newRow("cell padding") << cell("padding:30000000px");
+    QTest::newRow("cell padding 1e15") << cell("padding:1e15px");
+    QTest::newRow("cell padding inf") << cell("padding:inf");
+    QTest::newRow("cell padding infpx") << cell("padding:-INFpx");
+    QTest::newRow("cell padding 1e999") << cell("padding:1e999px");
+    QTest::newRow("cell padding no unit") << cell("padding:+3e7");
+    QTest::newRow("cell padding in ems") << cell("padding:3e7em");
+    QTest::newRow("cell padding in a character reference") << cell("padding:&#51;0000000px");
+    QTest::newRow("cell padding in a hex reference") << cell("padding:&#x33;e7PX");
+    QTest::newRow("table margin") << "<table style=\"margin-top:1e9px\"><tr><td>b</td></tr></table>";
+    QTest::newRow("cellpadding") << table("cellpadding=\"30000000\"");
+    QTest::newRow("cellpadding inf") << table("cellpadding=inf");
+    QTest::newRow("cellspacing") << table("cellspacing='1e9'");
+    QTest::newRow("line height") << "<p style=\"line-height:30000000px\">x</p><p>y</p>";
+    QTest::newRow("fixed line height") << "<p style=\"-qt-line-height-type:fixed; line-height:3e7px\">x</p><p>y</p>";
+    QTest::newRow("line height in percent") << "<p style=\"line-height:100000000%\">x</p><p>y</p>";
+    QTest::newRow("style sheet") << "<style>td { padding: 30000000px }</style>" + table(QString());
+    QTest::newRow("style sheet in a comment's shadow") << "<style>/* } */ td{padding:/**/3e7px}</style>" + table(QString());
+    // Each length sane, but together more than Qt's layout can count.
+    QTest::newRow("style sheet on every paragraph")
+        << "<style>p { margin-top: 10000px }</style>" + QStringLiteral("<p>x</p>").repeated(4000);
+    QTest::newRow("margins on every paragraph")
+        << QStringLiteral("<p style=\"margin-top:1000000px\">x</p>").repeated(100);
+    QTest::newRow("padding on every row")
+        << "<table>" + QStringLiteral("<tr><td style=\"padding:100000px\">b</td></tr>").repeated(400) + "</table>";
+    QTest::newRow("cellpadding on every row")
+        << "<table cellpadding=100000>" + QStringLiteral("<tr><td>b</td></tr>").repeated(400) + "</table>";
+    QTest::newRow("large font on every line")
+        << "<p style=\"font-size:10000px\">" + QStringLiteral("x<br>").repeated(4000) + "</p>";
+}
+
+// Each loads and lays out at once, on screen and on pages, where Qt alone would run for ever.
+void TestHtmlNesting::hostileLengthsLaidOutQuickly()
+{
+    QFETCH(QString, html);
+    const HangGuard guard(30);
+    QElapsedTimer timer;
+    timer.start();
+    QTextDocument screen;
+    screen.setHtml(HtmlNesting::bounded(html));
+    screen.setTextWidth(600);
+    QVERIFY(screen.size().height() > 0);
+    QTextDocument paper;
+    paper.setPageSize(QSizeF(794, 1123));
+    paper.setHtml(HtmlNesting::bounded(html));
+    QVERIFY(paper.pageCount() > 0);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestHtmlNesting::saneLengthsKept_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("a page")
+        << "<html><head><style type=\"text/css\">p, li { margin: 0px 0 6pt; white-space: pre-wrap }"
+           " h1 { font-size: 24pt; -qt-user-state: 123456789 } td { padding: 4px 0.5em; border: 1px solid #1e9e99 }"
+           " body { background-image: url(a30000000.png); font-family: 'Font 30000000' }</style></head>"
+           "<body style=\" font-size:9pt; font-weight:400; color:rgb(10,20,30)\">"
+           "<p style=\"margin-top:12px; margin-left:-40px; text-indent:2em; line-height:150%; -qt-block-indent:2\">Oak</p>"
+           "<table width=\"100%\" cellpadding=\"4\" cellspacing=\"0\" border=\"1\" style=\"margin:10000px\">"
+           "<tr><td width=\"30%\" height=\"9999\">a</td><td style=\"width:50mm; padding:&#49;0px\">b</td></tr></table>"
+           "<img src=\"wood.png\" width=\"640\" height=\"480\"><hr width=\"80%\"><p class=\"x30000000\">h1</p></body></html>";
+    QTest::newRow("lengths in names and text")
+        << "<p title=\"padding:3e7px\" data-width=\"1e9\">width=\"1e9\" style=\"padding:3e7px\"</p>";
+    QTest::newRow("largest length") << "<p style=\"margin-top:10000px\">x</p>";
+    QTest::newRow("large font") << "<p style=\"font-size:300pt\">x</p>";
+    // A long page of everyday lengths: they add up to much less than Qt can count.
+    QTest::newRow("long page")
+        << "<style>p { margin: 6px 0 } td { padding: 4px }</style>"
+               + QStringLiteral("<p style=\"margin-left:40px\">Oak and ash</p><table cellpadding=2><tr><td>b</td></tr></table>").repeated(5000);
+}
+
+// Everyday pages reach Qt exactly as written.
+void TestHtmlNesting::saneLengthsKept()
+{
+    QFETCH(QString, html);
+    QCOMPARE(HtmlNesting::bounded(html), html);
+}
+
+void TestHtmlNesting::lengthsCutDown_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("bounded");
+    QTest::newRow("pixels") << "<td style=\"padding:30000000px\">" << "<td style=\"padding:10000px\">";
+    QTest::newRow("each of several")
+        << "<p style='margin: 1e9px 2px -3e9PX; text-indent:-inf'>"
+        << "<p style='margin: 10000px 2px -10000PX; text-indent:-10000'>";
+    QTest::newRow("points") << "<p style=\"font-size:3e7pt\">" << "<p style=\"font-size:7500pt\">";
+    QTest::newRow("ems of the largest font")
+        << "<p style=\"font-size:100px;margin-left:3e7em\">" << "<p style=\"font-size:100px;margin-left:100em\">";
+    QTest::newRow("attributes") << "<table cellpadding=3e7 width=\"1e9%\" border='inf'>"
+                                << "<table cellpadding=10000 width=\"62500%\" border='10000'>";
+    QTest::newRow("character references") << "<td style='padding:&#51;0000000px;color:&quot;red'>"
+                                          << "<td style=\"padding:10000px;color:&quot;red\">";
+    QTest::newRow("style sheet") << "<style>td{padding:30000000px}h1{color:#3e7777}</style>"
+                                 << "<style>td{padding:10000px}h1{color:#3e7777}</style>";
+    // Lengths that add up to too much: the largest ones are cut down to what the page can
+    // afford, the small ones kept.
+    QTest::newRow("many") << "<style>p{margin:10000px 0 5px}</style>" + QStringLiteral("<p>x").repeated(2000)
+                          << "<style>p{margin:1980px 0 5px}</style>" + QStringLiteral("<p>x").repeated(2000);
+}
+
+void TestHtmlNesting::lengthsCutDown()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, bounded);
+    QCOMPARE(HtmlNesting::bounded(html), bounded);
+}
+
+QTEST_MAIN(TestHtmlNesting)
 #include "tst_htmlnesting.moc"

@@ -33,6 +33,7 @@ private slots:
     void pageOpensNoOtherFile();
     void pageShownAgainKeepsItsPictures();
     void deepPageShowsAsText();
+    void hugeLengthsShowAtOnce();
     void startSettings();
     void leftClickOnPicture();
     void picturePopup();
@@ -182,6 +183,23 @@ void TestHtmlViewer::deepPageShowsAsText()
     viewer.loadFromString(QStringLiteral("<html><body>") + QStringLiteral("<div><b>").repeated(30000)
                           + QStringLiteral("Deep oak</body></html>"));
     QCOMPARE(viewer.toPlainText().trimmed(), QStringLiteral("Deep oak"));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// A page whose lengths Qt's layout cannot count shows at once, with its text.
+void TestHtmlViewer::hugeLengthsShowAtOnce()
+{
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.resize(400, 300);
+    viewer.show();
+    const HangGuard guard(30);
+    QElapsedTimer timer;
+    timer.start();
+    viewer.loadFromString(QStringLiteral("<html><body><table cellpadding=\"1e9\"><tr><td style=\"padding:inf\">Oak</td></tr></table>"
+                                         "<p style=\"line-height:30000000px\">Ash</p></body></html>"));
+    viewer.grab();
+    QCOMPARE(viewer.toPlainText().simplified(), QStringLiteral("Oak Ash"));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 

@@ -149,6 +149,7 @@ private slots:
     void editMenuFollowsView();
     void pictureWrapMenu();
     void commandLineProject();
+    void hugeLengthsInABlockOpenAtOnce();
     void openUpdatesGridButtons_data();
     void openUpdatesGridButtons();
     void insertPicture();
@@ -756,6 +757,27 @@ void TestProject::commandLineProject()
     QCOMPARE(int(frm.project()->DocState), 2);
     QCOMPARE(int(frm.View), 1);
     QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
+}
+
+// An evaluation whose cell padding Qt's layout cannot count opens at once, looking as a
+// sane padding would; the file keeps the block as written.
+void TestProject::hugeLengthsInABlockOpenAtOnce()
+{
+    ProjectData data;
+    data.Evaluation = "<html><body><table><tr><td style=\"padding:30000000px\">b</td></tr></table></body></html>";
+    const QByteArray bytes = ProjectFile::write(data);
+    writeFile(path("huge.pjx"), bytes);
+    const HangGuard guard(30);
+    QElapsedTimer timer;
+    timer.start();
+    TMainFrm frm(path("huge.pjx"));
+    frm.show();
+    frm.evaluation()->Editor->grab();
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(m_prompter->isEmpty());
+    QCOMPARE(frm.evaluation()->Editor->toPlainText().trimmed(), QStringLiteral("b"));
+    QCOMPARE(int(frm.project()->DocState), 2);
+    QCOMPARE(readFile(path("huge.pjx")), bytes);
 }
 
 void TestProject::openUpdatesGridButtons_data()
