@@ -40,6 +40,19 @@ private:
     FileIO::Devices *m_previous;
 };
 
+// The message with which reading path with a bound of 4 bytes is refused ("" when it is
+// read); a read that blocks ends the test program.
+QString readRefusal(const QString &path)
+{
+    const HangGuard guard;
+    try {
+        FileIO::readAll(path, 4);
+    } catch (const Exception &e) {
+        return e.message();
+    }
+    return {};
+}
+
 } // namespace
 
 class TestSaveFile : public QObject
@@ -255,14 +268,7 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         else
             writeFile(path, "12345");
-        const HangGuard guard;
-        QString message;
-        try {
-            FileIO::readAll(path, 4);
-        } catch (const Exception &e) {
-            message = e.message();
-        }
-        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+        QCOMPARE(readRefusal(path), QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
         writeFile(dir.filePath("small"), "1234");
         QCOMPARE(FileIO::readAll(dir.filePath("small"), 4), QByteArray("1234"));
     }
@@ -292,14 +298,7 @@ private slots:
             else
                 writeFile(name, "12345");
         });
-        const HangGuard guard;
-        QString message;
-        try {
-            FileIO::readAll(path, 4);
-        } catch (const Exception &e) {
-            message = e.message();
-        }
-        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+        QCOMPARE(readRefusal(path), QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
     }
     void unreadableFileReports()
     {
