@@ -38,6 +38,18 @@ private:
         return file.readAll();
     }
 
+    // How many pictures reading rtf puts into a document.
+    static int pictureCount(const QByteArray &rtf)
+    {
+        QTextDocument doc;
+        Rtf::read(rtf, doc);
+        int count = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+                count += it.fragment().charFormat().isImageFormat();
+        return count;
+    }
+
     // Reads data (and writes and rereads the result); fails when any step is slow.
     static void readAndRewrite(const QByteArray &data)
     {
@@ -207,17 +219,8 @@ void TestRtfRobustness::bitmapsLargerThanAnyPictureAreDropped()
                + "\\wbmbitspixel1\\wbmwidthbytes" + QByteArray::number(stride) + "\\bin"
                + QByteArray::number(bits.size()) + " " + bits + "}}";
     };
-    auto pictures = [](const QByteArray &rtf) {
-        QTextDocument doc;
-        Rtf::read(rtf, doc);
-        int count = 0;
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
-                count += it.fragment().charFormat().isImageFormat();
-        return count;
-    };
-    QCOMPARE(pictures(bitmap(4096, 64)), 1);
-    QCOMPARE(pictures(bitmap(20000, 1000)), 0);
+    QCOMPARE(pictureCount(bitmap(4096, 64)), 1);
+    QCOMPARE(pictureCount(bitmap(20000, 1000)), 0);
 }
 
 void TestRtfRobustness::bitmapsWithMissingRowsAreDropped_data()
@@ -299,13 +302,7 @@ void TestRtfRobustness::picturesWhoseSizesOverflowAreDropped()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(int, pictures);
-    QTextDocument doc;
-    Rtf::read(rtf, doc);
-    int count = 0;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
-            count += it.fragment().charFormat().isImageFormat();
-    QCOMPARE(count, pictures);
+    QCOMPARE(pictureCount(rtf), pictures);
     readAndRewrite(rtf);
 }
 
