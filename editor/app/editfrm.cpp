@@ -49,7 +49,7 @@ namespace {
 
 // A side panel: its list above a row of buttons.
 QDockWidget *addPanel(QMainWindow *window, Qt::DockWidgetArea area, const QString &title, const QString &dockName,
-                      QListWidget *list, const QList<QPushButton *> &buttons)
+                      QAbstractItemView *list, const QList<QPushButton *> &buttons)
 {
     auto *dock = new QDockWidget(title, window);
     dock->setObjectName(dockName);

@@ -18,6 +18,7 @@
 #include "listfill.h"
 #include "listpick.h"
 #include "material.h"
+#include "materiallistview.h"
 #include "pagetext.h"
 #include "pageviews.h"
 #include "prompter.h"
@@ -48,91 +49,15 @@ const QString BrowseModeText = QStringLiteral(
     "You cannot make changes when then  database is in browse mode.\r"
     "Click the edit button to switch into edit mode.");
 
-// A row of MatListbox: its text, its tick and its material, held in fields of its own. A
-// plain list item keeps every value it is given in a list of variants, which for a
-// database of millions of materials took more memory than the materials themselves.
-class MaterialRow : public QListWidgetItem
-{
-public:
-    static constexpr int Type = QListWidgetItem::UserType + 1;
-
-    MaterialRow(const QString &text, TXMaterial *material, bool checked)
-        : QListWidgetItem(nullptr, Type), m_checked(checked ? Qt::Checked : Qt::Unchecked), m_text(text),
-          m_material(material)
-    {
-        setFlags(flags() | Qt::ItemIsUserCheckable);
-    }
-
-    TXMaterial *material() const { return m_material; }
-
-    QVariant data(int role) const override
-    {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return m_text;
-        case Qt::CheckStateRole:
-            return int(m_checked);
-        case Qt::UserRole:
-            return QVariant::fromValue(static_cast<void *>(m_material));
-        default:
-            return QListWidgetItem::data(role);
-        }
-    }
-
-    void setData(int role, const QVariant &value) override
-    {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            if (m_text == value.toString())
-                return;
-            m_text = value.toString();
-            break;
-        case Qt::CheckStateRole: {
-            const auto checked = Qt::CheckState(value.toInt());
-            if (m_checked == checked)
-                return;
-            m_checked = checked;
-            break;
-        }
-        case Qt::UserRole:
-            m_material = static_cast<TXMaterial *>(value.value<void *>());
-            break;
-        default:
-            QListWidgetItem::setData(role, value);
-            return;
-        }
-        // What the plain item's setData does: the list repaints the row and reports it
-        // (itemChanged).
-        if (QListWidget *list = listWidget()) {
-            const QModelIndex index = list->model()->index(list->row(this), 0);
-            QList<int> roles{role};
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                roles = {Qt::DisplayRole, Qt::EditRole};
-            emit list->model()->dataChanged(index, index, roles);
-        }
-    }
-
-    QListWidgetItem *clone() const override { return new MaterialRow(*this); }
-
-private:
-    Qt::CheckState m_checked; // first: it fills the end of the item's own fields
-    QString m_text;
-    TXMaterial *m_material;
-};
-
-TXMaterial *materialOf(const QListWidgetItem *item)
-{
-    if (item && item->type() == MaterialRow::Type)
-        return static_cast<const MaterialRow *>(item)->material();
-    return item ? static_cast<TXMaterial *>(item->data(Qt::UserRole).value<void *>()) : nullptr;
-}
-
 QString cellText(const QTableWidget *grid, int row, int column)
 {
     const QTableWidgetItem *item = grid->item(row, column);
     return item ? item->text() : QString();
+}
+
+Qt::CheckState tickOf(const TXMaterial &material)
+{
+    return material.Selected ? Qt::Checked : Qt::Unchecked;
 }
 
 bool idCellEmpty(const QTableWidget *grid, int row)
@@ -230,7 +155,8 @@ void RecordPanes::createLists()
         return list;
     };
     MatGroupListbox = list(QStringLiteral("MatGroupListbox"));
-    MatListbox = list(QStringLiteral("MatListbox"));
+    MatListbox = new MaterialListView(m_owner);
+    MatListbox->setObjectName(QStringLiteral("MatListbox"));
     PropsListbox = list(QStringLiteral("PropsListbox"));
     SizeListbox = list(QStringLiteral("SizeListbox"));
     AddPropBtn = makePanelButton(QStringLiteral("Add"), QStringLiteral("AddPropBtn"),
@@ -247,9 +173,9 @@ void RecordPanes::createLists()
     connect(RemoveSizeBtn, &QPushButton::clicked, this, &RecordPanes::RemoveSizeBtnClick);
 
     MatListbox->setUniformItemSizes(true);
-    connect(MatListbox, &QListWidget::itemChanged, this, &RecordPanes::MatListboxClickCheck);
+    connect(MatListbox, &MaterialListView::rowChanged, this, &RecordPanes::MatListboxClickCheck);
     connect(MatGroupListbox, &QListWidget::currentRowChanged, this, [this] { MatGroupListboxClick(); });
-    connect(MatListbox, &QListWidget::currentRowChanged, this, [this] {
+    connect(MatListbox, &MaterialListView::currentRowChanged, this, [this] {
         if (!m_selectingMaterial)
             MatListboxClick();
     });
@@ -361,7 +287,7 @@ void RecordPanes::createPageViews()
     HelpRouter::setHelpContext(viewer, EditorHelp::InformationPage);
 }
 
-QListWidget *RecordPanes::panelList(Panel panel) const
+QAbstractItemView *RecordPanes::panelList(Panel panel) const
 {
     switch (panel) {
     case Panel::Groups:
@@ -434,7 +360,7 @@ void RecordPanes::clear()
 
 TXMaterial *RecordPanes::MaterialOfRow(int Row) const
 {
-    return Row >= 0 && Row < MatListbox->count() ? materialOf(MatListbox->item(Row)) : nullptr;
+    return MatListbox->material(Row);
 }
 
 TXMaterial *RecordPanes::SelectedMaterial() const
@@ -463,7 +389,7 @@ int RecordPanes::materialRowCount() const
 void RecordPanes::appendMaterialRow(TXMaterial *Material)
 {
     const QSignalBlocker blocker(MatListbox);
-    MatListbox->addItem(new MaterialRow(Material->Name, Material, false));
+    MatListbox->append(Material, Material->Name);
 }
 
 void RecordPanes::renameMaterialRow(const TXMaterial *Material)
@@ -471,7 +397,7 @@ void RecordPanes::renameMaterialRow(const TXMaterial *Material)
     for (int i = 0; i < MatListbox->count(); ++i) {
         if (MaterialOfRow(i) == Material) {
             const QSignalBlocker blocker(MatListbox);
-            MatListbox->item(i)->setText(Material->Name);
+            MatListbox->setText(i, Material->Name);
             return;
         }
     }
@@ -480,14 +406,13 @@ void RecordPanes::renameMaterialRow(const TXMaterial *Material)
 void RecordPanes::removeMaterialRow(int Row)
 {
     const QSignalBlocker blocker(MatListbox);
-    delete MatListbox->takeItem(Row);
+    MatListbox->removeRow(Row);
 }
 
 void RecordPanes::moveMaterialRow(int From, int To)
 {
     const QSignalBlocker blocker(MatListbox);
-    QListWidgetItem *row = MatListbox->takeItem(From);
-    MatListbox->insertItem(To, row);
+    MatListbox->moveRow(From, To);
 }
 
 void RecordPanes::clearMaterialRows()
@@ -500,7 +425,7 @@ QList<TXMaterial *> RecordPanes::checkedMaterials() const
 {
     QList<TXMaterial *> checked;
     for (int i = 0; i < MatListbox->count(); ++i)
-        if (MatListbox->item(i)->checkState() == Qt::Checked)
+        if (MatListbox->checkState(i) == Qt::Checked)
             if (TXMaterial *material = MaterialOfRow(i))
                 checked.append(material);
     return checked;
@@ -632,9 +557,11 @@ void RecordPanes::showLoadedDatabase()
 
     {
         const QSignalBlocker blocker(MatListbox);
-        ListFill::append(MatListbox, Ctx.Materials.Count(), [this](int i) {
-            return new MaterialRow(Ctx.Materials.Strings(i), Ctx.Materials.Objects(i), false);
-        });
+        std::vector<MaterialListView::Row> rows;
+        rows.reserve(size_t(Ctx.Materials.Count()));
+        for (int i = 0; i < Ctx.Materials.Count(); ++i)
+            rows.push_back({Ctx.Materials.Strings(i), Ctx.Materials.Objects(i)});
+        MatListbox->setRows(std::move(rows));
         FillGroupList();
     }
 
@@ -700,12 +627,12 @@ void RecordPanes::GroupChanged()
     const int group = row->data(Qt::UserRole).toInt();
     if (group != FilterGroup) {
         if (group == 0) {
-            const QSignalBlocker blocker(MatListbox);
-            MatListbox->setUpdatesEnabled(false);
-            MatListbox->clear();
+            std::vector<MaterialListView::Row> rows;
+            rows.reserve(size_t(Ctx.Materials.Count()));
             for (const auto &entry : Ctx.Materials)
-                MatListbox->addItem(new MaterialRow(entry.Text, entry.Object.get(), entry.Object->Selected));
-            MatListbox->setUpdatesEnabled(true);
+                rows.push_back({entry.Text, entry.Object.get(), tickOf(*entry.Object)});
+            const QSignalBlocker blocker(MatListbox);
+            MatListbox->setRows(std::move(rows));
         } else {
             FilterMaterials(group);
         }
@@ -723,27 +650,22 @@ void RecordPanes::GroupChanged()
 
 void RecordPanes::FilterMaterials(int GroupID)
 {
-    const QSignalBlocker blocker(MatListbox);
-    MatListbox->setUpdatesEnabled(false);
-    MatListbox->clear();
+    std::vector<MaterialListView::Row> rows;
     for (const auto &entry : Ctx.Materials) {
         TXMaterial *material = entry.Object.get();
-        if (material->GroupID != GroupID)
-            continue;
-        MatListbox->addItem(new MaterialRow(material->Name, material, material->Selected));
+        if (material->GroupID == GroupID)
+            rows.push_back({material->Name, material, tickOf(*material)});
     }
-    MatListbox->setUpdatesEnabled(true);
+    const QSignalBlocker blocker(MatListbox);
+    MatListbox->setRows(std::move(rows));
 }
 
 void RecordPanes::ShowCheckMarks()
 {
     const QSignalBlocker blocker(MatListbox);
     for (int i = 0; i < MatListbox->count(); ++i) {
-        QListWidgetItem *item = MatListbox->item(i);
-        const TXMaterial *material = materialOf(item);
-        const Qt::CheckState state = material && material->Selected ? Qt::Checked : Qt::Unchecked;
-        if (item->checkState() != state)
-            item->setCheckState(state);
+        const TXMaterial *material = MatListbox->material(i);
+        MatListbox->setCheckState(i, material ? tickOf(*material) : Qt::Unchecked);
     }
 }
 
@@ -762,10 +684,10 @@ void RecordPanes::MatListboxClick()
     m_shell.UpdateButtons();
 }
 
-void RecordPanes::MatListboxClickCheck(QListWidgetItem *Item)
+void RecordPanes::MatListboxClickCheck(int Row)
 {
-    if (TXMaterial *material = materialOf(Item))
-        material->Selected = Item->checkState() == Qt::Checked;
+    if (TXMaterial *material = MatListbox->material(Row))
+        material->Selected = MatListbox->checkState(Row) == Qt::Checked;
     m_shell.UpdateButtons();
 }
 
@@ -1068,7 +990,7 @@ void RecordPanes::UpdateSizeButtons()
 bool RecordPanes::AnyChecked() const
 {
     for (int i = 0; i < MatListbox->count(); ++i) {
-        if (MatListbox->item(i)->checkState() == Qt::Checked)
+        if (MatListbox->checkState(i) == Qt::Checked)
             return true;
     }
     return false;
@@ -1078,9 +1000,8 @@ void RecordPanes::CheckAll()
 {
     const QSignalBlocker blocker(MatListbox);
     for (int i = 0; i < MatListbox->count(); ++i) {
-        QListWidgetItem *item = MatListbox->item(i);
-        item->setCheckState(Qt::Checked);
-        if (TXMaterial *material = materialOf(item))
+        MatListbox->setCheckState(i, Qt::Checked);
+        if (TXMaterial *material = MatListbox->material(i))
             material->Selected = true;
     }
     m_shell.UpdateButtons();
@@ -1090,9 +1011,8 @@ void RecordPanes::UncheckAll()
 {
     const QSignalBlocker blocker(MatListbox);
     for (int i = 0; i < MatListbox->count(); ++i) {
-        QListWidgetItem *item = MatListbox->item(i);
-        item->setCheckState(Qt::Unchecked);
-        if (TXMaterial *material = materialOf(item))
+        MatListbox->setCheckState(i, Qt::Unchecked);
+        if (TXMaterial *material = MatListbox->material(i))
             material->Selected = false;
     }
     m_shell.UpdateButtons();
@@ -1240,9 +1160,9 @@ bool RecordPanes::PostRecord(int R)
     StoreInfoPage(*material);
     StoreSizeCosts(*material);
 
-    if (QListWidgetItem *item = MatListbox->item(R)) {
+    if (R >= 0 && R < MatListbox->count()) {
         const QSignalBlocker blocker(MatListbox);
-        item->setText(material->Name);
+        MatListbox->setText(R, material->Name);
     }
     const int entry = Ctx.Materials.IndexOfObject(material);
     if (entry >= 0)

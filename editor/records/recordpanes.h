@@ -15,6 +15,8 @@ class PageViewer;
 class QAction;
 class QByteArray;
 class QCheckBox;
+class MaterialListView;
+class QAbstractItemView;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -48,7 +50,7 @@ public:
     // What the window places: the list of each side panel and the buttons of it that this
     // class owns, the two grids with the check box above the property grid, the page
     // views, the record labels and the commands of the toolbar and the Data menu.
-    QListWidget *panelList(Panel panel) const;
+    QAbstractItemView *panelList(Panel panel) const;
     QList<QPushButton *> panelButtons(Panel panel) const;
     QCheckBox *availableCheck() const { return AvailableChk; }
     QTableWidget *propertyGrid() const { return PropGrid; }
@@ -118,7 +120,7 @@ public:
     void FilterMaterials(int GroupID);
     void ShowCheckMarks();
     // A tick of MatListbox changed: the row's material takes it as its Selected flag.
-    void MatListboxClickCheck(QListWidgetItem *Item);
+    void MatListboxClickCheck(int Row);
     // The page into the viewer (and, while editing, the page editor).
     void ShowInfoPage(const QString &Page);
     // Repaints the side lists, whose marks follow the shown material.
@@ -210,7 +212,7 @@ private:
     std::unique_ptr<QByteArray> ImageStream;
 
     QListWidget *MatGroupListbox = nullptr; // rows carry the group ID (Qt::UserRole)
-    QListWidget *MatListbox = nullptr;      // checkable rows carry their TXMaterial* (Qt::UserRole)
+    MaterialListView *MatListbox = nullptr;     // checkable rows with their materials
     QListWidget *PropsListbox = nullptr;    // rows carry the property ID (Qt::UserRole)
     QPushButton *AddPropBtn = nullptr;
     QPushButton *RemovePropBtn = nullptr;

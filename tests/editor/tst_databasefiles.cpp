@@ -41,8 +41,8 @@ class TestDatabaseFiles : public QObject
     static void tick(TestEditor &w, const QStringList &names)
     {
         for (int i = 0; i < w.MatListbox->count(); ++i) {
-            if (names.contains(w.MatListbox->item(i)->text()))
-                w.MatListbox->item(i)->setCheckState(Qt::Checked);
+            if (names.contains(w.MatListbox->text(i)))
+                w.MatListbox->setCheckState(i, Qt::Checked);
         }
     }
 
@@ -96,7 +96,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(w.MatListbox->count(), 20000);
         const qint64 window = heapInUse() - start;
-        QVERIFY2(window < records * 16 / 10,
+        QVERIFY2(window < records * 115 / 100,
                  qPrintable(QStringLiteral("%1 bytes for records of %2").arg(window).arg(records)));
     }
 

@@ -61,9 +61,9 @@ struct Loaded
     void chooseMaterial(const QString &name)
     {
         w->MatGroupListbox->setCurrentRow(0);
-        const auto items = w->MatListbox->findItems(name, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        w->MatListbox->setCurrentItem(items.first());
+        const int row = w->MatListbox->findRow(name);
+        QVERIFY(row >= 0);
+        w->MatListbox->setCurrentRow(row);
     }
 };
 

@@ -117,7 +117,7 @@ private slots:
         e.chooseGroup(1);
         w.Edit1Click();
         QVERIFY(!w.Moveselected1->isEnabled()); // nothing ticked
-        w.MatListbox->item(0)->setCheckState(Qt::Checked);
+        w.MatListbox->setCheckState(0, Qt::Checked);
         w.Edit1Click();
         QVERIFY(w.Moveselected1->isEnabled());
         w.New2Click();
@@ -413,7 +413,7 @@ private slots:
         SampleDatabase db = makeSampleDatabase(3, 9);
         Editor e(db);
         for (int i = 0; i < e.w->MatListbox->count(); ++i)
-            e.w->MatListbox->item(i)->setCheckState(Qt::Checked);
+            e.w->MatListbox->setCheckState(i, Qt::Checked);
         e.chooseGroup(1);
         onNextModal("TGrpDeleteFrm", [&](QDialog *d) {
             auto *dialog = static_cast<TGrpDeleteFrm *>(d);
@@ -439,7 +439,7 @@ private slots:
         QCOMPARE(listRows(e.w->MatGroupListbox), (QStringList{"All materials", "Group 1", "Group 3"}));
         QCOMPARE(e.w->MatGroupListbox->currentRow(), 0);
         QCOMPARE(e.w->MatListbox->count(), 6);
-        QCOMPARE(e.w->MatListbox->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(e.w->MatListbox->checkState(0), Qt::Unchecked);
         QVERIFY(e.w->Modified);
     }
 

@@ -48,9 +48,9 @@ struct Editor : EditorOnDatabase
     void chooseGroup(int row) { w->MatGroupListbox->setCurrentRow(row); }
     void chooseMaterial(const QString &name)
     {
-        const auto found = w->MatListbox->findItems(name, Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        w->MatListbox->setCurrentItem(found.first());
+        const int found = w->MatListbox->findRow(name);
+        QVERIFY(found >= 0);
+        w->MatListbox->setCurrentRow(found);
     }
 };
 
@@ -168,7 +168,7 @@ private slots:
     {
         Editor e;
         e.chooseMaterial(QStringLiteral("M2"));
-        e.w->MatListbox->item(1)->setCheckState(Qt::Checked);
+        e.w->MatListbox->setCheckState(1, Qt::Checked);
         const QString page = e.material(QStringLiteral("M2"))->InfoPage;
         onNextModal("TNewMatFrm", [&](QDialog *d) {
             auto *dialog = static_cast<TNewMatFrm *>(d);
@@ -187,8 +187,8 @@ private slots:
         const TXMaterial *maple = e.material(QStringLiteral("Maple"));
         QVERIFY(maple);
         QCOMPARE(e.w->Ctx.Materials.Strings(1), QStringLiteral("Maple"));
-        QCOMPARE(e.w->MatListbox->item(1)->text(), QStringLiteral("Maple"));
-        QCOMPARE(e.w->MatListbox->item(1)->checkState(), Qt::Checked);
+        QCOMPARE(e.w->MatListbox->text(1), QStringLiteral("Maple"));
+        QCOMPARE(e.w->MatListbox->checkState(1), Qt::Checked);
         QCOMPARE(maple->Field1Name, QStringLiteral("Origin"));
         QCOMPARE(maple->Field1Value, QStringLiteral("Canada"));
         QCOMPARE(maple->InfoPage, page);
@@ -292,8 +292,8 @@ private slots:
         });
         e.chooseGroup(2);
         QCOMPARE(listRows(e.w->MatListbox), (QStringList{"M1", "M4"}));
-        e.w->MatListbox->item(0)->setCheckState(Qt::Checked);
-        e.w->MatListbox->item(1)->setCheckState(Qt::Checked);
+        e.w->MatListbox->setCheckState(0, Qt::Checked);
+        e.w->MatListbox->setCheckState(1, Qt::Checked);
         onNextModal("TMoveFrm", [&](QDialog *d) {
             auto *dialog = static_cast<TMoveFrm *>(d);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Move materials to another group"));
@@ -321,8 +321,8 @@ private slots:
         const QStringList listed = listRows(e.w->MatListbox);
         QVERIFY(listed.contains(QStringLiteral("M1")) && listed.contains(QStringLiteral("M4")));
         for (int i = 0; i < e.w->MatListbox->count(); ++i)
-            QCOMPARE(e.w->MatListbox->item(i)->checkState(),
-                     e.w->MatListbox->item(i)->text().contains(QRegularExpression(QStringLiteral("^M[14]$")))
+            QCOMPARE(e.w->MatListbox->checkState(i),
+                     e.w->MatListbox->text(i).contains(QRegularExpression(QStringLiteral("^M[14]$")))
                          ? Qt::Checked : Qt::Unchecked);
         QVERIFY(e.w->Modified);
     }
@@ -440,12 +440,12 @@ private slots:
         Editor e(2, 6);
         e.chooseGroup(1);
         e.chooseMaterial(QStringLiteral("M4"));
-        e.w->MatListbox->item(1)->setCheckState(Qt::Checked);
+        e.w->MatListbox->setCheckState(1, Qt::Checked);
         (down ? e.w->MatDnBtn : e.w->MatUpBtn)->click();
         QCOMPARE(listRows(e.w->MatListbox), listed);
         QCOMPARE(e.masterNames(), master);
         QCOMPARE(e.w->MatListbox->currentRow(), selected);
-        QCOMPARE(e.w->MatListbox->item(selected)->checkState(), Qt::Checked);
+        QCOMPARE(e.w->MatListbox->checkState(selected), Qt::Checked);
         QCOMPARE(e.w->MatLabel->text(), QStringLiteral("M4"));
         QVERIFY(e.w->Modified);
     }

@@ -32,9 +32,9 @@ struct Editor : EditorOnDatabase
 
     void chooseMaterial(const QString &name)
     {
-        const auto found = w->MatListbox->findItems(name, Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        w->MatListbox->setCurrentItem(found.first());
+        const int found = w->MatListbox->findRow(name);
+        QVERIFY(found >= 0);
+        w->MatListbox->setCurrentRow(found);
     }
     void chooseSize(qint32 id)
     {

@@ -62,9 +62,9 @@ struct Editor : EditorOnDatabase
     void chooseGroup(int row) { w->MatGroupListbox->setCurrentRow(row); }
     void chooseMaterial(const QString &name)
     {
-        const auto found = w->MatListbox->findItems(name, Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        w->MatListbox->setCurrentItem(found.first());
+        const int found = w->MatListbox->findRow(name);
+        QVERIFY(found >= 0);
+        w->MatListbox->setCurrentRow(found);
     }
     void edit() { w->EditBtn->trigger(); }
     void update() { w->PostBtn->trigger(); }
@@ -353,7 +353,7 @@ private slots:
         w.AddSizeBtn->click();
         e.type(w.SizeGrid, 1, 2, QStringLiteral("7.5"));
         w.CommitCellEdits();
-        w.MatListbox->item(0)->setCheckState(Qt::Checked);
+        w.MatListbox->setCheckState(0, Qt::Checked);
         QCOMPARE(m->Name, QStringLiteral("Renamed"));
         QCOMPARE(m->SizeCost(0), 750);
         QCOMPARE(m->PropCount(), 1);
@@ -376,16 +376,16 @@ private slots:
         Editor e(2, 4);
         TestEditor &w = *e.w;
         e.chooseMaterial(QStringLiteral("M3"));
-        w.MatListbox->currentItem()->setCheckState(Qt::Checked);
+        w.MatListbox->setCheckState(w.MatListbox->currentRow(), Qt::Checked);
         e.edit();
         e.type(w.PropGrid, 1, 2, QStringLiteral("Walnut"));
         e.update();
         QCOMPARE(w.MatLabel->text(), QStringLiteral("Walnut"));
-        QCOMPARE(w.MatListbox->currentItem()->text(), QStringLiteral("Walnut"));
+        QCOMPARE(w.MatListbox->text(w.MatListbox->currentRow()), QStringLiteral("Walnut"));
         e.chooseGroup(1);
         e.chooseGroup(0);
-        QCOMPARE(w.MatListbox->item(2)->text(), QStringLiteral("Walnut"));
-        QCOMPARE(w.MatListbox->item(2)->checkState(), Qt::Checked);
+        QCOMPARE(w.MatListbox->text(2), QStringLiteral("Walnut"));
+        QCOMPARE(w.MatListbox->checkState(2), Qt::Checked);
         QCOMPARE(w.Ctx.Materials.Strings(2), QStringLiteral("Walnut"));
     }
 
@@ -692,7 +692,7 @@ private slots:
         QVERIFY(w.Editing);
         QCOMPARE(e.prompter.count(), 1);
         QVERIFY(e.prompter.last().text.contains(QStringLiteral("cannot be stored in code page 1252")));
-        QCOMPARE(w.MatListbox->item(0)->text(), QStringLiteral("M1"));
+        QCOMPARE(w.MatListbox->text(0), QStringLiteral("M1"));
         e.cancel();
         QCOMPARE(e.material(QStringLiteral("M1"))->Name, QStringLiteral("M1"));
     }
@@ -736,7 +736,7 @@ private slots:
         e.chooseGroup(3);
         QVERIFY(w.GpUpBtn->isEnabled() && !w.GpDnBtn->isEnabled());
         QCOMPARE(w.MatListbox->count(), 2);
-        e.chooseMaterial(w.MatListbox->item(1)->text());
+        e.chooseMaterial(w.MatListbox->text(1));
         QVERIFY(w.MatUpBtn->isEnabled() && !w.MatDnBtn->isEnabled());
         // InfoLabel counts in the whole file, whichever group is shown.
         QCOMPARE(w.InfoLabel->text(), QStringLiteral("5 of 6"));
@@ -767,7 +767,7 @@ private slots:
         e.chooseGroup(0);
         w.Data1->aboutToShow();
         QVERIFY(w.Checkall1->isEnabled() && !w.Uncheckall1->isEnabled());
-        w.MatListbox->item(2)->setCheckState(Qt::Checked);
+        w.MatListbox->setCheckState(2, Qt::Checked);
         QVERIFY(w.Ctx.Materials.Objects(2)->Selected);
         w.Data1->aboutToShow();
         QVERIFY(!w.Checkall1->isEnabled() && w.Uncheckall1->isEnabled());
@@ -780,7 +780,7 @@ private slots:
         e.chooseGroup(0);
         int ticked = 0;
         for (int i = 0; i < w.MatListbox->count(); ++i)
-            ticked += w.MatListbox->item(i)->checkState() == Qt::Checked;
+            ticked += w.MatListbox->checkState(i) == Qt::Checked;
         QCOMPARE(ticked, 2);
     }
 
@@ -899,9 +899,9 @@ private slots:
         sandbox.writeAliases({});
         sandbox.writeFile(sandbox.dataPath(QStringLiteral("masterDB.mdx")), EditorSandbox::readFile(master));
         TestEditor w;
-        const auto found = w.MatListbox->findItems(QStringLiteral("Oak"), Qt::MatchExactly);
-        QVERIFY(!found.isEmpty());
-        w.MatListbox->setCurrentItem(found.first());
+        const int found = w.MatListbox->findRow(QStringLiteral("Oak"));
+        QVERIFY(found >= 0);
+        w.MatListbox->setCurrentRow(found);
         const auto text = [](QTableWidget *grid, int r, int c) {
             return grid->item(r, c) ? grid->item(r, c)->text() : QString();
         };

@@ -2,17 +2,18 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QListWidget>
+#include <QAbstractItemView>
 
-QStringList listRows(const QListWidget *list)
+QStringList listRows(const QAbstractItemView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+    const QAbstractItemModel *model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        texts << model->index(i, 0).data().toString();
     return texts;
 }
 
-void tabInto(QListWidget *list)
+void tabInto(QAbstractItemView *list)
 {
     QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(list, &focusIn);

@@ -118,7 +118,7 @@ TestEditor::TestEditor()
     Setcurrencyunits1 = part<QAction>(this, "Setcurrencyunits1");
     Convertcosts1 = part<QAction>(this, "Convertcosts1");
     MatGroupListbox = part<QListWidget>(this, "MatGroupListbox");
-    MatListbox = part<QListWidget>(this, "MatListbox");
+    MatListbox = part<MaterialListView>(this, "MatListbox");
     PropsListbox = part<QListWidget>(this, "PropsListbox");
     SizeListbox = part<QListWidget>(this, "SizeListbox");
     GpUpBtn = part<QPushButton>(this, "GpUpBtn");

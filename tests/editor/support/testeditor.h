@@ -4,6 +4,7 @@
 #include "editfrm.h"
 #include "groupcommands.h"
 #include "materialcommands.h"
+#include "materiallistview.h"
 #include "moneycommands.h"
 #include "pageeditor.h"
 #include "pagetools.h"
@@ -83,7 +84,8 @@ public:
     QAction *EditGrpProps, *EditGrpSizes, *Groups1, *Properties1, *Sizes1, *Deleteproperty1, *Deletesize1;
     QAction *Material1, *Deletematerial1, *Moveselected1, *NewGroup, *NewMat1, *NewProp1, *NewSize1;
     QAction *groups2, *materials1, *Setcurrencyunits1, *Convertcosts1;
-    QListWidget *MatGroupListbox, *MatListbox, *PropsListbox, *SizeListbox;
+    QListWidget *MatGroupListbox, *PropsListbox, *SizeListbox;
+    MaterialListView *MatListbox;
     QPushButton *GpUpBtn, *GpDnBtn, *MatUpBtn, *MatDnBtn, *AddPropBtn, *RemovePropBtn, *AddSizeBtn,
         *RemoveSizeBtn, *AutoCostBtn;
     QCheckBox *AvailableChk;
