@@ -11,6 +11,7 @@
 #include "specialfiles.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -782,6 +783,47 @@ private slots:
         for (int i = 0; i < w.MatListbox->count(); ++i)
             ticked += w.MatListbox->checkState(i) == Qt::Checked;
         QCOMPARE(ticked, 2);
+    }
+
+    // The material list as the user reaches it: the arrow keys choose a material, Space
+    // ticks it, a click on a row's text chooses it, and assistive technology reads each
+    // row's name and tick.
+    void materialListByKeyboardMouseAndReader()
+    {
+        Editor e(2, 4);
+        TestEditor &w = *e.w;
+        auto *list = w.findChild<QAbstractItemView *>(QStringLiteral("MatListbox"));
+        QVERIFY(list);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QVERIFY(list->selectionModel()->isRowSelected(1));
+        QCOMPARE(w.MatLabel->text(), w.Ctx.Materials.Strings(1));
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(w.Ctx.Materials.Objects(1)->Selected);
+        w.Data1->aboutToShow();
+        QVERIFY(w.Uncheckall1->isEnabled());
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(list->currentIndex().row(), 3);
+        QCOMPARE(w.MatLabel->text(), w.Ctx.Materials.Strings(3));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
+        QCOMPARE(list->currentIndex().row(), 2);
+        QCOMPARE(w.MatLabel->text(), w.Ctx.Materials.Strings(2));
+        QVERIFY(!w.Ctx.Materials.Objects(2)->Selected);
+
+        QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(rows);
+        QCOMPARE(rows->childCount(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QAccessibleInterface *row = rows->child(i);
+            QVERIFY(row);
+            QCOMPARE(row->text(QAccessible::Name), w.Ctx.Materials.Strings(i));
+            QVERIFY(row->state().checkable);
+            QCOMPARE(bool(row->state().checked), i == 1);
+        }
     }
 
     void emptyGroup()
