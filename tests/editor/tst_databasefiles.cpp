@@ -57,8 +57,9 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     // Listing the materials of a large database costs far less than the materials
-    // themselves: the window holds less than 1.6 times what the loaded records take (a
-    // list row that kept its text, tick and material as variants took more than they do).
+    // themselves: the window holds less than 1.15 times what the loaded records take (a
+    // list widget's items, two allocations a row, took 1.36 times; items that kept their
+    // text, tick and material as variants took more than the materials).
     void largeDatabaseListedInLittleMemory()
     {
         Setup s;
