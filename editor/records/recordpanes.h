@@ -19,7 +19,6 @@ class MaterialListView;
 class QAbstractItemView;
 class QLabel;
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QTableWidget;
 class QWidget;
