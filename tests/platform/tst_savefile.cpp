@@ -40,17 +40,24 @@ private:
     FileIO::Devices *m_previous;
 };
 
+// The message of the Exception that body raises, "" when it raises none.
+template <typename Body>
+QString raisedMessage(Body body)
+{
+    try {
+        body();
+    } catch (const Exception &e) {
+        return e.message();
+    }
+    return {};
+}
+
 // The message with which reading path with a bound of 4 bytes is refused ("" when it is
 // read); a read that blocks ends the test program.
 QString readRefusal(const QString &path)
 {
     const HangGuard guard;
-    try {
-        FileIO::readAll(path, 4);
-    } catch (const Exception &e) {
-        return e.message();
-    }
-    return {};
+    return raisedMessage([&] { FileIO::readAll(path, 4); });
 }
 
 } // namespace
@@ -89,11 +96,7 @@ private slots:
         {
             FailingDevices devices;
             devices.failWritingAfter(3);
-            try {
-                FileIO::writeAtomically(link, "0123456789", FileIO::AtLink::Replace);
-            } catch (const Exception &e) {
-                message = e.message();
-            }
+            message = raisedMessage([&] { FileIO::writeAtomically(link, "0123456789", FileIO::AtLink::Replace); });
         }
         QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". No space left on device").arg(link));
         QVERIFY(QFileInfo(link).isSymLink());
@@ -145,11 +148,7 @@ private slots:
                 devices.failFlushingAfter(limit);
             else
                 devices.failCommitting();
-            try {
-                FileIO::writeAtomically(path, "0123456789");
-            } catch (const Exception &e) {
-                message = e.message();
-            }
+            message = raisedMessage([&] { FileIO::writeAtomically(path, "0123456789"); });
         }
         QCOMPARE(message, QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
         QCOMPARE(FileIO::readAll(path), QByteArray("keep"));
@@ -164,12 +163,7 @@ private slots:
         FileIO::writeAtomically(path, "old");
         FailingDevices devices;
         devices.failSyncingFolder();
-        QString message;
-        try {
-            FileIO::writeAtomically(path, "new");
-        } catch (const Exception &e) {
-            message = e.message();
-        }
+        const QString message = raisedMessage([&] { FileIO::writeAtomically(path, "new"); });
         QCOMPARE(message, QStringLiteral("The file \"%1\" was written, but the system could not confirm that it is "
                                          "stored on the disk. Input/output error")
                               .arg(QDir::toNativeSeparators(path)));
@@ -307,12 +301,7 @@ private slots:
         FileIO::writeAtomically(path, "kept");
         FailingDevices devices;
         devices.failReading();
-        QString message;
-        try {
-            FileIO::readAll(path);
-        } catch (const Exception &e) {
-            message = e.message();
-        }
+        const QString message = raisedMessage([&] { FileIO::readAll(path); });
         QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". Permission denied").arg(QDir::toNativeSeparators(path)));
     }
 };
