@@ -93,27 +93,42 @@ QString shownFolder(const QString &DataDir)
     return QDir::toNativeSeparators(DataDir);
 }
 
+enum class NameFault { None, LeavesFolder, LeadsThroughLink };
+
+// What keeps the alias file name from naming a file in the data folder; path is the file
+// it names.
+NameFault aliasNameFault(const QString &DataDir, const QString &FileName, QString &path)
+{
+    const QString name = Paths::fromStored(FileName);
+    if (!name.isEmpty() && !staysInsideAsWritten(DataDir, name))
+        return NameFault::LeavesFolder;
+    path = Paths::resolveIn(DataDir, FileName);
+    if (!name.isEmpty() && Paths::realPathInside(DataDir, path).isEmpty())
+        return NameFault::LeadsThroughLink;
+    return NameFault::None;
+}
+
 } // namespace
 
 bool IsAliasFileName(const QString &DataDir, const QString &FileName)
 {
-    const QString name = Paths::fromStored(FileName);
-    if (name.isEmpty())
-        return true;
-    return staysInsideAsWritten(DataDir, name)
-           && !Paths::realPathInside(DataDir, Paths::resolveIn(DataDir, name)).isEmpty();
+    QString path;
+    return aliasNameFault(DataDir, FileName, path) == NameFault::None;
 }
 
 QString AliasFilePath(const QString &DataDir, const QString &FileName)
 {
-    const QString name = Paths::fromStored(FileName);
-    if (!name.isEmpty() && !staysInsideAsWritten(DataDir, name))
+    QString path;
+    switch (aliasNameFault(DataDir, FileName, path)) {
+    case NameFault::LeavesFolder:
         throw Exception(QStringLiteral("The database file name \"%1\" does not name a file in the data folder \"%2\".")
                             .arg(FileName, shownFolder(DataDir)));
-    const QString path = Paths::resolveIn(DataDir, FileName);
-    if (!name.isEmpty() && Paths::realPathInside(DataDir, path).isEmpty())
+    case NameFault::LeadsThroughLink:
         throw Exception(QStringLiteral("The database file name \"%1\" leads through a link out of the data folder \"%2\".")
                             .arg(FileName, shownFolder(DataDir)));
+    case NameFault::None:
+        break;
+    }
     return path;
 }
 
