@@ -12,7 +12,7 @@
 #include "errorguard.h"
 #include "filechooser.h"
 #include "helprouter.h"
-#include "htmlnesting.h"
+#include "htmlbounds.h"
 #include "imagerequest.h"
 #include "mdxfilename.h"
 #include "pageeditor.h"
@@ -159,7 +159,7 @@ void PageTools::setPage(const QString &Html)
 {
     // A page nested too deeply for Qt's reader is edited as its text; stored again only
     // when the user changes it.
-    RTEditor->setHtml(HtmlNesting::bounded(Html));
+    RTEditor->setHtml(HtmlBounds::bounded(Html));
     RTEditor->document()->setModified(false);
 }
 

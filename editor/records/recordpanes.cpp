@@ -13,7 +13,7 @@
 #include "editorshell.h"
 #include "pageediting.h"
 #include "helprouter.h"
-#include "htmlnesting.h"
+#include "htmlbounds.h"
 #include "imagerequest.h"
 #include "listfill.h"
 #include "listpick.h"
@@ -815,7 +815,7 @@ void RecordPanes::ShowEmptyRecord(int GroupID)
 void RecordPanes::ShowInfoPage(const QString &Page)
 {
     // A page nested too deeply for Qt's reader shows as its text.
-    viewer->setHtml(HtmlNesting::bounded(Page));
+    viewer->setHtml(HtmlBounds::bounded(Page));
     // The page editor is filled when an edit begins; while editing it shows the page too.
     if (editing()) {
         m_page.setPage(Page);

@@ -1,7 +1,7 @@
 #include "richtextblock.h"
 
 #include "codepage.h"
-#include "htmlnesting.h"
+#include "htmlbounds.h"
 #include "richtextpictures.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -123,7 +123,7 @@ Format sniff(const QByteArray &block)
 
 bool tooDeep(const QByteArray &block)
 {
-    return sniff(block) == Format::Html && HtmlNesting::tooDeep(decodeText(block));
+    return sniff(block) == Format::Html && HtmlBounds::tooDeep(decodeText(block));
 }
 
 void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
@@ -142,7 +142,7 @@ void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
         if (unowned)
             doc.setParent(&answers);
         // Nested too deeply for Qt's reader in reasonable time: its text alone.
-        doc.setHtml(HtmlNesting::bounded(decodeText(block)));
+        doc.setHtml(HtmlBounds::bounded(decodeText(block)));
         embedHtmlPictures(doc);
         if (unowned)
             doc.setParent(nullptr);

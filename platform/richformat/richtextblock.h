@@ -59,7 +59,7 @@ enum class Format { Rtf, Html, PlainText };
 // HTML (UTF-8 when valid, else code page 1252); anything else is code page 1252 text.
 Format sniff(const QByteArray &block);
 
-// True for an HTML block nested more deeply than HtmlNesting::MaxDepth.
+// True for an HTML block nested more deeply than HtmlBounds::MaxDepth.
 bool tooDeep(const QByteArray &block);
 
 // Replaces the content of doc with the block (an empty block gives an empty document).

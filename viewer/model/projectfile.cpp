@@ -4,7 +4,7 @@
 #include "cuttinglist.h"
 #include "dberrors.h"
 #include "exception.h"
-#include "htmlnesting.h"
+#include "htmlbounds.h"
 #include "richtextblock.h"
 #include "savefile.h"
 
@@ -150,7 +150,7 @@ ProjectData read(const QByteArray &bytes)
             throw Exception(QStringLiteral("The %1 of this project is HTML nested more than %2 levels deep "
                                            "and cannot be opened.")
                                 .arg(QLatin1String(b.part))
-                                .arg(HtmlNesting::MaxDepth));
+                                .arg(HtmlBounds::MaxDepth));
     }
     return data;
 }

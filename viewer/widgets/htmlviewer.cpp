@@ -1,7 +1,7 @@
 #include "htmlviewer.h"
 
 #include "fontstandins.h"
-#include "htmlnesting.h"
+#include "htmlbounds.h"
 #include "imagerequest.h"
 #include "richtextpictures.h"
 
@@ -77,7 +77,7 @@ void HtmlViewer::loadFromString(const QString &html)
     // Keep the decoded pictures that the new page names (its layout asks for them later).
     m_pictures.removeIf([&html](const auto &entry) { return !html.contains(entry.key()); });
     // A page nested too deeply for Qt's reader shows as its text.
-    setHtml(HtmlNesting::bounded(html));
+    setHtml(HtmlBounds::bounded(html));
 }
 
 void HtmlViewer::setDefaultFont(const QString &name, int pointSize)

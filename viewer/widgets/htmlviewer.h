@@ -74,7 +74,7 @@ public:
     QString imagesDir() const { return m_imagesDir; }
 
     // Shows html, loaded from the string without a base folder; html nested too deeply
-    // for Qt's reader shows as its text (HtmlNesting::bounded).
+    // for Qt's reader shows as its text (HtmlBounds::bounded).
     void loadFromString(const QString &html);
 
     QString defaultFontName() const { return m_fontName; }

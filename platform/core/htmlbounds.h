@@ -7,7 +7,7 @@
 // that Qt's HTML reader would take minutes over it (its style matching grows with the
 // square of the depth), or with lengths that Qt's layout cannot count, is never handed to
 // Qt as it is.
-namespace HtmlNesting {
+namespace HtmlBounds {
 
 // Depth beyond which HTML is not read as it is: a few hundredths of a second for Qt.
 constexpr int MaxDepth = 500;
@@ -45,4 +45,4 @@ QString saneLengths(const QString &html);
 // shows.
 QString bounded(const QString &html);
 
-} // namespace HtmlNesting
+} // namespace HtmlBounds

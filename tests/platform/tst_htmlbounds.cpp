@@ -1,4 +1,4 @@
-#include "htmlnesting.h"
+#include "htmlbounds.h"
 #include "specialfiles.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -18,7 +18,7 @@ QString nested(const QString &open, int levels, const QString &inner = QStringLi
 
 } // namespace
 
-class TestHtmlNesting : public QObject
+class TestHtmlBounds : public QObject
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ private slots:
     void lengthsCutDown();
 };
 
-void TestHtmlNesting::depth_data()
+void TestHtmlBounds::depth_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<int>("depth");
@@ -60,40 +60,40 @@ void TestHtmlNesting::depth_data()
     QTest::newRow("text less-than opens a tag") << nested("a <b c", 5) << 1;
 }
 
-void TestHtmlNesting::depth()
+void TestHtmlBounds::depth()
 {
     QFETCH(QString, html);
     QFETCH(int, depth);
-    QCOMPARE(HtmlNesting::depth(html, 1000), depth);
+    QCOMPARE(HtmlBounds::depth(html, 1000), depth);
 }
 
-void TestHtmlNesting::boundedPages()
+void TestHtmlBounds::boundedPages()
 {
     const QString page = "<html><body><p>Oak &amp; ash</p></body></html>";
-    QCOMPARE(HtmlNesting::bounded(page), page);
-    QVERIFY(!HtmlNesting::tooDeep(nested("<div>", HtmlNesting::MaxDepth)));
-    QVERIFY(HtmlNesting::tooDeep(nested("<div>", HtmlNesting::MaxDepth + 1)));
+    QCOMPARE(HtmlBounds::bounded(page), page);
+    QVERIFY(!HtmlBounds::tooDeep(nested("<div>", HtmlBounds::MaxDepth)));
+    QVERIFY(HtmlBounds::tooDeep(nested("<div>", HtmlBounds::MaxDepth + 1)));
     // Too deep: the words, character references as written, lines where blocks were;
     // style sheets and comments are not text.
     const QString deep = "<html><head><title>T</title><style>p { color: red }</style></head><body>"
                          + nested("<div><font face=\"Arial\">", 600, "Oak &amp; ash<p>Elm<!-- note -->")
                          + "</body></html>";
-    const QString flat = HtmlNesting::bounded(deep);
+    const QString flat = HtmlBounds::bounded(deep);
     QCOMPARE(flat, QStringLiteral("<br>Oak &amp; ash<br>Elm"));
-    QCOMPARE(HtmlNesting::depth(flat), 0);
+    QCOMPARE(HtmlBounds::depth(flat), 0);
 }
 
-void TestHtmlNesting::deepPageReadQuickly()
+void TestHtmlBounds::deepPageReadQuickly()
 {
     const QString deep = nested("<div><span>", 100000);
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(HtmlNesting::tooDeep(deep));
-    QCOMPARE(HtmlNesting::flattened(deep), QStringLiteral("<br>deep"));
+    QVERIFY(HtmlBounds::tooDeep(deep));
+    QCOMPARE(HtmlBounds::flattened(deep), QStringLiteral("<br>deep"));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
-void TestHtmlNesting::hostileLengthsLaidOutQuickly_data()
+void TestHtmlBounds::hostileLengthsLaidOutQuickly_data()
 {
     QTest::addColumn<QString>("html");
     const auto cell = [](const QString &style) {
@@ -134,24 +134,24 @@ void TestHtmlNesting::hostileLengthsLaidOutQuickly_data()
 }
 
 // Each loads and lays out at once, on screen and on pages, where Qt alone would run for ever.
-void TestHtmlNesting::hostileLengthsLaidOutQuickly()
+void TestHtmlBounds::hostileLengthsLaidOutQuickly()
 {
     QFETCH(QString, html);
     const HangGuard guard(30);
     QElapsedTimer timer;
     timer.start();
     QTextDocument screen;
-    screen.setHtml(HtmlNesting::bounded(html));
+    screen.setHtml(HtmlBounds::bounded(html));
     screen.setTextWidth(600);
     QVERIFY(screen.size().height() > 0);
     QTextDocument paper;
     paper.setPageSize(QSizeF(794, 1123));
-    paper.setHtml(HtmlNesting::bounded(html));
+    paper.setHtml(HtmlBounds::bounded(html));
     QVERIFY(paper.pageCount() > 0);
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
-void TestHtmlNesting::saneLengthsKept_data()
+void TestHtmlBounds::saneLengthsKept_data()
 {
     QTest::addColumn<QString>("html");
     QTest::newRow("a page")
@@ -174,13 +174,13 @@ void TestHtmlNesting::saneLengthsKept_data()
 }
 
 // Everyday pages reach Qt exactly as written.
-void TestHtmlNesting::saneLengthsKept()
+void TestHtmlBounds::saneLengthsKept()
 {
     QFETCH(QString, html);
-    QCOMPARE(HtmlNesting::bounded(html), html);
+    QCOMPARE(HtmlBounds::bounded(html), html);
 }
 
-void TestHtmlNesting::lengthsCutDown_data()
+void TestHtmlBounds::lengthsCutDown_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("bounded");
@@ -203,12 +203,12 @@ void TestHtmlNesting::lengthsCutDown_data()
                           << "<style>p{margin:1980px 0 5px}</style>" + QStringLiteral("<p>x").repeated(2000);
 }
 
-void TestHtmlNesting::lengthsCutDown()
+void TestHtmlBounds::lengthsCutDown()
 {
     QFETCH(QString, html);
     QFETCH(QString, bounded);
-    QCOMPARE(HtmlNesting::bounded(html), bounded);
+    QCOMPARE(HtmlBounds::bounded(html), bounded);
 }
 
-QTEST_MAIN(TestHtmlNesting)
-#include "tst_htmlnesting.moc"
+QTEST_MAIN(TestHtmlBounds)
+#include "tst_htmlbounds.moc"

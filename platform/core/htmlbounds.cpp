@@ -1,4 +1,4 @@
-#include "htmlnesting.h"
+#include "htmlbounds.h"
 
 #include <QList>
 #include <QStringList>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <initializer_list>
 
-namespace HtmlNesting {
+namespace HtmlBounds {
 
 namespace {
 
@@ -673,4 +673,4 @@ QString bounded(const QString &html)
     return tooDeep(html) ? flattened(html) : saneLengths(html);
 }
 
-} // namespace HtmlNesting
+} // namespace HtmlBounds
