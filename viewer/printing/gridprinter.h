@@ -45,10 +45,8 @@ public:
     void setTitle(const QStringList &lines, const QFont &font, const QColor &colour = Qt::black);
     const QStringList &titleLines() const { return m_titleLines; }
     const QFont &headerFont() const { return m_headerFont; }
-    const QColor &titleColour() const { return m_titleColour; }
     // The colour of the grid's captions and cells (a cell's own colour comes first).
     void setGridColour(const QColor &colour) { m_gridColour = colour; }
-    const QColor &gridColour() const { return m_gridColour; }
     void setPageEvent(PageEvent event) { m_pageEvent = std::move(event); }
 
     // Paper of pageSize (in portrait) turned to the grid's orientation, in tenths of a mm.
