@@ -22,7 +22,11 @@ QString infoField(const QString &path, const QString &field)
 
 bool available()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+    for (const char *tool : {"pdfinfo", "pdftotext", "pdfimages", "pdftoppm"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 QString run(const QString &program, const QStringList &arguments)
@@ -69,9 +73,40 @@ QList<Word> words(const QString &path, int page)
         text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
             .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"))
             .replace(QLatin1String("&amp;"), QLatin1String("&"));
-        found.append({text, QRectF(topLeft, bottomRight)});
+        // Ligatures ("ff" drawn as one glyph) read as their letters.
+        found.append({text.normalized(QString::NormalizationForm_KC), QRectF(topLeft, bottomRight)});
     }
     return found;
+}
+
+Phrase findPhrase(const QList<Word> &words, const QString &phrase)
+{
+    const QStringList parts = phrase.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; !parts.isEmpty() && i + parts.size() <= words.size(); ++i) {
+        qsizetype n = 0;
+        while (n < parts.size() && words[i + n].text == parts[n])
+            ++n;
+        if (n < parts.size())
+            continue;
+        Phrase found{i, n, words[i].box};
+        for (qsizetype k = 1; k < n; ++k)
+            found.box = found.box.united(words[i + k].box);
+        return found;
+    }
+    return Phrase();
+}
+
+QString renderPage(const QString &path, int page, int dpi)
+{
+    const QString stem = path + QStringLiteral("-page%1").arg(page);
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                   QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), path, stem});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return stem + QStringLiteral(".png");
 }
 
 QList<QSize> imageSizes(const QString &path)

@@ -1,6 +1,7 @@
 #include "alias.h"
 #include "configuration.h"
 #include "cutlistview.h"
+#include "fontcolourdialog.h"
 #include "cuttinglist.h"
 #include "databasefile.h"
 #include "evaluationeditor.h"
@@ -9,6 +10,7 @@
 #include "mainfrm.h"
 #include "materiallist.h"
 #include "nextmodal.h"
+#include "pagepixels.h"
 #include "paths.h"
 #include "pdftools.h"
 #include "printcommands.h"
@@ -80,6 +82,10 @@ private slots:
     void cuttingList_data();
     void cuttingList();
     void cuttingListOrientationAndFit();
+    void cuttingListTitleAndColours_data();
+    void cuttingListTitleAndColours();
+    void cuttingListCellsWhole_data();
+    void cuttingListCellsWhole();
     void cuttingListCancelledDialog();
     void evaluationPaper();
     void evaluationRangeAndCopies_data();
@@ -200,15 +206,17 @@ void TestMainFrmPrinting::cuttingList()
     QCOMPARE(chooser.records.size(), 1);
     const int pages = PdfTools::pageCount(pdf);
     QVERIFY2(pages >= minPages, qPrintable(QString::number(pages)));
+    // Not fitted, the grid prints at its own size: its last columns go on to further pages.
+    QString all;
     for (int page = 1; page <= pages; ++page) {
         const QString text = PdfTools::text(pdf, page);
-        QVERIFY2(text.contains("part no") && text.contains("Garden shed")
-                     && text.contains(frm.printing()->UserName),
-                 qPrintable(text));
+        QVERIFY2(text.contains("Garden shed") && text.contains(frm.printing()->UserName), qPrintable(text));
+        all += text;
     }
-    const QString first = PdfTools::text(pdf, 1);
-    QCOMPARE(first.contains(QStringLiteral("\u00A33.07")), items > 0);
-    QCOMPARE(PdfTools::text(pdf, pages).contains("Total"), total);
+    QVERIFY(PdfTools::text(pdf, 1).contains("part no"));
+    QVERIFY(all.contains("total cost"));
+    QCOMPARE(all.contains(QStringLiteral("\u00A33.07")), items > 0);
+    QCOMPARE(all.contains("Total"), total);
 }
 
 void TestMainFrmPrinting::cuttingListOrientationAndFit()
@@ -254,6 +262,162 @@ void TestMainFrmPrinting::cuttingListOrientationAndFit()
     QVERIFY(landscape);
     QVERIFY(fit);
     QCOMPARE(chooser.records.size(), 1); // closed: no print dialog
+}
+
+void TestMainFrmPrinting::cuttingListTitleAndColours_data()
+{
+    QTest::addColumn<QColor>("titleColour");
+    QTest::addColumn<QColor>("gridColour");
+    // The start-up colours are the system's text colour: black on paper.
+    QTest::newRow("start-up") << QColor() << QColor();
+    QTest::newRow("chosen") << QColor(200, 0, 0) << QColor(0, 0, 200);
+}
+
+// A fresh start's two-line title (its font sized in pixels) prints line under line; the
+// title and the grid print in their fonts' colours.
+void TestMainFrmPrinting::cuttingListTitleAndColours()
+{
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
+    QFETCH(QColor, titleColour);
+    QFETCH(QColor, gridColour);
+    TMainFrm frm;
+    frm.printing()->UserName = QStringLiteral("Ann");
+    frm.printing()->Printer->setPageSize(QPageSize(QPageSize::A4));
+    frm.Ctx.CuttingList->Add(item(1));
+    frm.cutList()->FillCuttingGrid();
+    CutListView &view = *frm.cutList();
+    QVERIFY(view.grTitle->font().pixelSize() > 0);
+    view.grTitle->clear();
+    QTest::keyClicks(view.grTitle, QStringLiteral("My shelf"));
+    QTest::keyClick(view.grTitle, Qt::Key_Return);
+    QTest::keyClicks(view.grTitle, QStringLiteral("line two"));
+    if (titleColour.isValid()) {
+        for (const auto &[action, colour] : {std::pair{view.grTitleFont, titleColour}, std::pair{view.grGridFont, gridColour}}) {
+            view.setFontColourChooser([colour](const QFont &font, const QColor &) {
+                return std::optional<FontColourChoice>(FontColourChoice{font, colour});
+            });
+            action->trigger();
+        }
+    }
+
+    RecordingPrinterChooser chooser;
+    const QString pdf = printCuttingList(frm, chooser);
+    QCOMPARE(chooser.records.size(), 1);
+    const QList<PdfTools::Word> words = PdfTools::words(pdf, 1);
+    const PdfTools::Phrase first = PdfTools::findPhrase(words, QStringLiteral("My shelf"));
+    const PdfTools::Phrase second = PdfTools::findPhrase(words, QStringLiteral("line two"));
+    QVERIFY2(first.count && second.count, qPrintable(PdfTools::text(pdf, 1)));
+    QVERIFY2(second.box.top() >= first.box.bottom() - 0.5,
+             qPrintable(QStringLiteral("%1 %2").arg(first.box.bottom()).arg(second.box.top())));
+
+    const int dpi = 150;
+    const QImage page(PdfTools::renderPage(pdf, 1, dpi));
+    QVERIFY(!page.isNull());
+    auto inkOf = [&](const QString &text) {
+        const PdfTools::Phrase found = PdfTools::findPhrase(words, text);
+        return found.count ? inkIn(page, found.box, dpi) : QColor(Qt::white);
+    };
+    auto close = [](const QColor &ink, const QColor &colour) {
+        const QColor expected = colour.isValid() ? colour : QColor(Qt::black);
+        return std::abs(ink.red() - expected.red()) < 70 && std::abs(ink.green() - expected.green()) < 70
+               && std::abs(ink.blue() - expected.blue()) < 70;
+    };
+    for (const QString &text : {QStringLiteral("My shelf"), QStringLiteral("line two")})
+        QVERIFY2(close(inkOf(text), titleColour), qPrintable(text + inkOf(text).name()));
+    for (const QString &text : {QStringLiteral("description"), QStringLiteral("Hinge 1")})
+        QVERIFY2(close(inkOf(text), gridColour), qPrintable(text + inkOf(text).name()));
+}
+
+void TestMainFrmPrinting::cuttingListCellsWhole_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("fit");
+    QTest::newRow("portrait") << false << false;
+    QTest::newRow("portrait, fitted") << false << true;
+    QTest::newRow("landscape") << true << false;
+    QTest::newRow("landscape, fitted") << true << true;
+}
+
+// Texts that the grid shows whole print whole, each inside its column: the next column's
+// text starts after both cells' margins (2 px each at the grid's own size).
+void TestMainFrmPrinting::cuttingListCellsWhole()
+{
+    QVERIFY2(PdfTools::available(), PdfTools::Missing);
+    QFETCH(bool, landscape);
+    QFETCH(bool, fit);
+    TMainFrm frm;
+    frm.printing()->UserName = QStringLiteral("Ann");
+    frm.printing()->Printer->setPageSize(QPageSize(QPageSize::A4));
+    auto board = std::make_unique<TCuttingListItem>();
+    board->Name = QStringLiteral("Oak");
+    board->SizeText = QStringLiteral("Planed board 145 x 20 mm");
+    board->Description = QStringLiteral("table top, planed all round and glued up, then cut square afterwards");
+    board->CostType = 1;
+    board->Length = 2440;
+    board->UnitCost = 4.5;
+    frm.Ctx.CuttingList->Add(std::move(board));
+    auto hinges = std::make_unique<TCuttingListItem>();
+    hinges->Name = QStringLiteral("Brass butt hinges, countersunk screws");
+    hinges->SizeText = QStringLiteral("Solid drawn brass 75 x 48 mm pair");
+    hinges->CostType = 4;
+    hinges->UnitCost = 3.07;
+    frm.Ctx.CuttingList->Add(std::move(hinges));
+    frm.cutList()->FillCuttingGrid();
+    frm.cutList()->SetGridTitle(QStringLiteral("Garden shed"));
+
+    RecordingPrinterChooser chooser;
+    const QString pdf = m_dir->path() + "/whole.pdf";
+    chooser.answerPdf(pdf);
+    onNextModal([landscape, fit](QWidget *w) {
+        auto *preview = qobject_cast<TGridPPFrm *>(w);
+        QVERIFY(preview);
+        if (landscape)
+            preview->LandscapeBtn->click();
+        if (fit)
+            preview->FPChk->click();
+        preview->PrintBtn->click();
+    });
+    frm.printing()->cgPreviewBtnClick();
+    QCOMPARE(chooser.records.size(), 1);
+
+    const double paperWidth = (landscape ? 297 : 210) / 25.4 * 72;
+    const double margin = 20 / 25.4 * 72;
+    const QStringList cells = {frm.Ctx.CuttingList->Description(0), frm.Ctx.CuttingList->SizeText(0),
+                               frm.Ctx.CuttingList->MaterialName(1), frm.Ctx.CuttingList->SizeText(1),
+                               frm.Ctx.CuttingList->UnitCostText(0, frm.Ctx.Currency)};
+    QList<int> found(cells.size(), 0);
+    for (int page = 1; page <= PdfTools::pageCount(pdf); ++page) {
+        const QList<PdfTools::Word> words = PdfTools::words(pdf, page);
+        // The scale of the grid: its words (10 pt) against the title's (13 px, 9.75 pt).
+        const PdfTools::Phrase title = PdfTools::findPhrase(words, QStringLiteral("Garden shed"));
+        QVERIFY(title.count);
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const PdfTools::Phrase cell = PdfTools::findPhrase(words, cells[c]);
+            if (!cell.count)
+                continue;
+            ++found[c];
+            const double scale = cell.box.height() / title.box.height() * 9.75 / 10;
+            const double margins = 2 * 1.5 * scale - 0.2;
+            double left = margin - 1.5 * scale;
+            double right = paperWidth - margin + 1.5 * scale;
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                const QRectF box = words[i].box;
+                if (i >= cell.first && i < cell.first + cell.count)
+                    continue;
+                if (box.center().y() < cell.box.top() || box.center().y() > cell.box.bottom())
+                    continue;
+                if (box.center().x() > cell.box.center().x())
+                    right = std::min(right, box.left());
+                else
+                    left = std::max(left, box.right());
+            }
+            const QString where = QStringLiteral("%1: %2 .. %3 between %4 and %5")
+                                      .arg(cells[c]).arg(cell.box.left()).arg(cell.box.right()).arg(left).arg(right);
+            QVERIFY2(cell.box.right() + margins <= right, qPrintable(where));
+            QVERIFY2(cell.box.left() - margins >= left, qPrintable(where));
+        }
+    }
+    QCOMPARE(found, QList<int>(cells.size(), 1));
 }
 
 void TestMainFrmPrinting::cuttingListCancelledDialog()

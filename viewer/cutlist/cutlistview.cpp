@@ -779,3 +779,14 @@ QFont CutListView::printedTitleFont() const
 {
     return grTitle->font();
 }
+
+// A system colour prints as the text colour of paper, black.
+QColor CutListView::printedTitleColour() const
+{
+    return textColour(TitleFontColor).value_or(QColor(Qt::black));
+}
+
+QColor CutListView::printedGridColour() const
+{
+    return textColour(GridFontColor).value_or(QColor(Qt::black));
+}

@@ -87,6 +87,8 @@ public:
     GridPrintSettings &printSettings() override { return GridPrint; }
     QString printedTitle() const override;
     QFont printedTitleFont() const override;
+    QColor printedTitleColour() const override;
+    QColor printedGridColour() const override;
 
 signals:
     // "Print" of the grid's toolbar.

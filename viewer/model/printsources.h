@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QColor;
 class QFont;
 class QTableWidget;
 class QTextDocument;
@@ -9,7 +10,8 @@ struct GridPrintSettings;
 struct RichTextExtras;
 
 // The cutting list as its printout takes it: the grid (with an edit in progress ended),
-// how it is laid out on paper, and the title above it.
+// how it is laid out on paper, and the title above it; the title and the grid print in
+// their fonts' colours.
 class CuttingListPrintout
 {
 public:
@@ -19,6 +21,8 @@ public:
     virtual GridPrintSettings &printSettings() = 0;
     virtual QString printedTitle() const = 0;
     virtual QFont printedTitleFont() const = 0;
+    virtual QColor printedTitleColour() const = 0;
+    virtual QColor printedGridColour() const = 0;
 };
 
 // The evaluation as its printout takes it: the document and what it holds besides its

@@ -3,6 +3,7 @@
 #include "printjob.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QPageLayout>
@@ -41,6 +42,39 @@ double pointSize(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / ScreenDpi : 10.0;
 }
 
+// font measured as it prints (a size in pixels is taken at the screen's 96 dpi), in
+// tenths of a millimetre: canvasFont gives the same size on any canvas, so a text is as
+// wide on paper as it is measured here.
+QFontMetricsF printedMetrics(const QFont &font)
+{
+    QFont f = font;
+    f.setPointSizeF(pointSize(font));
+    return QFontMetricsF(f, &unitDevice());
+}
+
+// The metrics of the fonts of a grid's cells, each font measured once.
+class CellMetrics
+{
+public:
+    explicit CellMetrics(const QFont &gridFont) : m_grid(printedMetrics(gridFont)) {}
+
+    const QFontMetricsF &of(const QTableWidgetItem &item)
+    {
+        const QVariant font = item.data(Qt::FontRole);
+        if (!font.isValid())
+            return m_grid;
+        const QFont f = qvariant_cast<QFont>(font);
+        auto found = m_own.find(f);
+        if (found == m_own.end())
+            found = m_own.insert(f, printedMetrics(f));
+        return *found;
+    }
+
+private:
+    QFontMetricsF m_grid;
+    QHash<QFont, QFontMetricsF> m_own;
+};
+
 } // namespace
 
 GridPrinter::GridPrinter(const QTableWidget &grid, GridPrintSettings &settings)
@@ -48,10 +82,11 @@ GridPrinter::GridPrinter(const QTableWidget &grid, GridPrintSettings &settings)
 {
 }
 
-void GridPrinter::setTitle(const QStringList &lines, const QFont &font)
+void GridPrinter::setTitle(const QStringList &lines, const QFont &font, const QColor &colour)
 {
     m_titleLines = lines;
     m_headerFont = font;
+    m_titleColour = colour;
 }
 
 QFont GridPrinter::canvasFont(const QFont &font, const QPainter &canvas, double scale,
@@ -75,31 +110,40 @@ QSizeF GridPrinter::paperFor(QSizeF portraitMillimetres) const
 GridPrinter::Layout GridPrinter::layout(QSizeF paper) const
 {
     Layout l;
-    double natural = 0;
+    const QHeaderView *header = m_grid.horizontalHeader();
+    const QFontMetricsF captions = printedMetrics(header->font());
+    CellMetrics cells(m_grid.font());
+
+    // Each column as wide as on the screen, or as its widest text needs on paper.
     for (int c = 0; c < m_grid.columnCount(); ++c) {
         if (m_grid.isColumnHidden(c))
             continue;
+        double text = captions.horizontalAdvance(m_grid.model()->headerData(c, Qt::Horizontal).toString());
+        for (int r = 0; r < m_grid.rowCount(); ++r) {
+            const QTableWidgetItem *item = m_grid.item(r, c);
+            if (item && !m_grid.isRowHidden(r) && !item->text().isEmpty())
+                text = std::max(text, cells.of(*item).horizontalAdvance(item->text()));
+        }
         l.columns.append(c);
-        const double width = m_grid.columnWidth(c) * Pixel;
-        l.widths.append(width);
-        natural += width;
+        l.widths.append(std::max(m_grid.columnWidth(c) * Pixel, std::ceil(text + 2 * CellPadding)));
     }
     const double printable = std::max(Pixel, paper.width() - m_settings.LeftSize - m_settings.RightSize);
-    if (natural > 0)
-        l.scale = m_settings.FitToPage ? printable / natural : std::min(1.0, printable / natural);
-    for (double &width : l.widths)
-        width *= l.scale;
+    const double natural = std::accumulate(l.widths.begin(), l.widths.end(), 0.0);
+    const double widest = l.widths.isEmpty() ? 0.0 : *std::max_element(l.widths.begin(), l.widths.end());
+    if (m_settings.FitToPage && natural > 0)
+        l.scale = printable / natural;
+    else if (widest > printable)
+        l.scale = printable / widest;
     l.gridLeft = m_settings.LeftSize;
 
-    const QHeaderView *header = m_grid.horizontalHeader();
     const int headerPixels = header->isHidden() || header->height() <= 0
                                  ? header->defaultSectionSize() / 4 + 16
                                  : header->height();
-    l.headerHeight = headerPixels * Pixel * l.scale;
+    l.headerHeight = std::max(headerPixels * Pixel, captions.height());
 
     double y = m_settings.HeaderSize;
     if (!m_titleLines.isEmpty()) {
-        const QFontMetricsF metrics(m_headerFont, &unitDevice());
+        const QFontMetricsF metrics = printedMetrics(m_headerFont);
         for (int i = 0; i < m_titleLines.size(); ++i) {
             l.lineHeights.append(metrics.lineSpacing());
             y += metrics.lineSpacing();
@@ -108,25 +152,51 @@ GridPrinter::Layout GridPrinter::layout(QSizeF paper) const
     }
     l.gridTop = y;
 
+    // Runs of columns that fit across the paper (one run when fitted).
+    QList<std::pair<int, int>> runs;
+    double across = 0;
+    int first = 0;
+    for (int i = 0; i < l.widths.size(); ++i) {
+        const double width = l.widths[i] * l.scale;
+        if (i > first && across + width > printable * (1 + 1e-9)) {
+            runs.append({first, i - first});
+            first = i;
+            across = 0;
+        }
+        across += width;
+    }
+    runs.append({first, int(l.widths.size()) - first});
+
+    // Runs of rows that fit down the paper.
     const double bottom = paper.height() - m_settings.FooterSize;
-    const double top = l.gridTop + l.headerHeight;
+    const double top = l.gridTop + l.headerHeight * l.scale;
     l.rowHeights.resize(m_grid.rowCount());
-    QList<int> page;
+    QList<QList<int>> rowRuns;
+    QList<int> rows;
     double used = top;
     for (int r = 0; r < m_grid.rowCount(); ++r) {
         if (m_grid.isRowHidden(r))
             continue;
-        const double height = m_grid.rowHeight(r) * Pixel * l.scale;
+        double height = m_grid.rowHeight(r) * Pixel;
+        for (int c : std::as_const(l.columns)) {
+            if (const QTableWidgetItem *item = m_grid.item(r, c))
+                height = std::max(height, cells.of(*item).height());
+        }
         l.rowHeights[r] = height;
-        if (!page.isEmpty() && used + height > bottom) {
-            l.pages.append(page);
-            page.clear();
+        if (!rows.isEmpty() && used + height * l.scale > bottom) {
+            rowRuns.append(rows);
+            rows.clear();
             used = top;
         }
-        page.append(r);
-        used += height;
+        rows.append(r);
+        used += height * l.scale;
     }
-    l.pages.append(page); // the last page, or the one page of a grid without rows
+    rowRuns.append(rows); // the last run, or the one run of a grid without rows
+
+    for (const QList<int> &down : std::as_const(rowRuns)) {
+        for (const auto &[firstColumn, count] : std::as_const(runs))
+            l.pages.append({down, firstColumn, count});
+    }
     return l;
 }
 
@@ -145,7 +215,7 @@ void GridPrinter::paintPage(QPainter &painter, const Layout &l, int page, QSizeF
     const double width = std::max(Pixel, paper.width() - m_settings.LeftSize - m_settings.RightSize);
     double y = m_settings.HeaderSize;
     painter.setFont(canvasFont(m_headerFont, painter));
-    painter.setPen(Qt::black);
+    painter.setPen(m_titleColour);
     for (int i = 0; i < m_titleLines.size(); ++i) {
         painter.drawText(QRectF(left, y, width, l.lineHeights[i]),
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
@@ -153,26 +223,32 @@ void GridPrinter::paintPage(QPainter &painter, const Layout &l, int page, QSizeF
         y += l.lineHeights[i];
     }
 
-    const QFont gridFont = canvasFont(m_grid.font(), painter, l.scale);
-    const QFont captionFont = canvasFont(m_grid.horizontalHeader()->font(), painter, l.scale);
-    const double padding = CellPadding * l.scale;
+    // The grid, drawn at its own size and scaled as a whole, so its texts keep the widths
+    // that its columns were measured for.
+    const Layout::Page shown = l.pages.value(page);
+    painter.translate(l.gridLeft, l.gridTop);
+    painter.scale(l.scale, l.scale);
+    const QFont gridFont = canvasFont(m_grid.font(), painter);
+    const QFont captionFont = canvasFont(m_grid.horizontalHeader()->font(), painter);
     QPen linePen(GridLineColour);
-    linePen.setWidthF(Pixel * 0.5);
+    linePen.setWidthF(Pixel * 0.5 / l.scale);
 
     auto drawCell = [&](const QRectF &cell, const QString &text, int alignment) {
-        painter.drawText(cell.adjusted(padding, 0, -padding, 0), alignment | Qt::TextSingleLine, text);
+        painter.drawText(cell.adjusted(CellPadding, 0, -CellPadding, 0),
+                         alignment | Qt::TextSingleLine | Qt::TextDontClip, text);
     };
+    const int end = shown.firstColumn + shown.columnCount;
 
     // The caption row.
-    double x = l.gridLeft;
-    y = l.gridTop;
-    const double gridWidth = std::accumulate(l.widths.begin(), l.widths.end(), 0.0);
+    double x = 0;
+    y = 0;
+    const double gridWidth = std::accumulate(l.widths.begin() + shown.firstColumn, l.widths.begin() + end, 0.0);
     painter.fillRect(QRectF(x, y, gridWidth, l.headerHeight), HeaderColour);
     painter.setFont(captionFont);
-    for (int i = 0; i < l.columns.size(); ++i) {
+    for (int i = shown.firstColumn; i < end; ++i) {
         const QRectF cell(x, y, l.widths[i], l.headerHeight);
         const QVariant caption = m_grid.model()->headerData(l.columns[i], Qt::Horizontal);
-        painter.setPen(Qt::black);
+        painter.setPen(m_gridColour);
         drawCell(cell, caption.toString(), Qt::AlignCenter);
         painter.setPen(linePen);
         painter.drawRect(cell);
@@ -181,10 +257,10 @@ void GridPrinter::paintPage(QPainter &painter, const Layout &l, int page, QSizeF
     y += l.headerHeight;
 
     // The rows of this page.
-    for (int row : l.pages.value(page)) {
+    for (int row : shown.rows) {
         const double height = l.rowHeights[row];
-        x = l.gridLeft;
-        for (int i = 0; i < l.columns.size(); ++i) {
+        x = 0;
+        for (int i = shown.firstColumn; i < end; ++i) {
             const QRectF cell(x, y, l.widths[i], height);
             x += l.widths[i];
             const QTableWidgetItem *item = m_grid.item(row, l.columns[i]);
@@ -193,11 +269,9 @@ void GridPrinter::paintPage(QPainter &painter, const Layout &l, int page, QSizeF
                 if (background.isValid())
                     painter.fillRect(cell, qvariant_cast<QBrush>(background));
                 const QVariant font = item->data(Qt::FontRole);
-                painter.setFont(font.isValid() ? canvasFont(qvariant_cast<QFont>(font), painter, l.scale)
-                                               : gridFont);
+                painter.setFont(font.isValid() ? canvasFont(qvariant_cast<QFont>(font), painter) : gridFont);
                 const QVariant foreground = item->data(Qt::ForegroundRole);
-                painter.setPen(foreground.isValid() ? qvariant_cast<QBrush>(foreground).color()
-                                                    : QColor(Qt::black));
+                painter.setPen(foreground.isValid() ? qvariant_cast<QBrush>(foreground).color() : m_gridColour);
                 const QVariant align = item->data(Qt::TextAlignmentRole);
                 const int alignment = align.isValid() ? align.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter);
                 drawCell(cell, item->text(), alignment);

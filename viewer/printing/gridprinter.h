@@ -2,6 +2,7 @@
 
 #include "gridprintsettings.h"
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QSizeF>
@@ -16,9 +17,12 @@ class QTableWidget;
 
 // The cutting-list grid on paper: the title lines centred at the top of each page, then
 // the column captions and as many rows as fit, the header repeated on every page. Columns
-// keep their widths on the screen (96 pixels per inch); "fit to page" scales the grid to
-// the width between the margins, otherwise it prints at its own size and shrinks only when
-// it is wider than that, so no column is cut.
+// keep their widths on the screen (96 pixels per inch), widened where the printed font
+// needs more room for a cell's text, so every text prints whole inside its column.
+// "Fit to page" scales the whole grid to the width between the margins; otherwise it
+// prints at its own size, its columns going on to further pages where they are wider
+// than the paper (each run of rows is printed across, then the next run); only a single
+// column wider than the paper shrinks the grid, to that column's fit.
 //
 // Page coordinates are tenths of a millimetre from the paper's top-left corner.
 class GridPrinter
@@ -37,10 +41,12 @@ public:
     const QTableWidget &grid() const { return m_grid; }
     GridPrintSettings &settings() const { return m_settings; }
 
-    // The title printed above the grid on every page, and its font.
-    void setTitle(const QStringList &lines, const QFont &font);
+    // The title printed above the grid on every page, its font and colour.
+    void setTitle(const QStringList &lines, const QFont &font, const QColor &colour = Qt::black);
     const QStringList &titleLines() const { return m_titleLines; }
     const QFont &headerFont() const { return m_headerFont; }
+    // The colour of the grid's captions and cells (a cell's own colour comes first).
+    void setGridColour(const QColor &colour) { m_gridColour = colour; }
     void setPageEvent(PageEvent event) { m_pageEvent = std::move(event); }
 
     // Paper of pageSize (in portrait) turned to the grid's orientation, in tenths of a mm.
@@ -61,16 +67,24 @@ public:
                             double unitsPerInch = UnitsPerInch);
 
 private:
+    // Sizes of the grid are at its own size (before scale); the title's and the page's
+    // are on paper.
     struct Layout
     {
+        struct Page
+        {
+            QList<int> rows;       // the rows printed
+            int firstColumn = 0;   // and the run of shown columns, by index into columns
+            int columnCount = 0;
+        };
         double scale = 1.0;
         QList<int> columns;        // the shown columns
-        QList<double> widths;      // their printed widths
+        QList<double> widths;      // their widths
         double headerHeight = 0;   // the caption row
         QList<double> lineHeights; // of the title lines
         double gridTop = 0;        // where the caption row starts
         double gridLeft = 0;
-        QList<QList<int>> pages;   // the rows of each page
+        QList<Page> pages;
         QList<double> rowHeights;  // by row
     };
 
@@ -81,5 +95,7 @@ private:
     GridPrintSettings &m_settings;
     QStringList m_titleLines;
     QFont m_headerFont;
+    QColor m_titleColour = Qt::black;
+    QColor m_gridColour = Qt::black;
     PageEvent m_pageEvent;
 };

@@ -84,7 +84,9 @@ void PrintCommands::cgPreviewBtnClick()
         GridPrintSettings &settings = source.printSettings();
         GridPrinter grid(source.printedGrid(), settings);
         const QString title = source.printedTitle();
-        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), source.printedTitleFont());
+        grid.setTitle(title.isEmpty() ? QStringList() : title.split(QLatin1Char('\n')), source.printedTitleFont(),
+                      source.printedTitleColour());
+        grid.setGridColour(source.printedGridColour());
         grid.setPageEvent([this](QPainter &canvas, int page, int x, int y) {
             GridPrintPage(canvas, page, x, y);
         });

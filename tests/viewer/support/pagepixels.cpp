@@ -13,3 +13,18 @@ PagePixels pagePixels(const QImage &page)
             pixels.darkest = std::min(pixels.darkest, qGray(page.pixel(x, y)));
     return pixels;
 }
+
+QColor inkIn(const QImage &page, const QRectF &box, int dpi)
+{
+    const QRect pixels = QRectF(box.topLeft() * dpi / 72.0, box.bottomRight() * dpi / 72.0).toRect()
+                             .intersected(page.rect());
+    QColor ink(Qt::white);
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QColor colour = page.pixelColor(x, y);
+            if (colour.lightness() < ink.lightness())
+                ink = colour;
+        }
+    }
+    return ink;
+}
