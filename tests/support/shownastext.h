@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class QLabel;
+
+// Checks that text from a file is shown as text by the labels of the application's windows.
+namespace ShownAsText {
+
+// The labels of every window of the application (the windows and everything in them,
+// shown or not) whose text holds marker.
+QList<QLabel *> labelsShowing(const QString &marker);
+
+// The object names (or texts) of those of labels that take their text for HTML, as
+// Qt::AutoText and Qt::RichText do: empty when each shows its text as written.
+QStringList readAsHtml(const QList<QLabel *> &labels);
+
+// Lays out every label of the application's windows and paints every window, shown or not,
+// as the screen would: a label that takes its text for HTML reads the files it names then.
+void layOutAndPaintAll();
+
+} // namespace ShownAsText
