@@ -2,7 +2,6 @@
 #include "aliasfrm.h"
 #include "dbfixture.h"
 #include "editorfixture.h"
-#include "groupeditfrm.h"
 #include "newpropfrm.h"
 #include "recordingprompter.h"
 #include "shownastext.h"
@@ -64,80 +63,77 @@ class TestNamesAsText : public QObject
         }
     };
 
-    // Every label that shows a name shows it as text, expected among them; laid out and
-    // painted, none opens a file outside.
-    static void checkShownAsText(DbFixture::MarkupNames &names, const QString &expected)
-    {
-        const QList<QLabel *> labels = ShownAsText::labelsShowing(names.folder());
-        QCOMPARE(ShownAsText::readAsHtml(labels), QStringList());
-        QStringList texts;
-        for (const QLabel *label : labels)
-            texts << label->text();
-        QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1Char('\n'))));
-        ShownAsText::layOutAndPaintAll();
-        QCOMPARE(names.opened(), QStringList());
-    }
-
-    static void selectRow(QListWidget *list, int row)
-    {
-        list->setCurrentRow(row);
-        if (QListWidgetItem *item = list->item(row))
-            emit list->itemClicked(item);
-    }
-
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    // Each row: where the name is shown; for a dialog, its class and the list whose row
+    // (ticked for the new-property wizard) makes it show the name; the label's text: the
+    // name made of label between prefix and suffix.
     void namesShowAsWritten_data()
     {
         QTest::addColumn<int>("surface");
+        QTest::addColumn<QByteArray>("dialog");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
         QTest::addColumn<QString>("prefix");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("status bar") << int(StatusBar) << QString() << QStringLiteral("Oak");
-        QTest::newRow("record panes while editing") << int(EditingLabel) << QStringLiteral("Editing: ")
-                                                    << QStringLiteral("Oak");
-        QTest::newRow("group properties") << int(GroupPropertiesDialog) << QStringLiteral("Group selected: ")
-                                          << QStringLiteral("Timber");
-        QTest::newRow("delete group") << int(GroupDeleteDialog) << QStringLiteral("Group selected: ")
-                                      << QStringLiteral("Timber");
-        QTest::newRow("new material") << int(NewMaterialDialog) << QStringLiteral("Group selected: ")
-                                      << QStringLiteral("Timber");
-        QTest::newRow("move materials") << int(MoveDialog) << QStringLiteral("Destination group: ")
-                                        << QStringLiteral("Metal");
-        QTest::newRow("delete property") << int(DeletePropertyDialog) << QStringLiteral("Selected property: ")
-                                         << QStringLiteral("Hardness");
-        QTest::newRow("delete size") << int(DeleteSizeDialog) << QStringLiteral("Selected size: ")
-                                     << QStringLiteral("Strip");
-        QTest::newRow("new property") << int(NewPropertyDialog) << QStringLiteral("Groups: ")
-                                      << QStringLiteral("Timber");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("suffix");
+        const QByteArray window;
+        QTest::newRow("status bar") << int(StatusBar) << window << QString() << 0 << "" << "Oak" << "";
+        QTest::newRow("record panes while editing")
+            << int(EditingLabel) << window << QString() << 0 << "Editing: " << "Oak" << "";
+        QTest::newRow("group properties") << int(GroupPropertiesDialog) << QByteArray("TGroupEditFrm")
+                                          << "GroupListbox" << 0 << "Group selected: " << "Timber" << "";
+        QTest::newRow("delete group") << int(GroupDeleteDialog) << QByteArray("TGrpDeleteFrm") << "GroupListbox"
+                                      << 0 << "Group selected: " << "Timber" << "";
+        QTest::newRow("new material") << int(NewMaterialDialog) << QByteArray("TNewMatFrm") << "GroupListBox" << 0
+                                      << "Group selected: " << "Timber" << "";
+        QTest::newRow("move materials") << int(MoveDialog) << QByteArray("TMoveFrm") << "GroupListbox" << 1
+                                        << "Destination group: " << "Metal" << "";
+        QTest::newRow("delete property") << int(DeletePropertyDialog) << QByteArray("TDelPropSizeFrm") << "Listbox"
+                                         << 0 << "Selected property: " << "Hardness" << "";
+        QTest::newRow("delete size") << int(DeleteSizeDialog) << QByteArray("TDelPropSizeFrm") << "Listbox" << 0
+                                     << "Selected size: " << "Strip" << "";
+        QTest::newRow("new property") << int(NewPropertyDialog) << QByteArray("TNewPropFrm") << "GroupListbox"
+                                      << 0 << "Groups: " << "Timber" << ", ";
     }
 
     void namesShowAsWritten()
     {
         QFETCH(int, surface);
+        QFETCH(QByteArray, dialog);
+        QFETCH(QString, list);
+        QFETCH(int, row);
         QFETCH(QString, prefix);
-        QFETCH(QString, name);
+        QFETCH(QString, label);
+        QFETCH(QString, suffix);
         const HangGuard guard;
         Editor e;
         QVERIFY(e.prompter.isEmpty());
         TestEditor &w = *e.w;
         QCOMPARE(w.MatLabel->text(), e.names.name(QStringLiteral("Oak")));
-        QString expected = prefix + e.names.name(name);
-        if (surface == NewPropertyDialog)
-            expected += QStringLiteral(", ");
+        const QString expected = prefix + e.names.name(label) + suffix;
 
         // Checked where the name is shown: in the window, or in the dialog while it is open.
         bool checked = false;
         const auto check = [&] {
             checked = true;
-            checkShownAsText(e.names, expected);
+            ShownAsText::check(e.names.folder(), expected, [&] { return e.names.opened(); });
         };
-        const auto inDialog = [&](const char *className, const std::function<void(QDialog *)> &show) {
-            onNextModal(className, [&, show](QDialog *dialog) {
-                show(dialog);
+        if (!dialog.isEmpty()) {
+            onNextModal(dialog.constData(), [&](QDialog *d) {
+                auto *rows = d->findChild<QListWidget *>(list);
+                QVERIFY(rows && rows->item(row));
+                if (auto *wizard = qobject_cast<TNewPropFrm *>(d)) {
+                    rows->item(row)->setCheckState(Qt::Checked);
+                    wizard->ShowSummary();
+                } else {
+                    rows->setCurrentRow(row);
+                    emit rows->itemClicked(rows->item(row));
+                }
                 check();
             });
-        };
+        }
         switch (Surface(surface)) {
         case StatusBar:
             check();
@@ -150,47 +146,26 @@ private slots:
             break;
         case GroupPropertiesDialog:
             w.MatGroupListbox->setCurrentRow(0); // "All materials": the dialog starts on its chooser
-            inDialog("TGroupEditFrm", [](QDialog *d) {
-                selectRow(static_cast<TGroupEditFrm *>(d)->GroupListbox, 0);
-            });
             w.EditGrpPropsClick();
             break;
         case GroupDeleteDialog:
-            inDialog("TGrpDeleteFrm", [](QDialog *d) {
-                selectRow(d->findChild<QListWidget *>(QStringLiteral("GroupListbox")), 0);
-            });
             w.Groups1Click();
             break;
         case NewMaterialDialog:
-            inDialog("TNewMatFrm", [](QDialog *d) {
-                selectRow(d->findChild<QListWidget *>(QStringLiteral("GroupListBox")), 0);
-            });
             w.NewMat1Click();
             break;
         case MoveDialog:
             w.MatGroupListbox->setCurrentRow(1); // "Timber", its material ticked
             w.Checkall1->trigger();
-            inDialog("TMoveFrm", [](QDialog *d) {
-                selectRow(d->findChild<QListWidget *>(QStringLiteral("GroupListbox")), 1);
-            });
             w.Moveselected1Click();
             break;
         case DeletePropertyDialog:
+            w.Deleteproperty1->trigger();
+            break;
         case DeleteSizeDialog:
-            inDialog("TDelPropSizeFrm", [](QDialog *d) {
-                selectRow(d->findChild<QListWidget *>(QStringLiteral("Listbox")), 0);
-            });
-            if (surface == DeletePropertyDialog)
-                w.Deleteproperty1->trigger();
-            else
-                w.Deletesize1Click();
+            w.Deletesize1Click();
             break;
         case NewPropertyDialog:
-            inDialog("TNewPropFrm", [](QDialog *d) {
-                auto *dialog = static_cast<TNewPropFrm *>(d);
-                dialog->GroupListbox->item(0)->setCheckState(Qt::Checked);
-                dialog->ShowSummary();
-            });
             w.NewProp1Click();
             break;
         }

@@ -3,18 +3,23 @@
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
+#include <QtTest>
 
 namespace ShownAsText {
 
 namespace {
 
+// Each once: a dialog is a window of its own and a child of its owner's window too.
 QList<QLabel *> allLabels()
 {
     QList<QLabel *> labels;
     for (QWidget *window : QApplication::topLevelWidgets()) {
+        QList<QLabel *> found = window->findChildren<QLabel *>();
         if (auto *label = qobject_cast<QLabel *>(window))
-            labels << label;
-        labels << window->findChildren<QLabel *>();
+            found << label;
+        for (QLabel *label : found)
+            if (!labels.contains(label))
+                labels << label;
     }
     return labels;
 }
@@ -48,6 +53,19 @@ void layOutAndPaintAll()
     for (QWidget *window : QApplication::topLevelWidgets())
         window->grab();
     QApplication::processEvents();
+}
+
+void check(const QString &marker, const QString &expected, const std::function<QStringList()> &opened)
+{
+    const QList<QLabel *> labels = labelsShowing(marker);
+    const QStringList html = readAsHtml(labels);
+    QVERIFY2(html.isEmpty(), qPrintable(QStringLiteral("read as HTML: ") + html.join(QStringLiteral(", "))));
+    QStringList texts;
+    for (const QLabel *label : labels)
+        texts << label->text();
+    QVERIFY2(expected.isEmpty() || texts.contains(expected), qPrintable(texts.join(QLatin1Char('\n'))));
+    layOutAndPaintAll();
+    QCOMPARE(opened(), QStringList());
 }
 
 } // namespace ShownAsText

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
 
 // Checks that text from a file is shown as text by the labels of the application's windows.
@@ -19,5 +21,10 @@ QStringList readAsHtml(const QList<QLabel *> &labels);
 // Lays out every label of the application's windows and paints every window, shown or not,
 // as the screen would: a label that takes its text for HTML reads the files it names then.
 void layOutAndPaintAll();
+
+// Where texts holding marker are shown: every label showing one shows it as written, among
+// them one whose whole text is expected (unless that is empty); then, with everything laid
+// out and painted, opened() (the files opened that must not be) is still empty.
+void check(const QString &marker, const QString &expected, const std::function<QStringList()> &opened);
 
 } // namespace ShownAsText

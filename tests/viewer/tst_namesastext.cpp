@@ -45,20 +45,6 @@ class TestNamesAsText : public QObject, private ViewerTestFolder
         InformationPrintout,
     };
 
-    // Every label that shows a name shows it as text, expected among them (none when
-    // expected is empty); laid out and painted, nothing opens a file outside.
-    static void checkShownAsText(DbFixture::MarkupNames &names, const QString &expected)
-    {
-        const QList<QLabel *> labels = ShownAsText::labelsShowing(names.folder());
-        QCOMPARE(ShownAsText::readAsHtml(labels), QStringList());
-        QStringList texts;
-        for (const QLabel *label : labels)
-            texts << label->text();
-        QVERIFY2(expected.isEmpty() || texts.contains(expected), qPrintable(texts.join(QLatin1Char('\n'))));
-        ShownAsText::layOutAndPaintAll();
-        QCOMPARE(names.opened(), QStringList());
-    }
-
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() { openProgramFolder(); }
@@ -101,7 +87,7 @@ private slots:
         bool checked = false;
         const auto check = [&] {
             checked = true;
-            checkShownAsText(names, expected);
+            ShownAsText::check(names.folder(), expected, [&] { return names.opened(); });
         };
 
         switch (Surface(surface)) {
