@@ -92,7 +92,7 @@ void TMatProp::LoadFromStream(ByteReader &Stream)
         if (size <= 0 || size > Stream.remaining())
             throw EReadError(QStringLiteral("The file is damaged or incomplete: the picture of property \"%1\" "
                                             "claims %2 bytes, but only %3 remain.")
-                                 .arg(name).arg(size).arg(Stream.remaining()));
+                                 .arg(name, QString::number(size), QString::number(Stream.remaining())));
         picture = std::make_unique<TBitmap>(TBitmap::fromBmpData(Stream.readBytes(size)));
     }
     ID = id;

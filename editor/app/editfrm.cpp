@@ -18,6 +18,8 @@
 #include "propertycommands.h"
 #include "recordpanes.h"
 #include "sharedsettings.h"
+#include "shownlabel.h"
+#include "showntext.h"
 #include "skins.h"
 #include "spellchecker.h"
 #include "splashform.h"
@@ -183,8 +185,7 @@ void TEditFrm::createFrame()
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    HintLabel = new QLabel(this);
-    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel = ShownText::label(this, QStringLiteral("HintLabel"));
     for (QLabel *label : m_records->recordLabels())
         statusBar()->addWidget(label);
     statusBar()->addWidget(HintLabel, 1);
@@ -368,8 +369,8 @@ void TEditFrm::AppHint(const QString &Hint)
 
 void TEditFrm::SetCaption(const QString &FileName)
 {
-    setWindowTitle(QStringLiteral("Quarrix - database editor [") + QFileInfo(FileName).fileName()
-                   + QStringLiteral("]"));
+    setWindowTitle(ShownText::caption(QStringLiteral("Quarrix - database editor [") + QFileInfo(FileName).fileName()
+                                      + QStringLiteral("]")));
 }
 
 void TEditFrm::SetupHelp()

@@ -2,6 +2,7 @@
 
 #include "bytestream.h"
 #include "prompter.h"
+#include "shownlabel.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -28,11 +29,7 @@ QPushButton *button(const QString &text, const QString &name, QWidget *parent)
 
 QLabel *label(const QString &text, QWidget *parent, const QString &name)
 {
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
+    return ShownText::label(parent, name, text);
 }
 
 QLineEdit *entry(const QString &name, QLabel *buddy, QWidget *parent)

@@ -9,6 +9,8 @@
 #include "mdxfilename.h"
 #include "newdb.h"
 #include "prompter.h"
+#include "shownlabel.h"
+#include "showntext.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,8 +33,7 @@ TAliasFrm::TAliasFrm(EditorContext &context, QWidget *Owner)
     setObjectName(QStringLiteral("AliasFrm"));
     setWindowTitle(QStringLiteral("Database alias manager"));
 
-    DataDirLabel = new QLabel(this);
-    DataDirLabel->setObjectName(QStringLiteral("DataDirLabel"));
+    DataDirLabel = ShownText::label(this, QStringLiteral("DataDirLabel"));
     Filelist = new QListWidget(this);
     Filelist->setObjectName(QStringLiteral("Filelist"));
     AliasList = new QListWidget(this);
@@ -137,7 +138,7 @@ void TAliasFrm::NewAliasBtnClick()
     if (!guarded(this, [&] { AliasFilePath(m_ctx.DataDir, fileName); }))
         return;
     TNewDBFrm dialog;
-    dialog.setWindowTitle(QStringLiteral("New alias for ") + fileName);
+    dialog.setWindowTitle(ShownText::caption(QStringLiteral("New alias for ") + fileName));
     dialog.setDirectory(m_ctx.DataDir);
     dialog.editAlias(fileName, AliasList->item(row)->text());
     centreOverThis(&dialog);

@@ -16,6 +16,7 @@
 #include "paths.h"
 #include "prompter.h"
 #include "recordbrowser.h"
+#include "showntext.h"
 
 #include <QAction>
 #include <QDir>
@@ -195,7 +196,7 @@ void DatabaseCommands::fillDatabasesMenu(bool existingOnly)
             && (Ctx.AliasManager->FileName(i).isEmpty() || !IsAliasFileName(Ctx.DataDir, Ctx.AliasManager->FileName(i))
                 || !QFileInfo(DatabasePath(i)).isFile()))
             continue;
-        QAction *item = Databases1->addAction(Ctx.AliasManager->AliasName(i));
+        QAction *item = Databases1->addAction(ShownText::menuItem(Ctx.AliasManager->AliasName(i)));
         item->setData(i);
         item->setCheckable(true);
     }

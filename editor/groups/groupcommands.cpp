@@ -13,6 +13,7 @@
 #include "grpdeletefrm.h"
 #include "newgrpfrm.h"
 #include "recordbrowser.h"
+#include "showntext.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -96,8 +97,9 @@ void GroupCommands::editGroup(int Mode)
         const bool sizes = Mode == 2;
         TGroupEditFrm dialog(*Ctx.Config, m_owner);
         if (selected != 0)
-            dialog.setWindowTitle((sizes ? QStringLiteral("Edit sizes for ") : QStringLiteral("Edit properties for "))
-                                  + m_browser.selectedGroupName());
+            dialog.setWindowTitle(ShownText::caption(
+                (sizes ? QStringLiteral("Edit sizes for ") : QStringLiteral("Edit properties for "))
+                + m_browser.selectedGroupName()));
         else
             dialog.setWindowTitle(sizes ? QStringLiteral("Edit group sizes") : QStringLiteral("Edit group properties"));
         dialog.SetListCaptions(sizes ? QStringLiteral("available sizes") : QStringLiteral("available properties"),

@@ -59,8 +59,7 @@ TGroupEditFrm::TGroupEditFrm(const TConfiguration &Config, QWidget *Owner)
     GroupListbox = new QListWidget(ChooserPage);
     GroupListbox->setObjectName(QStringLiteral("GroupListbox"));
     chooserHint->setBuddy(GroupListbox);
-    GroupLabel = new QLabel(ChooserPage);
-    GroupLabel->setObjectName(QStringLiteral("GroupLabel"));
+    GroupLabel = DialogParts::label(QString(), ChooserPage, QStringLiteral("GroupLabel"));
     auto *chooserLayout = new QVBoxLayout(ChooserPage);
     chooserLayout->addWidget(chooserHint);
     chooserLayout->addWidget(GroupListbox);
@@ -88,8 +87,7 @@ TGroupEditFrm::TGroupEditFrm(const TConfiguration &Config, QWidget *Owner)
                             QStringLiteral("Move selected item up"));
     MoveDownBtn = arrowButton(EditPage, QStyle::SP_ArrowDown, QStringLiteral("MoveDownBtn"),
                               QStringLiteral("Move selected item down"));
-    IDLabel = new QLabel(EditPage);
-    IDLabel->setObjectName(QStringLiteral("IDLabel"));
+    IDLabel = DialogParts::label(QString(), EditPage, QStringLiteral("IDLabel"));
     auto *renameLabel = new QLabel(QStringLiteral("If you want to rename the group,\nenter the new name here."), EditPage);
     NameEdit = new QLineEdit(EditPage);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));

@@ -29,8 +29,7 @@ TGrpDeleteFrm::TGrpDeleteFrm(const TConfiguration &Config, QWidget *Owner)
     GroupListbox->setObjectName(QStringLiteral("GroupListbox"));
     prompt->setBuddy(GroupListbox);
     GroupListbox->setAccessibleName(QStringLiteral("Select the group you want to delete."));
-    GroupLabel = new QLabel(this);
-    GroupLabel->setObjectName(QStringLiteral("GroupLabel"));
+    GroupLabel = DialogParts::label(QString(), this, QStringLiteral("GroupLabel"));
     WarningImage = DialogParts::warningImage(this);
     auto *caution = new QLabel(QStringLiteral("Use this option with caution."), this);
     auto *consequence = new QLabel(QStringLiteral("Deleting a group will also delete\nall the materials within that group."), this);

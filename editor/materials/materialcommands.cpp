@@ -15,6 +15,7 @@
 #include "newmatfrm.h"
 #include "prompter.h"
 #include "recordbrowser.h"
+#include "showntext.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -146,7 +147,7 @@ void MaterialCommands::Material1Click()
         if (!material)
             return;
         TNewMatFrm dialog(*Ctx.Config, false, m_owner);
-        dialog.setWindowTitle(QStringLiteral("Edit material - ") + material->Name);
+        dialog.setWindowTitle(ShownText::caption(QStringLiteral("Edit material - ") + material->Name));
         dialog.EditMaterial(*material);
         if (dialog.exec() != QDialog::Accepted)
             return;

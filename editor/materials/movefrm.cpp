@@ -32,8 +32,7 @@ TMoveFrm::TMoveFrm(const TConfiguration &Config, qint32 Group, QWidget *Owner)
     auto *caution = new QLabel(QStringLiteral("Use this option with caution."), this);
     auto *choose = new QLabel(QStringLiteral("Choose a destination group to\nmove the materials(s) to."), this);
     choose->setBuddy(GroupListbox);
-    NewGpLabel = new QLabel(QStringLiteral("Destination group: "), this);
-    NewGpLabel->setObjectName(QStringLiteral("NewGpLabel"));
+    NewGpLabel = DialogParts::label(QStringLiteral("Destination group: "), this, QStringLiteral("NewGpLabel"));
 
     MatchRG = new QGroupBox(QStringLiteral(" Type of move "), this);
     MatchRG->setObjectName(QStringLiteral("MatchRG"));

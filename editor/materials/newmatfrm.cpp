@@ -38,8 +38,7 @@ TNewMatFrm::TNewMatFrm(const TConfiguration &Config, bool NewMode, QWidget *Owne
     GroupListBox->setObjectName(QStringLiteral("GroupListBox"));
     chooseLabel->setBuddy(GroupListBox);
     GroupListBox->setAccessibleName(QStringLiteral("1. Choose a group for the new material."));
-    GroupLabel = new QLabel(GroupPage);
-    GroupLabel->setObjectName(QStringLiteral("GroupLabel"));
+    GroupLabel = DialogParts::label(QString(), GroupPage, QStringLiteral("GroupLabel"));
     auto *nameLabel = new QLabel(QStringLiteral("2. Enter the name for the new material."), GroupPage);
     NameEdit = new QLineEdit(GroupPage);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));

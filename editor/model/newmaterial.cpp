@@ -4,7 +4,7 @@
 
 QString DefaultInfoPage(const QString &Name)
 {
-    return QStringLiteral("<html><body><big><font color=\"#800000\"><b>") + Name
+    return QStringLiteral("<html><body><big><font color=\"#800000\"><b>") + Name.toHtmlEscaped()
            + QStringLiteral("</big></b></font><p></p></body></html>");
 }
 

@@ -8,8 +8,8 @@
 class TXMaterial;
 
 // The information page of a new material: its name in bold dark red, as a heading. The
-// name is put in as it stands (nothing escaped), and the closing tags come in the order
-// that pages of older databases carry.
+// name is escaped, so that the page shows it as written, and the closing tags come in the
+// order that pages of older databases carry.
 QString DefaultInfoPage(const QString &Name);
 
 // A new material of group groupID: the given name and fields, OriginGroupID = groupID,

@@ -24,6 +24,7 @@
 #include "prompter.h"
 #include "recordgrids.h"
 #include "sharedsettings.h"
+#include "shownlabel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -212,14 +213,9 @@ void RecordPanes::createLists()
     connect(Checkall1, &QAction::triggered, this, &RecordPanes::CheckAll);
     connect(Uncheckall1, &QAction::triggered, this, &RecordPanes::UncheckAll);
 
-    const auto label = [this](const QString &name) {
-        auto *label = new QLabel(m_owner);
-        label->setObjectName(name);
-        return label;
-    };
-    StatusLabel = label(QStringLiteral("StatusLabel"));
-    InfoLabel = label(QStringLiteral("InfoLabel"));
-    MatLabel = label(QStringLiteral("MatLabel"));
+    StatusLabel = ShownText::label(m_owner, QStringLiteral("StatusLabel"));
+    InfoLabel = ShownText::label(m_owner, QStringLiteral("InfoLabel"));
+    MatLabel = ShownText::label(m_owner, QStringLiteral("MatLabel"));
 }
 
 void RecordPanes::createGrids()

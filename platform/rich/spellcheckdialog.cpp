@@ -1,6 +1,7 @@
 #include "spellcheckdialog.h"
 
 #include "prompter.h"
+#include "shownlabel.h"
 #include "spellchecker.h"
 #include "spellhighlighter.h"
 
@@ -44,8 +45,7 @@ SpellCheckDialog::SpellCheckDialog(QTextEdit *edit, SpellChecker *checker, QWidg
     m_changeTo->setObjectName(QStringLiteral("ChangeToEdit"));
     m_suggestions = new QListWidget(this);
     m_suggestions->setObjectName(QStringLiteral("SuggestionList"));
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusLabel"));
+    m_status = ShownText::label(this, QStringLiteral("StatusLabel"));
     m_status->setWordWrap(true);
 
     m_ignoreBtn = makeButton(tr("Ignore"), QStringLiteral("IgnoreBtn"), this);

@@ -88,8 +88,8 @@ private slots:
     {
         QCOMPARE(DefaultInfoPage(QStringLiteral("Oak")),
                  QStringLiteral("<html><body><big><font color=\"#800000\"><b>Oak</big></b></font><p></p></body></html>"));
-        // Nothing is escaped.
-        QVERIFY(DefaultInfoPage(QStringLiteral("A<b>&")).contains(QStringLiteral("<b>A<b>&</big>")));
+        // The name is text: a page shows it as written.
+        QVERIFY(DefaultInfoPage(QStringLiteral("A<b>&\"")).contains(QStringLiteral("<b>A&lt;b&gt;&amp;&quot;</big>")));
     }
 
     void newMaterial()

@@ -5,6 +5,7 @@
 #include "codepage.h"
 
 #include <QColor>
+#include <QtTest>
 
 namespace DbFixture {
 
@@ -119,6 +120,59 @@ QByteArray smallDatabase()
     b->Name = QStringLiteral("Elm");
     b->GroupID = 1;
     materials.Add(std::move(b));
+    return DatabaseFile::serialize(config, materials);
+}
+
+MarkupNames::MarkupNames()
+{
+    if (!m_dir.isValid())
+        QFAIL("cannot make a folder for the named files");
+    if (!picture(3, 40, 30).save(folder() + QStringLiteral("picture.png")))
+        QFAIL("cannot write the picture");
+    makeFifo(folder() + QStringLiteral("pipe"));
+    m_opened = std::make_unique<OpenedFiles>(folder());
+}
+
+QString MarkupNames::name(const QString &label) const
+{
+    return QStringLiteral("<img src=\"%1picture.png\"><img src=\"%1pipe\"><b>%2</b>").arg(folder(), label);
+}
+
+QByteArray MarkupNames::database() const
+{
+    TConfiguration config;
+    config.AddProperty(0, name(QStringLiteral("Hardness")), name(QStringLiteral("Hard")), name(QStringLiteral("Soft")),
+                       name(QStringLiteral("Medium")));
+    config.AddSize(makeSize(0, 1, name(QStringLiteral("Strip")), 0, 2400));
+    config.AddSize(makeSize(1, 3, name(QStringLiteral("Block"))));
+    config.AddSize(makeSize(2, 4, name(QStringLiteral("Piece"))));
+    config.AddGroup(1, name(QStringLiteral("Timber")), {0});
+    config.SetGroupSizeIDs(0, {0, 1, 2});
+    config.AddGroup(2, name(QStringLiteral("Metal")));
+
+    TMaterialList materials;
+    auto oak = std::make_unique<TXMaterial>();
+    oak->Name = name(QStringLiteral("Oak"));
+    oak->GroupID = oak->OriginGroupID = 1;
+    oak->Field1Name = name(QStringLiteral("Origin"));
+    oak->Field1Value = name(QStringLiteral("Europe"));
+    oak->Field2Name = name(QStringLiteral("Grade"));
+    oak->Field2Value = name(QStringLiteral("Prime"));
+    oak->InfoPage = QStringLiteral("<html><body><p>Page</p></body></html>");
+    oak->Available = true;
+    oak->AddProp(0, 0, 1);
+    oak->AddSize(0, 0, 250);
+    oak->AddSize(1, 1, 90000);
+    oak->AddSize(2, 2, 99);
+    oak->ListIndex = 0;
+    auto ash = std::make_unique<TXMaterial>();
+    ash->Name = name(QStringLiteral("Ash"));
+    ash->GroupID = ash->OriginGroupID = 2;
+    ash->InfoPage = QStringLiteral("<html><body><p>Page</p></body></html>");
+    ash->Available = false;
+    ash->ListIndex = 1;
+    materials.Add(std::move(oak));
+    materials.Add(std::move(ash));
     return DatabaseFile::serialize(config, materials);
 }
 

@@ -3,8 +3,13 @@
 #include "configuration.h"
 #include "materiallist.h"
 
+#include "specialfiles.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace DbFixture {
 
@@ -27,5 +32,33 @@ std::unique_ptr<TMaterialList> richMaterials();
 
 // One small database image (a property, a size, a group and two materials).
 QByteArray smallDatabase();
+
+// Names that are HTML naming two files of a folder outside the data folder: the picture
+// "picture.png" and the named pipe "pipe". A widget that takes such a name for HTML opens
+// both (the pipe waits for ever for a writer); one that shows it as text opens neither and
+// shows its characters.
+class MarkupNames
+{
+public:
+    // Makes the folder with its two files; the record of what is opened in it starts then.
+    MarkupNames();
+
+    QString folder() const { return m_dir.path() + QLatin1Char('/'); }
+    // <img src="FOLDER/picture.png"><img src="FOLDER/pipe"><b>label</b>
+    QString name(const QString &label) const;
+    // The files opened in the folder since it was made.
+    QStringList opened() { return m_opened->names(); }
+
+    // A database whose every text is such a name: property "Hardness" ("Hard", "Soft",
+    // "Medium"); sizes "Strip" (per m), "Block" (per cubic m) and "Piece" (each); groups
+    // "Timber" (the property and the sizes) and "Metal" (none); materials "Oak" in Timber
+    // (optional fields "Origin" "Europe" and "Grade" "Prime", Hardness Hard, every size with
+    // a cost, available) and "Ash" in Metal (not available).
+    QByteArray database() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<OpenedFiles> m_opened;
+};
 
 } // namespace DbFixture

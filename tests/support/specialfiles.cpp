@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,4 +21,35 @@ HangGuard::HangGuard(unsigned seconds)
 HangGuard::~HangGuard()
 {
     ::alarm(0);
+}
+
+OpenedFiles::OpenedFiles(const QString &folder)
+{
+    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_fd < 0 || ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN) < 0)
+        QFAIL("cannot watch the folder for opened files");
+}
+
+OpenedFiles::~OpenedFiles()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QStringList OpenedFiles::names()
+{
+    alignas(struct inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = m_fd < 0 ? -1 : ::read(m_fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
+            const QString name = event->len ? QFile::decodeName(event->name) : QStringLiteral(".");
+            if (!m_names.contains(name))
+                m_names << name;
+            at += ssize_t(sizeof(struct inotify_event)) + event->len;
+        }
+    }
+    return m_names;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Makes a named pipe at path (nothing ever writes to it: opening it for reading waits
 // for ever); a failure fails the test.
@@ -15,4 +16,22 @@ public:
     ~HangGuard();
     HangGuard(const HangGuard &) = delete;
     HangGuard &operator=(const HangGuard &) = delete;
+};
+
+// Records which files inside folder are opened, by anyone, from its making on (inotify):
+// a test of what a program reads. Only files directly inside folder are seen.
+class OpenedFiles
+{
+public:
+    explicit OpenedFiles(const QString &folder);
+    ~OpenedFiles();
+    OpenedFiles(const OpenedFiles &) = delete;
+    OpenedFiles &operator=(const OpenedFiles &) = delete;
+
+    // The names of the files opened so far, each once, in the order first opened.
+    QStringList names();
+
+private:
+    int m_fd = -1;
+    QStringList m_names;
 };

@@ -129,7 +129,7 @@ void TestBrowse::propertiesTableExample()
         "<p><font color=\"#800000\"><b>Properties</b></font></p>"
         "<table border=\"0\" width=\"100%\"><tr><td width=\"50%\">Name</td>"
         "<td width=\"50%\">Oak</td></tr>"
-        "<tr><td width=\"40%\">Origin</td><td width=\"60%\">Europe & Asia</td></tr>"
+        "<tr><td width=\"40%\">Origin</td><td width=\"60%\">Europe &amp; Asia</td></tr>"
         "<tr><td width=\"40%\">Hardness</td><td width=\"60%\">Hard</td></tr>"
         "<tr><td width=\"40%\">Grain</td><td width=\"60%\">Fine</td></tr>"
         "</table>");

@@ -512,6 +512,9 @@ void TestMainFrm::recentFilesRule()
     list.add(QString());
     QCOMPARE(list.count(), 4);
     QCOMPARE(RecentFiles::menuCaption(2, "/home/x/my project.pjx"), QStringLiteral("&3 my project.pjx"));
+    // The number is the item's key; an "&" of the file's name is shown as written.
+    QCOMPARE(QAction(RecentFiles::menuCaption(0, "/x/Tom & Jerry %2.pjx")).iconText(),
+             QStringLiteral("1 Tom & Jerry %2.pjx"));
 }
 
 void TestMainFrm::confirmClose_data()

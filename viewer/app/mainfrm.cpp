@@ -19,6 +19,7 @@
 #include "prompter.h"
 #include "searchcommands.h"
 #include "sharedsettings.h"
+#include "shownlabel.h"
 #include "skins.h"
 #include "splashform.h"
 #include "systeminfo.h"
@@ -345,12 +346,9 @@ void TMainFrm::BuildStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
-    InfoLabel = new QLabel(bar);
-    InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
-    MatLabel = new QLabel(bar);
-    MatLabel->setObjectName(QStringLiteral("MatLabel"));
-    HintLabel = new QLabel(bar);
-    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    InfoLabel = ShownText::label(bar, QStringLiteral("InfoLabel"));
+    MatLabel = ShownText::label(bar, QStringLiteral("MatLabel"));
+    HintLabel = ShownText::label(bar, QStringLiteral("HintLabel"));
     bar->addWidget(InfoLabel);
     bar->addWidget(statusSeparator(bar));
     bar->addWidget(MatLabel);

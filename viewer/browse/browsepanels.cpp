@@ -13,6 +13,7 @@
 #include "materiallist.h"
 #include "paths.h"
 #include "prefstore.h"
+#include "showntext.h"
 #include "skins.h"
 #include "stocksizes.h"
 #include "viewercontext.h"
@@ -337,7 +338,7 @@ void BrowsePanels::BuildDatabasesMenu()
 {
     Databases1->clear();
     for (int i = 0; i < m_ctx.Aliases->Count(); ++i) {
-        QAction *item = Databases1->addAction(m_ctx.Aliases->AliasName(i));
+        QAction *item = Databases1->addAction(ShownText::menuItem(m_ctx.Aliases->AliasName(i)));
         item->setCheckable(true);
         item->setData(i);
         connect(item, &QAction::triggered, this, [this, i] { LoadNewDatabase(i); });

@@ -10,6 +10,8 @@
 #include "money.h"
 #include "numberentry.h"
 #include "sharedsettings.h"
+#include "shownlabel.h"
+#include "showntext.h"
 
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -36,9 +38,7 @@ W *named(W *widget, const char *name)
 
 QLabel *label(QWidget *parent, const char *name, const QString &text = {})
 {
-    auto *l = named(new QLabel(text, parent), name);
-    l->setTextFormat(Qt::PlainText);
-    return l;
+    return ShownText::label(parent, QLatin1String(name), text);
 }
 
 QLabel *picture(QWidget *parent, const char *name, CutPictures::Kind kind)
@@ -388,7 +388,7 @@ void TCutDlgFrm::PrepareAdd(const QString &materialName, const QString &sizeName
                             qint32 costType, const TSizeInfo &sizeInfo)
 {
     Editing = 0;
-    setWindowTitle(QStringLiteral("Add to cutting list - ") + materialName);
+    setWindowTitle(ShownText::caption(QStringLiteral("Add to cutting list - ") + materialName));
     Item->Name = materialName;
     Item->UnitCost = double(Money::extendedProduct(cost, 0.01L));
     Item->CostType = costType;
@@ -438,7 +438,7 @@ bool TCutDlgFrm::PrepareEdit(int row)
     // The row's own dimensions: the fields are filled from these, and the handlers that
     // filling runs write them back into the working item.
     const TCuttingListItem original = *source;
-    setWindowTitle(QStringLiteral("Edit cutting list - ") + Item->Name);
+    setWindowTitle(ShownText::caption(QStringLiteral("Edit cutting list - ") + Item->Name));
     AddBtn->setText(QStringLiteral("Update cutting list"));
 
     const Page page = pageFor(Item->CostType);

@@ -10,9 +10,9 @@ const QString PageEnd = QStringLiteral("</body></html>");
 void appendRow(QString &table, const QString &name, const QString &value)
 {
     table += QLatin1String("<tr><td width=\"40%\">");
-    table += name;
+    table += name.toHtmlEscaped();
     table += QLatin1String("</td><td width=\"60%\">");
-    table += value;
+    table += value.toHtmlEscaped();
     table += QLatin1String("</td></tr>");
 }
 
@@ -27,7 +27,7 @@ QString BuildPropertiesTable(const TXMaterial &material, const TConfiguration &c
     table += QLatin1String("<p><font color=\"#800000\"><b>Properties</b></font></p>"
                            "<table border=\"0\" width=\"100%\"><tr><td width=\"50%\">Name</td>"
                            "<td width=\"50%\">");
-    table += material.Name;
+    table += material.Name.toHtmlEscaped();
     table += QLatin1String("</td></tr>");
     if (!material.Field1Name.isEmpty())
         appendRow(table, material.Field1Name, material.Field1Value);

@@ -11,8 +11,9 @@ class TXMaterial;
 // The "Properties" table of the material: its name, the optional fields that have a
 // name, and one row per property value (property ID -1 skipped) with the property's name
 // and the text of the value's level. A value whose property the configuration lacks, or
-// whose level is not 1 to 3, gives a row whose missing texts are empty. Texts go in as
-// they stand. Empty when the material has no property values.
+// whose level is not 1 to 3, gives a row whose missing texts are empty. The texts are
+// escaped, so that they show as written and never as HTML. Empty when the material has no
+// property values.
 QString BuildPropertiesTable(const TXMaterial &material, const TConfiguration &config);
 
 // page with table put in: a page that ends with exactly "</body></html>" gets the table

@@ -1,5 +1,7 @@
 #include "recentfiles.h"
 
+#include "showntext.h"
+
 #include <QFileInfo>
 
 void RecentFiles::add(const QString &path)
@@ -19,5 +21,6 @@ void RecentFiles::add(const QString &path)
 
 QString RecentFiles::menuCaption(int index, const QString &path)
 {
-    return QStringLiteral("&%1 %2").arg(index + 1).arg(QFileInfo(path).fileName());
+    return QStringLiteral("&%1 %2").arg(QString::number(index + 1),
+                                        ShownText::menuItem(QFileInfo(path).fileName()));
 }

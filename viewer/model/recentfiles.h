@@ -19,7 +19,7 @@ public:
     int count() const { return int(m_items.size()); }
 
     // The menu caption of entry index: "&" + its number + " " + the file name without
-    // its folder.
+    // its folder, shown as written (an "&" in it is no key mark).
     static QString menuCaption(int index, const QString &path);
 
 private:

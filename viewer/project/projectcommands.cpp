@@ -10,6 +10,7 @@
 #include "projectfile.h"
 #include "projectpart.h"
 #include "prompter.h"
+#include "showntext.h"
 #include "viewercontext.h"
 #include "viewerwindow.h"
 
@@ -142,7 +143,7 @@ void ProjectCommands::SetModified()
 
 void ProjectCommands::SetCaption(const QString &name)
 {
-    m_window.frame()->setWindowTitle(QStringLiteral("Quarrix [") + name + QLatin1Char(']'));
+    m_window.frame()->setWindowTitle(ShownText::caption(QStringLiteral("Quarrix [") + name + QLatin1Char(']')));
 }
 
 bool ProjectCommands::ConfirmClose()
