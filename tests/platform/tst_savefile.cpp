@@ -29,10 +29,10 @@ public:
     }
     ~SwappingDevices() override { FileIO::Devices::install(m_previous); }
 
-    int openForReading(const QString &path) override
+    int openForReading(const QString &path, const QStringList &within) override
     {
         m_swap(path);
-        return FileIO::Devices::openForReading(path);
+        return FileIO::Devices::openForReading(path, within);
     }
 
 private:
