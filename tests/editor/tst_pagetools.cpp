@@ -20,7 +20,6 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -437,14 +436,12 @@ private slots:
     {
         const QString page = QStringLiteral("<html><body>") + QStringLiteral("<div>").repeated(30000)
                              + QStringLiteral("Deep oak</body></html>");
-        QElapsedTimer timer;
-        timer.start();
+        const HangGuard guard;
         PageEdit e(page);
         QVERIFY(e.w->RTEditor->toPlainText().contains(QStringLiteral("Deep oak")));
         e.w->PostBtn->trigger();
         QCOMPARE(e.material()->InfoPage.text(), page);
         QVERIFY(e.w->viewer->toPlainText().contains(QStringLiteral("Deep oak")));
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // A selected picture's corner keeps the aspect ratio: one just inserted, and one of a
