@@ -7,11 +7,9 @@
 #include "specialfiles.h"
 #include "testfiles.h"
 
-#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <optional>
-#include <thread>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -247,28 +245,17 @@ private slots:
         writeFile(root + "outside.bin", "outside");
         const QString path = data + "x.bin";
         const HangGuard guard(60);
-        std::atomic<bool> stop{false};
-        std::thread swapper([&] {
-            const QByteArray name = QFile::encodeName(path), outside = QFile::encodeName(root + "outside.bin"),
-                             inside = QFile::encodeName(data + "inside.bin"), link = QFile::encodeName(data + "link"),
-                             copy = QFile::encodeName(data + "copy");
-            while (!stop.load()) {
-                if (::symlink(outside.constData(), link.constData()) == 0)
-                    ::rename(link.constData(), name.constData());
-                if (::link(inside.constData(), copy.constData()) == 0)
-                    ::rename(copy.constData(), name.constData());
-            }
-        });
         int saved = 0;
-        for (int i = 0; i < 2000; ++i) {
-            try {
-                FileIO::writeAtomically(path, "saved", FileIO::AtLink::Follow, {data});
-                ++saved;
-            } catch (const Exception &) {
+        {
+            const LinkSwapper swapper(path, root + "outside.bin", data + "inside.bin");
+            for (int i = 0; i < 2000; ++i) {
+                try {
+                    FileIO::writeAtomically(path, "saved", FileIO::AtLink::Follow, {data});
+                    ++saved;
+                } catch (const Exception &) {
+                }
             }
         }
-        stop = true;
-        swapper.join();
         QCOMPARE(readFile(root + "outside.bin"), QByteArray("outside"));
         QVERIFY(saved > 0);
     }

@@ -9,11 +9,6 @@
 #include "testfiles.h"
 #include "viewercontext.h"
 
-#include <atomic>
-#include <thread>
-
-#include <unistd.h>
-
 namespace {
 
 // A database whose one material bears name.
@@ -60,29 +55,18 @@ private slots:
         ViewerContext ctx;
         ctx.DataDir = data;
         const HangGuard guard(60);
-        std::atomic<bool> stop{false};
-        std::thread swapper([&] {
-            const QByteArray name = QFile::encodeName(path), outside = QFile::encodeName(root + "outside.mdx"),
-                             inside = QFile::encodeName(data + "inside.mdx"), link = QFile::encodeName(data + ".link"),
-                             copy = QFile::encodeName(data + ".copy");
-            while (!stop.load()) {
-                if (::symlink(outside.constData(), link.constData()) == 0)
-                    ::rename(link.constData(), name.constData());
-                if (::link(inside.constData(), copy.constData()) == 0)
-                    ::rename(copy.constData(), name.constData());
-            }
-        });
         int insideReads = 0, outsideReads = 0, refused = 0;
-        for (int i = 0; i < 4000; ++i) {
-            try {
-                ctx.LoadDatabase(path);
-                (ctx.MaterialList.Strings(0) == "Outside" ? outsideReads : insideReads)++;
-            } catch (const Exception &) {
-                ++refused;
+        {
+            const LinkSwapper swapper(path, root + "outside.mdx", data + "inside.mdx");
+            for (int i = 0; i < 4000; ++i) {
+                try {
+                    ctx.LoadDatabase(path);
+                    (ctx.MaterialList.Strings(0) == "Outside" ? outsideReads : insideReads)++;
+                } catch (const Exception &) {
+                    ++refused;
+                }
             }
         }
-        stop = true;
-        swapper.join();
         QVERIFY2(outsideReads == 0, qPrintable(QStringLiteral("%1 of 4000 loads read the database outside the data "
                                                               "folder (%2 inside, %3 refused)")
                                                    .arg(outsideReads)
