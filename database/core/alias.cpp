@@ -60,15 +60,15 @@ void TAliasManager::LoadFromBytes(const QByteArray &bytes)
     Items = std::move(items);
 }
 
-void TAliasManager::SaveToFile(const QString &Path) const
+void TAliasManager::SaveToFile(const QString &Path, const QStringList &within) const
 {
-    FileIO::writeAtomically(Path, SaveToBytes());
+    FileIO::writeAtomically(Path, SaveToBytes(), FileIO::AtLink::Follow, within);
 }
 
-void TAliasManager::LoadFromFile(const QString &Path)
+void TAliasManager::LoadFromFile(const QString &Path, const QStringList &within)
 {
     Clear();
-    const QByteArray bytes = FileIO::readAll(Path);
+    const QByteArray bytes = FileIO::readAll(Path, FileIO::MaxReadBytes, within);
     try {
         LoadFromBytes(bytes);
     } catch (const EReadError &e) {
@@ -132,19 +132,22 @@ QString AliasFilePath(const QString &DataDir, const QString &FileName)
     return path;
 }
 
-void CheckDataFolderPath(const QString &DataDir, const QString &Path)
+QStringList WithinDataFolder(const QString &DataDir, const QString &Path)
 {
     if (DataDir.isEmpty() || Path.isEmpty())
-        return;
+        return {};
     const QString realFolder = QFileInfo(DataDir).canonicalFilePath();
     if (realFolder.isEmpty())
-        return; // no data folder: no link in it
+        return {}; // no data folder: no link in it
     const QFileInfo info(Path);
     const QString realParent = QFileInfo(info.absolutePath()).canonicalFilePath();
     const bool inDataFolder = Paths::isInside(DataDir, Path)
                               || (!realParent.isEmpty()
                                   && (realParent == realFolder || realParent.startsWith(realFolder + u'/')));
-    if (inDataFolder && Paths::realPathInside(DataDir, Path).isEmpty())
+    if (!inDataFolder)
+        return {};
+    if (Paths::realPathInside(DataDir, Path).isEmpty())
         throw Exception(QStringLiteral("The file \"%1\" leads through a link out of the data folder \"%2\".")
                             .arg(QDir::toNativeSeparators(Path), shownFolder(DataDir)));
+    return {DataDir};
 }

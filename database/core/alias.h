@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // A named database file of the data folder.
@@ -38,10 +39,12 @@ public:
     // Replaces the list by the aliases in bytes; on an error the list is left empty.
     void LoadFromBytes(const QByteArray &bytes);
     // Writes atomically; a failed write leaves the previous file and raises Exception.
-    void SaveToFile(const QString &Path) const;
+    // Within folders (beneath.h), nothing out of them is written.
+    void SaveToFile(const QString &Path, const QStringList &within = {}) const;
     // Clears the list first; when the file cannot be read or is damaged (or its magic
-    // is not 3142) the list stays empty and the error is raised.
-    void LoadFromFile(const QString &Path);
+    // is not 3142) the list stays empty and the error is raised. Within folders
+    // (beneath.h), nothing out of them is read.
+    void LoadFromFile(const QString &Path, const QStringList &within = {});
 };
 
 // True when an alias's file name names a file inside the data folder DataDir: a name
@@ -56,8 +59,10 @@ bool IsAliasFileName(const QString &DataDir, const QString &FileName);
 // listed through an alias.
 QString AliasFilePath(const QString &DataDir, const QString &FileName);
 
-// Raises Exception with a message for the user when Path names an entry of the data folder
-// (as written, or by the real folder it lies in) whose real target, links followed, lies
-// outside the real data folder: nothing outside is read or written through a name in the
-// data folder. Paths elsewhere pass.
-void CheckDataFolderPath(const QString &DataDir, const QString &Path);
+// The folders that Path is opened within (beneath.h): the data folder when Path names an
+// entry of it (as written, or by the real folder it lies in), else none (paths elsewhere
+// are opened as they are). Raises Exception with a message for the user when that entry's
+// real target, links followed, lies outside the real data folder. The open itself judges
+// the name again as it opens it, so a link put there after this check leads nowhere
+// outside either.
+QStringList WithinDataFolder(const QString &DataDir, const QString &Path);

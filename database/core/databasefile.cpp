@@ -86,11 +86,11 @@ TLoadedDatabase parseRecords(ByteReader &reader)
     return db;
 }
 
-TLoadedDatabase load(const QString &path)
+TLoadedDatabase load(const QString &path, const QStringList &within)
 {
     // The file is read piece by piece as the records are parsed, straight into the
     // reader's buffer, rather than read whole before the parsing starts.
-    const std::unique_ptr<QFile> opened = FileIO::openForReading(path, FileIO::MaxReadBytes, true);
+    const std::unique_ptr<QFile> opened = FileIO::openForReading(path, FileIO::MaxReadBytes, true, within);
     QFile &file = *opened;
     const QByteArray header = file.read(kHeaderSize);
     if (file.error() != QFile::NoError)
@@ -121,14 +121,16 @@ QByteArray serialize(const TConfiguration &config, const QList<const TXMaterial 
     return serializeAll(config, materials, qint32(materials.size()));
 }
 
-void save(const QString &path, const TConfiguration &config, const TMaterialList &materials)
+void save(const QString &path, const TConfiguration &config, const TMaterialList &materials,
+          const QStringList &within)
 {
-    FileIO::writeAtomically(path, serialize(config, materials));
+    FileIO::writeAtomically(path, serialize(config, materials), FileIO::AtLink::Follow, within);
 }
 
-void save(const QString &path, const TConfiguration &config, const QList<const TXMaterial *> &materials)
+void save(const QString &path, const TConfiguration &config, const QList<const TXMaterial *> &materials,
+          const QStringList &within)
 {
-    FileIO::writeAtomically(path, serialize(config, materials));
+    FileIO::writeAtomically(path, serialize(config, materials), FileIO::AtLink::Follow, within);
 }
 
 } // namespace DatabaseFile

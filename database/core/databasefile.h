@@ -32,8 +32,9 @@ TLoadedDatabase parse(const QByteArray &bytes);
 // Parses the records that follow the header (configuration, count, materials).
 TLoadedDatabase parseRecords(ByteReader &reader);
 
-// Reads and parses the file at path ("Cannot open file ..." when it cannot be read).
-TLoadedDatabase load(const QString &path);
+// Reads and parses the file at path ("Cannot open file ..." when it cannot be read),
+// opened within the folders (beneath.h: nothing out of them is read).
+TLoadedDatabase load(const QString &path, const QStringList &within = {});
 
 // Puts a database read by load or parse in place of a program's loaded configuration and
 // materials. It cannot fail, so a program that reads first and installs afterwards either
@@ -45,10 +46,12 @@ void install(TLoadedDatabase &&loaded, std::unique_ptr<TConfiguration> &config,
 QByteArray serialize(const TConfiguration &config, const TMaterialList &materials);
 QByteArray serialize(const TConfiguration &config, const QList<const TXMaterial *> &materials);
 
-// Writes the database to path atomically: on any failure the previous file is left
-// intact and Exception is raised ("Cannot create file ..." or the text error).
-void save(const QString &path, const TConfiguration &config, const TMaterialList &materials);
-void save(const QString &path, const TConfiguration &config,
-          const QList<const TXMaterial *> &materials);
+// Writes the database to path atomically, within the folders (beneath.h: nothing out of
+// them is written): on any failure the previous file is left intact and Exception is
+// raised ("Cannot create file ..." or the text error).
+void save(const QString &path, const TConfiguration &config, const TMaterialList &materials,
+          const QStringList &within = {});
+void save(const QString &path, const TConfiguration &config, const QList<const TXMaterial *> &materials,
+          const QStringList &within = {});
 
 } // namespace DatabaseFile

@@ -54,6 +54,7 @@ public:
     operator QString() const { return text(); }
     // The bytes of a page read (one per character); the UTF-16 code units of a page given as text.
     qsizetype size() const { return m_bytes ? m_size : m_text.size(); }
+    // Copies share the bytes of a page read; a page moved from is empty.
     bool isEmpty() const { return size() == 0; }
     friend bool operator==(const TInfoPage &a, const TInfoPage &b) { return a.equals(b); }
 
@@ -61,9 +62,10 @@ private:
     bool equals(const TInfoPage &other) const;
 
     QString m_text; // a page given as text
-    // or the bytes of a page read, in the storage that the reader copied them into
-    std::shared_ptr<const char[]> m_storage;
-    const char *m_bytes = nullptr;
+    // or the bytes of a page read: one pointer that also owns the storage the reader copied
+    // them into (which holds other texts too), so that the bytes and their storage are
+    // copied, moved and released together
+    std::shared_ptr<const char> m_bytes;
     qsizetype m_size = 0;
 };
 

@@ -91,8 +91,7 @@ void DatabaseCommands::OpenAtStart()
 {
     const QString aliases = Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg"));
     Ctx.AliasManager->Clear();
-    CheckDataFolderPath(Ctx.DataDir, aliases);
-    Ctx.AliasManager->LoadFromFile(aliases);
+    Ctx.AliasManager->LoadFromFile(aliases, WithinDataFolder(Ctx.DataDir, aliases));
     BuildDatabasesMenu();
     const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
     if (QFileInfo(master).isFile()) {
@@ -132,8 +131,7 @@ void DatabaseCommands::LoadDatabase(const QString &Path)
 {
     // Read into fresh objects first: a file that fails anywhere changes nothing. The
     // material rows go before the materials they point at.
-    CheckDataFolderPath(Ctx.DataDir, Path);
-    TLoadedDatabase loaded = DatabaseFile::load(Path);
+    TLoadedDatabase loaded = DatabaseFile::load(Path, WithinDataFolder(Ctx.DataDir, Path));
     m_browser.clearMaterialRows();
     DatabaseFile::install(std::move(loaded), Ctx.Config, Ctx.Materials);
     m_browser.showLoadedDatabase();
@@ -146,17 +144,16 @@ void DatabaseCommands::SaveDatabase(const QString &Path)
 {
     if (!Ctx.Config)
         throw Exception(QStringLiteral("No database is loaded."));
-    CheckDataFolderPath(Ctx.DataDir, Path);
-    DatabaseFile::save(Path, *Ctx.Config, Ctx.Materials);
+    DatabaseFile::save(Path, *Ctx.Config, Ctx.Materials, WithinDataFolder(Ctx.DataDir, Path));
 }
 
 void DatabaseCommands::SaveSelected(const QString &Path)
 {
     if (!Ctx.Config)
         throw Exception(QStringLiteral("No database is loaded."));
-    CheckDataFolderPath(Ctx.DataDir, Path);
+    const QStringList within = WithinDataFolder(Ctx.DataDir, Path);
     const TExportSelection selection = selectForExport(*Ctx.Config, Ctx.Materials);
-    DatabaseFile::save(Path, selection.Config, selection.Materials);
+    DatabaseFile::save(Path, selection.Config, selection.Materials, within);
 }
 
 QString DatabaseCommands::DatabasePath(int AliasIndex) const
@@ -368,8 +365,7 @@ void DatabaseCommands::Databasealiases1Click()
     CurrentAlias = AliasIndexOf(CurrentFile);
     guarded(m_owner, [this] {
         const QString aliases = Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg"));
-        CheckDataFolderPath(Ctx.DataDir, aliases);
-        Ctx.AliasManager->SaveToFile(aliases);
+        Ctx.AliasManager->SaveToFile(aliases, WithinDataFolder(Ctx.DataDir, aliases));
     });
 }
 

@@ -214,6 +214,16 @@ void PageTools::AddPicBtnClick()
         return;
     const QString name = chosenInfo.fileName().toUpper();
     const QString existing = Paths::resolveIn(Ctx.ImagesDir, name);
+    // The images folder is a name of the data folder like any other: one that a link
+    // leads out of it gets no copy.
+    const QStringList within = pictureFolders(Ctx.ImagesDir);
+    if (Paths::realPathInside(within.first(), Ctx.ImagesDir).isEmpty()) {
+        Prompter::error(m_owner, QStringLiteral("Unable to copy file to images directory") + QStringLiteral("\r")
+                                     + QStringLiteral("The images folder \"%1\" leads through a link out of the data "
+                                                      "folder.")
+                                           .arg(QDir::toNativeSeparators(Ctx.ImagesDir)));
+        return;
+    }
     // A name in the images folder that a link leads out of it is neither read nor replaced.
     const QFileInfo existingInfo(existing);
     if ((existingInfo.exists() || existingInfo.isSymLink())
@@ -231,7 +241,7 @@ void PageTools::AddPicBtnClick()
         QByteArray theirs;
         bool readable = true;
         try {
-            theirs = FileIO::readAll(existing, MaxPageImageBytes);
+            theirs = FileIO::readAll(existing, MaxPageImageBytes, within);
         } catch (const Exception &) {
             readable = false;
         }
@@ -246,7 +256,7 @@ void PageTools::AddPicBtnClick()
     // leads to; a copy that fails says why, and the page gets no link to a missing picture.
     if (copy) {
         try {
-            FileIO::writeAtomically(existing, ours, FileIO::AtLink::Replace);
+            FileIO::writeAtomically(existing, ours, FileIO::AtLink::Replace, within);
         } catch (const Exception &e) {
             Prompter::information(m_owner, QStringLiteral("Unable to copy file to images directory")
                                                + QStringLiteral("\r") + e.message());

@@ -35,8 +35,9 @@ QString findEntry(const QString &folder, const QString &name)
 // resolves them (a ".." after a link leads to the parent of the link's target, not back to
 // the folder that holds the link). For a path that does not exist, the real path of the
 // folder it would be made in, followed by its name; empty for a link that leads nowhere
-// (where it leads is not a file yet, and may be anywhere), and for a "." or ".." after a
-// part that does not exist (the system finds nothing there).
+// (where it leads is not a file yet, and may be anywhere), for a "." or ".." after a
+// part that does not exist (the system finds nothing there), and for a name with a "/" at
+// its end that is not a folder ("in.txt/" is not the file in.txt).
 QString realPath(const QString &path, int depth = 0)
 {
     // Without trailing "/": "link/" would look through a link that leads nowhere.
@@ -45,7 +46,7 @@ QString realPath(const QString &path, int depth = 0)
         written.chop(1);
     const QFileInfo info(written);
     if (info.exists())
-        return info.canonicalFilePath();
+        return written.size() == path.size() || info.isDir() ? info.canonicalFilePath() : QString();
     if (info.isSymLink() || depth > 256)
         return {};
     // The parent as written: QFileInfo's own parent has "." and ".." taken away as text.

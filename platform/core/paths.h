@@ -38,7 +38,10 @@ bool isInside(const QString &folder, const QString &path);
 // real folder (folder with its own links followed), else the empty text. A folder that
 // others fill may hold links to anywhere: every name taken from it is checked here before
 // anything is read or written through it. A path that does not exist yet is judged by the
-// real folder it would be made in; a link that leads nowhere counts as outside.
+// real folder it would be made in; a link that leads nowhere counts as outside, and so does
+// a name with a "/" at its end that is not a folder. This judges a name only: what is
+// opened is judged again as it is opened (beneath.h), for a link may be put there in
+// between.
 QString realPathInside(const QString &folder, const QString &path);
 
 bool fileExists(const QString &path);   // a file, found without regard to case

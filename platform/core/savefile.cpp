@@ -1,12 +1,12 @@
 #include "savefile.h"
 
+#include "beneath.h"
 #include "exception.h"
 #include "filedevices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,29 +26,11 @@ namespace {
     throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// A name beside path that nothing has yet: the atomic writer follows a link at the name it
-// is given, and no link can be waiting at this one.
-QString unusedNameBeside(const QString &path)
-{
-    const QFileInfo info(path);
-    for (;;) {
-        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                             + QStringLiteral(".%1.tmp").arg(QRandomGenerator::system()->generate64(), 16, 16,
-                                                             QLatin1Char('0'));
-        const QFileInfo candidate(name);
-        if (!candidate.exists() && !candidate.isSymLink())
-            return name;
-    }
-}
-
 } // namespace
 
-void writeAtomically(const QString &path, const QByteArray &bytes, AtLink atLink)
+void writeAtomically(const QString &path, const QByteArray &bytes, AtLink atLink, const QStringList &within)
 {
-    // To replace a link rather than follow it, the file is written under a name of its own
-    // and then renamed over path: rename replaces whatever entry path is and follows nothing.
-    const QString target = atLink == AtLink::Follow ? path : unusedNameBeside(path);
-    const std::unique_ptr<AtomicFile> file = Devices::current().atomicWriter(target);
+    const std::unique_ptr<AtomicFile> file = Devices::current().atomicWriter(path, atLink, within);
     QIODevice &device = file->device();
     // Unbuffered, so that every write reaches the file at once and a full disk shows in
     // its result, with the system's reason, instead of in a later flush.
@@ -74,11 +56,6 @@ void writeAtomically(const QString &path, const QByteArray &bytes, AtLink atLink
         fail(device.errorString());
     if (!file->commit())
         cannotCreate(path, device.errorString());
-    if (target != path && ::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(target);
-        cannotCreate(path, reason);
-    }
     // The new file has replaced the old one; the save is reported only once the folder,
     // which records that replacement, is on the disk too, so that a power cut cannot bring
     // the old file back. When that fails the new file is in place all the same: the save
@@ -89,13 +66,13 @@ void writeAtomically(const QString &path, const QByteArray &bytes, AtLink atLink
                             .arg(QDir::toNativeSeparators(path), device.errorString()));
 }
 
-std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes, bool unbuffered)
+std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes, bool unbuffered, const QStringList &within)
 {
     // Opened without waiting (a pipe would wait for a writer), then judged by what was
     // opened, never by the name: whatever the name leads to by then is what gets checked.
-    const int fd = Devices::current().openForReading(path);
+    const int fd = Devices::current().openForReading(path, within);
     if (fd < 0)
-        cannotOpen(path, qt_error_string(errno));
+        cannotOpen(path, Beneath::reason(errno, within));
     const auto refuse = [fd, &path](const QString &reason) {
         ::close(fd);
         cannotOpen(path, reason);
@@ -118,9 +95,9 @@ std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes, bool
     return file;
 }
 
-QByteArray readAll(const QString &path, qint64 maxBytes)
+QByteArray readAll(const QString &path, qint64 maxBytes, const QStringList &within)
 {
-    const std::unique_ptr<QFile> file = openForReading(path, maxBytes);
+    const std::unique_ptr<QFile> file = openForReading(path, maxBytes, false, within);
     // The size it had when it was opened, never more: a file that grows while it is read,
     // or one that the system reports as empty but that never ends, cannot feed it on.
     QByteArray bytes = file->read(std::min(file->size(), maxBytes));

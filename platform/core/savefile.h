@@ -1,7 +1,10 @@
 #pragma once
 
+#include "filedevices.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -11,18 +14,16 @@ class QFile;
 // Their files come from FileIO::Devices (filedevices.h), where tests put failing ones.
 namespace FileIO {
 
-// What an atomic write does with a symbolic link at path: follow it (the file it leads to
-// is replaced), or replace the link itself by the new file, so that a link planted in a
-// folder that others fill cannot lead the write out of it.
-enum class AtLink { Follow, Replace };
-
 // Writes bytes to path through a temporary file that replaces path only when every byte
 // is on the disk; on failure the previous file is untouched and Exception is raised:
-// "Cannot create file "<path>". <reason>". Once it has replaced path, the folder is synced
-// too; when that fails the new file stays in place and Exception is raised: "The file
-// "<path>" was written, but the system could not confirm that it is stored on the disk.
-// <reason>".
-void writeAtomically(const QString &path, const QByteArray &bytes, AtLink atLink = AtLink::Follow);
+// "Cannot create file "<path>". <reason>" with the system's reason. Once it has replaced
+// path, the folder it was put in is synced too; when that fails the new file stays in
+// place and Exception is raised: "The file "<path>" was written, but the system could not
+// confirm that it is stored on the disk. <reason>".
+// Within folders (beneath.h), path is judged and its folder opened in one step, and the
+// new file is put in place in that very folder: nothing is written out of them.
+void writeAtomically(const QString &path, const QByteArray &bytes, AtLink atLink = AtLink::Follow,
+                     const QStringList &within = {});
 
 // The largest file that is read by a name the programs were given (a project, a database,
 // an alias list, the settings, a help page).
@@ -35,11 +36,14 @@ constexpr qint64 MaxReadBytes = qint64(1) << 30;
 // "<path>". <reason>" otherwise ("It is not a regular file.", "It is larger than N
 // bytes." or the system's reason).
 // unbuffered opens it without Qt's read buffer (for readers that fill their own).
-std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes = MaxReadBytes, bool unbuffered = false);
+// Within folders (beneath.h), path is judged and opened in one step: a name that leads
+// out of them is refused ("It leads through a link out of the folder "<folder>".").
+std::unique_ptr<QFile> openForReading(const QString &path, qint64 maxBytes = MaxReadBytes, bool unbuffered = false,
+                                      const QStringList &within = {});
 
 // Reads the whole file as openForReading allows it; raises Exception "Cannot open file
 // "<path>". <reason>" on failure.
-QByteArray readAll(const QString &path, qint64 maxBytes = MaxReadBytes);
+QByteArray readAll(const QString &path, qint64 maxBytes = MaxReadBytes, const QStringList &within = {});
 
 // Raises the read error of path: Exception "Cannot open file "<path>". <reason>".
 [[noreturn]] void cannotOpen(const QString &path, const QString &reason);

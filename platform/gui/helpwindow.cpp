@@ -22,7 +22,6 @@
 #include "codepage.h"
 #include "exception.h"
 #include "imagerequest.h"
-#include "paths.h"
 #include "richtextpictures.h"
 #include "savefile.h"
 
@@ -34,10 +33,8 @@ namespace {
 // sane size.
 QByteArray helpFile(const QString &folder, const QString &path, qint64 maxBytes = FileIO::MaxReadBytes)
 {
-    if (Paths::realPathInside(folder, path).isEmpty())
-        return QByteArray();
     try {
-        return FileIO::readAll(path, maxBytes);
+        return FileIO::readAll(path, maxBytes, {folder});
     } catch (const Exception &) {
         return QByteArray();
     }

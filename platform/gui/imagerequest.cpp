@@ -15,8 +15,9 @@ QString resolveAsWritten(const QString &imagesDir, const QString &source)
 {
     QString name = source;
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // A scheme ("file:", "http:") or a drive ("C:") never names a file of the folder.
-    if (name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
+    // A scheme ("file:", "http:") or a drive ("C:") never names a file of the folder, and
+    // a name with a separator at its end names a folder.
+    if (name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':')) || name.endsWith(QLatin1Char('/')))
         return {};
     const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.contains(QStringLiteral("..")))
@@ -33,9 +34,20 @@ QString resolveAsWritten(const QString &imagesDir, const QString &source)
 
 } // namespace
 
+QStringList pictureFolders(const QString &imagesDir)
+{
+    QString folder = Paths::fromStored(imagesDir);
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return {Paths::asFolder(QFileInfo(folder).path()), imagesDir};
+}
+
 QString resolveImagePath(const QString &imagesDir, const QString &source)
 {
     if (imagesDir.isEmpty() || source.isEmpty())
+        return {};
+    const QStringList folders = pictureFolders(imagesDir);
+    if (Paths::realPathInside(folders.first(), imagesDir).isEmpty())
         return {};
     const QString path = resolveAsWritten(imagesDir, source);
     if (!path.isEmpty() || !source.contains(QLatin1Char('%')))
@@ -50,7 +62,7 @@ bool ViewerImageRequest(const QString &imagesDir, const QString &source, QByteAr
     if (path.isEmpty())
         return false;
     try {
-        stream = FileIO::readAll(path, MaxPageImageBytes);
+        stream = FileIO::readAll(path, MaxPageImageBytes, pictureFolders(imagesDir));
     } catch (const Exception &) {
         stream.clear();
         return false;

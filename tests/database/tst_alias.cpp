@@ -194,9 +194,9 @@ void TestAlias::fileNamesStayInTheDataFolder()
     const QString path = Paths::join(data, fileName);
     if (!fileName.isEmpty() && !fileName.contains(':') && !fileName.startsWith('/') && Paths::isInside(data, path)) {
         if (inside)
-            CheckDataFolderPath(data, path);
+            QCOMPARE(WithinDataFolder(data, path), QStringList{data});
         else
-            QVERIFY_THROWS_EXCEPTION(Exception, CheckDataFolderPath(data, path));
+            QVERIFY_THROWS_EXCEPTION(Exception, WithinDataFolder(data, path));
     }
 }
 
@@ -212,12 +212,12 @@ void TestAlias::dataFolderPathsElsewherePass()
     // A file the user keeps elsewhere, even through a link of his own, is no name of the
     // data folder; a data folder that does not exist holds no links.
     QVERIFY(QFile::link(root + "mine/own.mdx", root + "mine/link.mdx"));
-    CheckDataFolderPath(root + "data/", root + "mine/link.mdx");
-    CheckDataFolderPath(root + "nodata/", root + "nodata/x.mdx");
+    QCOMPARE(WithinDataFolder(root + "data/", root + "mine/link.mdx"), QStringList());
+    QCOMPARE(WithinDataFolder(root + "nodata/", root + "nodata/x.mdx"), QStringList());
     // The data folder reached by its real name through a link of its own.
     QVERIFY(QFile::link(root + "data", root + "datalink"));
     QVERIFY(QFile::link(root + "mine/own.mdx", root + "data/link.mdx"));
-    QVERIFY_THROWS_EXCEPTION(Exception, CheckDataFolderPath(root + "datalink/", root + "data/link.mdx"));
+    QVERIFY_THROWS_EXCEPTION(Exception, WithinDataFolder(root + "datalink/", root + "data/link.mdx"));
 }
 
 QTEST_APPLESS_MAIN(TestAlias)

@@ -49,6 +49,7 @@ private slots:
     void badArrayCounts_data();
     void badArrayCounts();
     void infoPageReadOrGiven();
+    void infoPageMovedAndCopied();
 };
 
 void TestMaterial::addSortsByOrder_data()
@@ -327,6 +328,34 @@ void TestMaterial::infoPageReadOrGiven()
     ByteReader emptyReader(empty);
     const TInfoPage none = TInfoPage::read(emptyReader);
     QVERIFY(none.isEmpty() && none == TInfoPage() && none == TInfoPage(QString()));
+}
+
+// A page read keeps its bytes wherever it is moved or copied; a page moved from is empty,
+// also once the page that took its bytes is gone.
+void TestMaterial::infoPageMovedAndCopied()
+{
+    const QByteArray stored = hex("03000000 4f616b");
+    ByteReader reader(stored);
+    TInfoPage page = TInfoPage::read(reader);
+    TInfoPage copy = page;
+    TInfoPage moved(std::move(page));
+    QCOMPARE(moved.text(), QStringLiteral("Oak"));
+    QVERIFY(page.isEmpty()); // NOLINT(bugprone-use-after-move): a page moved from is empty
+    QCOMPARE(page.text(), QString());
+    {
+        TInfoPage assigned;
+        assigned = std::move(moved);
+        QCOMPARE(assigned.text(), QStringLiteral("Oak"));
+        QCOMPARE(assigned.size(), 3);
+    }
+    QVERIFY(moved.isEmpty()); // NOLINT(bugprone-use-after-move)
+    QCOMPARE(moved.text(), QString());
+    QVERIFY(moved == TInfoPage());
+    QCOMPARE(copy.text(), QStringLiteral("Oak"));
+    QByteArray written;
+    ByteWriter writer(written);
+    copy.write(writer);
+    QCOMPARE(written, stored);
 }
 
 QTEST_APPLESS_MAIN(TestMaterial)

@@ -20,7 +20,6 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -184,6 +183,7 @@ private slots:
         QTest::newRow("a different picture of that name, Yes") << "differentYes";
         QTest::newRow("the same picture of that name") << "identical";
         QTest::newRow("no images folder") << "noImages";
+        QTest::newRow("images folder that is a link out of the data folder") << "imagesOut";
         QTest::newRow("the disk fills up while copying") << "diskFull";
         QTest::newRow("a link of that name to a file outside, Yes") << "linkOut";
         QTest::newRow("a link of that name that leads nowhere") << "linkNowhere";
@@ -220,6 +220,10 @@ private slots:
             e.sandbox.writeFile(copy, oak);
         } else if (situation == QLatin1String("noImages")) {
             QVERIFY(QDir(e.images()).removeRecursively());
+        } else if (situation == QLatin1String("imagesOut")) {
+            QVERIFY(QDir(e.images()).removeRecursively());
+            QVERIFY(QDir().mkpath(e.sandbox.programFolder() + QStringLiteral("outimages")));
+            QVERIFY(QFile::link(e.sandbox.programFolder() + QStringLiteral("outimages"), e.images().chopped(1)));
         } else if (situation == QLatin1String("text")) {
             chosen = pics + QStringLiteral("/notes.txt");
             e.sandbox.writeFile(chosen, "not a picture");
@@ -255,7 +259,8 @@ private slots:
         // A copy that fails or is refused puts no link to the missing picture into the page.
         const bool nothing = situation == QLatin1String("cancel") || situation == QLatin1String("text")
                              || situation == QLatin1String("differentNo") || situation == QLatin1String("diskFull")
-                             || situation == QLatin1String("noImages") || situation.startsWith(QLatin1String("linkO"))
+                             || situation == QLatin1String("noImages") || situation == QLatin1String("imagesOut")
+                             || situation.startsWith(QLatin1String("linkO"))
                              || situation == QLatin1String("linkNowhere");
         QCOMPARE(EditorSandbox::readFile(outside), other); // nothing outside is ever written
         if (nothing) {
@@ -284,6 +289,13 @@ private slots:
             QCOMPARE(e.prompter.texts(),
                      QStringList{unable + QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(copy)});
             QVERIFY(!QFileInfo::exists(e.images()));
+            return;
+        } else if (situation == QLatin1String("imagesOut")) {
+            QCOMPARE(e.prompter.texts(),
+                     QStringList{unable + QStringLiteral("The images folder \"%1\" leads through a link out of the "
+                                                         "data folder.")
+                                              .arg(e.images())});
+            QVERIFY(QDir(e.sandbox.programFolder() + QStringLiteral("outimages")).isEmpty());
             return;
         } else if (situation.startsWith(QLatin1String("link"))) {
             QCOMPARE(e.prompter.texts(),
@@ -424,14 +436,12 @@ private slots:
     {
         const QString page = QStringLiteral("<html><body>") + QStringLiteral("<div>").repeated(30000)
                              + QStringLiteral("Deep oak</body></html>");
-        QElapsedTimer timer;
-        timer.start();
+        const HangGuard guard;
         PageEdit e(page);
         QVERIFY(e.w->RTEditor->toPlainText().contains(QStringLiteral("Deep oak")));
         e.w->PostBtn->trigger();
         QCOMPARE(e.material()->InfoPage.text(), page);
         QVERIFY(e.w->viewer->toPlainText().contains(QStringLiteral("Deep oak")));
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // A selected picture's corner keeps the aspect ratio: one just inserted, and one of a

@@ -25,8 +25,9 @@ private:
     }
 
     // A "Splash.png" that the forms show as no picture: "bad" does not decode, "linkOut" is
-    // a link to a picture outside the images folder, "oversized" is a picture with more
-    // bytes behind it than a page's picture may have; "" writes none.
+    // a link to a picture outside the images folder, "imagesOut" a picture in a folder
+    // outside the data folder that the images folder is a link to, "oversized" is a
+    // picture with more bytes behind it than a page's picture may have; "" writes none.
     void writeRefusedPicture(const QString &kind)
     {
         const QString path = m_images + "Splash.png";
@@ -40,6 +41,13 @@ private:
             image.fill(Qt::darkGreen);
             QVERIFY(image.save(outside, "PNG"));
             QVERIFY(QFile::link(outside, path));
+        } else if (kind == "imagesOut") {
+            const QString folder = m_images.chopped(1);
+            const QString outside = Paths::asFolder(m_dir.path()) + "outsideimages";
+            QVERIFY(QDir().mkpath(outside));
+            QVERIFY(QDir().rename(folder, folder + ".kept"));
+            QVERIFY(QFile::link(outside, folder));
+            writePicture(300, 200, Qt::darkGreen);
         } else if (kind == "oversized") {
             writePicture(300, 200, Qt::darkGreen);
             QFile file(path);
@@ -62,6 +70,14 @@ private slots:
         for (const QString &name : images.entryList(QDir::Files | QDir::System))
             images.remove(name);
     }
+    void cleanup()
+    {
+        const QString folder = m_images.chopped(1);
+        if (QFileInfo(folder).isSymLink()) {
+            QVERIFY(QFile::remove(folder));
+            QVERIFY(QDir().rename(folder + ".kept", folder));
+        }
+    }
     void cleanupTestCase() { Paths::setProgramFolder(QString()); }
 
     void splashTakesPictureSize_data()
@@ -73,6 +89,7 @@ private slots:
         QTest::newRow("no picture") << "" << QSize(400, 300);
         QTest::newRow("picture that does not decode") << "bad" << QSize(400, 300);
         QTest::newRow("link to a picture outside") << "linkOut" << QSize(400, 300);
+        QTest::newRow("images folder that is a link outside") << "imagesOut" << QSize(400, 300);
         QTest::newRow("larger than a page's picture") << "oversized" << QSize(400, 300);
     }
     void splashTakesPictureSize()
@@ -123,6 +140,7 @@ private slots:
         QTest::newRow("no picture") << "";
         QTest::newRow("picture that does not decode") << "bad";
         QTest::newRow("link to a picture outside") << "linkOut";
+        QTest::newRow("images folder that is a link outside") << "imagesOut";
         QTest::newRow("larger than a page's picture") << "oversized";
     }
     void aboutWithoutPicture()

@@ -33,11 +33,11 @@ private slots:
         QVERIFY(QFont::substitutes(windowsFamily).contains(freeFamily, Qt::CaseInsensitive));
         const QFont font(windowsFamily, 12);
         QCOMPARE(font.family(), windowsFamily); // what files and settings keep
-        if (QFontDatabase::hasFamily(freeFamily)) {
-            QCOMPARE(QFontInfo(font).family(), freeFamily);
-            // A font dialog lists the stand-in, so it is preset to that.
-            QCOMPARE(FontStandIns::shownFamily(windowsFamily), freeFamily);
-        }
+        // The build installs the stand-ins: the font is drawn with one, and a font dialog,
+        // which lists the stand-in, is preset to that.
+        QVERIFY2(QFontDatabase::hasFamily(freeFamily), qPrintable(freeFamily + " is not installed"));
+        QCOMPARE(QFontInfo(font).family(), freeFamily);
+        QCOMPARE(FontStandIns::shownFamily(windowsFamily), freeFamily);
     }
 
     void installedOrUnknownFamilyShownAsItIs()

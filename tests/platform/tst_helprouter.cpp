@@ -26,16 +26,18 @@ static bool blockedByModalDialog(QWidget *window)
 
 namespace {
 
-// Notes every file that is opened for reading through the bounded reader.
+// Notes the real path of every file that the bounded reader opens.
 class RecordingReads : public FileIO::Devices
 {
 public:
     RecordingReads() : m_previous(FileIO::Devices::install(this)) {}
     ~RecordingReads() override { FileIO::Devices::install(m_previous); }
-    int openForReading(const QString &path) override
+    int openForReading(const QString &path, const QStringList &within) override
     {
-        opened << QFileInfo(path).canonicalFilePath();
-        return FileIO::Devices::openForReading(path);
+        const int fd = FileIO::Devices::openForReading(path, within);
+        if (fd >= 0)
+            opened << QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        return fd;
     }
     QStringList opened;
 

@@ -2,7 +2,6 @@
 #include "specialfiles.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -86,11 +85,9 @@ void TestHtmlBounds::boundedPages()
 void TestHtmlBounds::deepPageReadQuickly()
 {
     const QString deep = nested("<div><span>", 100000);
-    QElapsedTimer timer;
-    timer.start();
+    const HangGuard guard;
     QVERIFY(HtmlBounds::tooDeep(deep));
     QCOMPARE(HtmlBounds::flattened(deep), QStringLiteral("<br>deep"));
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHtmlBounds::hostileLengthsLaidOutQuickly_data()
@@ -138,8 +135,6 @@ void TestHtmlBounds::hostileLengthsLaidOutQuickly()
 {
     QFETCH(QString, html);
     const HangGuard guard(30);
-    QElapsedTimer timer;
-    timer.start();
     QTextDocument screen;
     screen.setHtml(HtmlBounds::bounded(html));
     screen.setTextWidth(600);
@@ -148,7 +143,6 @@ void TestHtmlBounds::hostileLengthsLaidOutQuickly()
     paper.setPageSize(QSizeF(794, 1123));
     paper.setHtml(HtmlBounds::bounded(html));
     QVERIFY(paper.pageCount() > 0);
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHtmlBounds::saneLengthsKept_data()

@@ -94,6 +94,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("real"); // "" when refused
         QTest::newRow("file") << "box/" << "box/in.txt" << "box/in.txt";
+        QTest::newRow("file with a separator after it") << "box/" << "box/in.txt/" << "";
+        QTest::newRow("link to a file with a separator after it") << "box/" << "box/inlink/" << "";
+        QTest::newRow("folder with a separator after it") << "box/" << "box/sub/" << "box/sub";
         QTest::newRow("file not there yet") << "box/" << "box/new.txt" << "box/new.txt";
         QTest::newRow("in folders not there yet") << "box/" << "box/sub/new/deeper.txt" << "box/sub/new/deeper.txt";
         QTest::newRow("link to a file inside") << "box/" << "box/inlink" << "box/in.txt";

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -29,10 +30,10 @@ public:
     }
     ~SwappingDevices() override { FileIO::Devices::install(m_previous); }
 
-    int openForReading(const QString &path) override
+    int openForReading(const QString &path, const QStringList &within) override
     {
         m_swap(path);
-        return FileIO::Devices::openForReading(path);
+        return FileIO::Devices::openForReading(path, within);
     }
 
 private:
@@ -122,6 +123,7 @@ private slots:
         QTest::addColumn<qint64>("limit");
         QTest::addColumn<QString>("reason");
         QTest::newRow("cannot create") << "create" << qint64(-1) << "Permission denied";
+        QTest::newRow("read-only file system") << "read-only" << qint64(-1) << "Read-only file system";
         QTest::newRow("disk full at once") << "write" << qint64(0) << "No space left on device";
         QTest::newRow("disk full after 3 bytes") << "write" << qint64(3) << "No space left on device";
         QTest::newRow("disk full one byte short") << "write" << qint64(9) << "No space left on device";
@@ -142,6 +144,8 @@ private slots:
             FailingDevices devices;
             if (failure == QLatin1String("create"))
                 devices.failCreating();
+            else if (failure == QLatin1String("read-only"))
+                devices.failCreating(EROFS);
             else if (failure == QLatin1String("write"))
                 devices.failWritingAfter(limit);
             else if (failure == QLatin1String("flush"))
@@ -170,6 +174,92 @@ private slots:
         QCOMPARE(FileIO::readAll(path), QByteArray("new"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.bin"});
     }
+    // A save through a link replaces the file where the link leads, in its folder, and
+    // that folder is the one synced; a save that replaces the link works, and syncs, in
+    // the link's folder.
+    void syncsTheFolderItWroteIn_data()
+    {
+        QTest::addColumn<bool>("follow");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("link followed") << true << "target";
+        QTest::newRow("link replaced") << false << "links";
+    }
+    void syncsTheFolderItWroteIn()
+    {
+        QFETCH(bool, follow);
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath() + '/';
+        writeFile(root + "target/a.bin", "old");
+        QVERIFY(QDir().mkpath(root + "links"));
+        QVERIFY(QFile::link("../target/a.bin", root + "links/a.bin"));
+        FailingDevices devices; // fails nothing: notes the folders synced
+        FileIO::writeAtomically(root + "links/a.bin", "new", follow ? FileIO::AtLink::Follow : FileIO::AtLink::Replace);
+        QCOMPARE(devices.syncedFolders(), QStringList{root + folder});
+        QCOMPARE(QFileInfo(root + "links/a.bin").isSymLink(), follow);
+        QCOMPARE(readFile(root + "target/a.bin"), QByteArray(follow ? "new" : "old"));
+        QCOMPARE(readFile(root + "links/a.bin"), QByteArray("new"));
+        QCOMPARE(QDir(root + "target").entryList(QDir::Files | QDir::Hidden), QStringList{"a.bin"});
+        QCOMPARE(QDir(root + "links").entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"a.bin"});
+    }
+
+    // Within a folder, a name is judged as it is opened: links that stay inside are
+    // followed, one that leads out is refused with a message, and nothing outside is read
+    // or written.
+    void readsAndWritesWithinTheFolder()
+    {
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath() + '/';
+        const QString data = root + "data/";
+        writeFile(data + "sub/in.bin", "in");
+        writeFile(root + "outside.bin", "outside");
+        QVERIFY(QFile::link("sub/in.bin", data + "inlink.bin"));
+        QVERIFY(QFile::link(root + "outside.bin", data + "outlink.bin"));
+        const QStringList within{data};
+
+        QCOMPARE(FileIO::readAll(data + "inlink.bin", FileIO::MaxReadBytes, within), QByteArray("in"));
+        FileIO::writeAtomically(data + "inlink.bin", "new in", FileIO::AtLink::Follow, within);
+        QCOMPARE(readFile(data + "sub/in.bin"), QByteArray("new in"));
+        QVERIFY(QFileInfo(data + "inlink.bin").isSymLink());
+
+        const QString refused = QStringLiteral("It leads through a link out of the folder \"%1\".").arg(root + "data");
+        QCOMPARE(raisedMessage([&] { FileIO::readAll(data + "outlink.bin", FileIO::MaxReadBytes, within); }),
+                 QStringLiteral("Cannot open file \"%1\". %2").arg(data + "outlink.bin", refused));
+        QCOMPARE(raisedMessage([&] { FileIO::writeAtomically(data + "outlink.bin", "new", FileIO::AtLink::Follow, within); }),
+                 QStringLiteral("Cannot create file \"%1\". %2").arg(data + "outlink.bin", refused));
+        QCOMPARE(readFile(root + "outside.bin"), QByteArray("outside"));
+        QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                 (QStringList{"inlink.bin", "outlink.bin"}));
+        QCOMPARE(QDir(root).entryList(QDir::Files | QDir::Hidden), QStringList{"outside.bin"});
+    }
+
+    // Another program swaps a link to a file outside the folder in at the name, and a file
+    // back, again and again, while saves within the folder run: a save replaces the entry
+    // or is refused, and never writes the file outside.
+    void writeNeverFollowsALinkSwappedIn()
+    {
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath() + '/';
+        const QString data = root + "data/";
+        writeFile(data + "inside.bin", "inside");
+        writeFile(root + "outside.bin", "outside");
+        const QString path = data + "x.bin";
+        const HangGuard guard(60);
+        int saved = 0;
+        {
+            const LinkSwapper swapper(path, root + "outside.bin", data + "inside.bin");
+            for (int i = 0; i < 2000; ++i) {
+                try {
+                    FileIO::writeAtomically(path, "saved", FileIO::AtLink::Follow, {data});
+                    ++saved;
+                } catch (const Exception &) {
+                }
+            }
+        }
+        QCOMPARE(readFile(root + "outside.bin"), QByteArray("outside"));
+        QVERIFY(saved > 0);
+    }
+
     void writeOfExactlyTheLimitSucceeds()
     {
         QTemporaryDir dir;
@@ -238,61 +328,53 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Exception, FileIO::readAll("/nonexistent/none.bin"));
     }
     // Only a regular file of at most the bound is read: a pipe (which would wait for ever),
-    // a device (which never ends) and a folder get the open error without being opened.
+    // a device (which never ends), a folder and a larger file get the open error at once,
+    // whether they are at the name when it is looked at or put there just before the open:
+    // what is checked is what was opened.
     void readsOnlyRegularFilesOfBoundedSize_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("named pipe") << "fifo" << "It is not a regular file.";
-        QTest::newRow("device") << "device" << "It is not a regular file.";
-        QTest::newRow("folder") << "folder" << "It is not a regular file.";
-        QTest::newRow("over the bound") << "large" << "It is larger than 4 bytes.";
+        QTest::addColumn<bool>("swapped");
+        QTest::addColumn<QString>("reason"); // "": read
+        for (const bool swapped : {false, true}) {
+            const char *when = swapped ? "put there at the open" : "there";
+            QTest::addRow("named pipe %s", when) << "fifo" << swapped << "It is not a regular file.";
+            QTest::addRow("device %s", when) << "device" << swapped << "It is not a regular file.";
+            QTest::addRow("folder %s", when) << "folder" << swapped << "It is not a regular file.";
+            QTest::addRow("over the bound %s", when) << "large" << swapped << "It is larger than 4 bytes.";
+            QTest::addRow("the bound %s", when) << "bound" << swapped << "";
+        }
     }
     void readsOnlyRegularFilesOfBoundedSize()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, reason);
-        QTemporaryDir dir;
-        QString path = dir.filePath(kind);
-        if (kind == "fifo")
-            makeFifo(path);
-        else if (kind == "device")
-            path = QStringLiteral("/dev/zero");
-        else if (kind == "folder")
-            QVERIFY(QDir().mkpath(path));
-        else
-            writeFile(path, "12345");
-        QCOMPARE(readRefusal(path), QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
-        writeFile(dir.filePath("small"), "1234");
-        QCOMPARE(FileIO::readAll(dir.filePath("small"), 4), QByteArray("1234"));
-    }
-    // What is checked is what was opened: a regular file of the bound that becomes a pipe,
-    // a folder or a larger file by the time it is opened is refused, at once.
-    void checksWhatItOpened_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("named pipe") << "fifo" << "It is not a regular file.";
-        QTest::newRow("folder") << "folder" << "It is not a regular file.";
-        QTest::newRow("over the bound") << "large" << "It is larger than 4 bytes.";
-    }
-    void checksWhatItOpened()
-    {
-        QFETCH(QString, kind);
+        QFETCH(bool, swapped);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("a.bin");
-        writeFile(path, "1234");
-        SwappingDevices devices([&](const QString &name) {
-            QVERIFY(QFile::remove(name));
+        const auto place = [&](const QString &name) {
             if (kind == "fifo")
                 makeFifo(name);
+            else if (kind == "device")
+                QVERIFY(QFile::link("/dev/zero", name));
             else if (kind == "folder")
                 QVERIFY(QDir().mkdir(name));
             else
-                writeFile(name, "12345");
-        });
-        QCOMPARE(readRefusal(path), QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+                writeFile(name, kind == "large" ? "12345" : "1234");
+        };
+        std::optional<SwappingDevices> devices;
+        if (swapped) {
+            writeFile(path, "1234");
+            devices.emplace([&](const QString &name) {
+                QVERIFY(QFile::remove(name));
+                place(name);
+            });
+        } else {
+            place(path);
+        }
+        QCOMPARE(readRefusal(path),
+                 reason.isEmpty() ? QString()
+                                  : QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
     }
     void unreadableFileReports()
     {

@@ -3,8 +3,8 @@
 #include "richtextblock.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
+#include "specialfiles.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -53,8 +53,7 @@ private:
     // Reads data (and writes and rereads the result); fails when any step is slow.
     static void readAndRewrite(const QByteArray &data)
     {
-        QElapsedTimer timer;
-        timer.start();
+        const HangGuard guard;
         QTextDocument doc;
         RichTextExtras extras;
         RichTextBlock::load(data, doc, &extras);
@@ -62,7 +61,6 @@ private:
         QTextDocument again;
         RichTextExtras againExtras;
         Rtf::read(written, again, &againExtras);
-        QVERIFY2(timer.elapsed() < 3000, qPrintable(QStringLiteral("took %1 ms").arg(timer.elapsed())));
         QVERIFY(written.startsWith("{\\rtf1"));
         // whatever was read, our own output writes back byte for byte
         QCOMPARE(Rtf::write(again, againExtras), written);

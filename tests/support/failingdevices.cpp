@@ -12,8 +12,8 @@ namespace {
 class LimitedDevice : public QIODevice
 {
 public:
-    LimitedDevice(QIODevice &target, bool failOpen, qint64 limit, bool hold)
-        : m_target(target), m_failOpen(failOpen), m_limit(limit), m_hold(hold)
+    LimitedDevice(QIODevice &target, qint64 limit, bool hold)
+        : m_target(target), m_limit(limit), m_hold(hold)
     {
     }
 
@@ -31,10 +31,6 @@ public:
 
     bool open(OpenMode mode) override
     {
-        if (m_failOpen) {
-            setErrorString(QStringLiteral("Permission denied"));
-            return false;
-        }
         if (!m_target.open(mode)) {
             setErrorString(m_target.errorString());
             return false;
@@ -78,7 +74,6 @@ private:
     }
 
     QIODevice &m_target;
-    bool m_failOpen;
     qint64 m_limit;
     bool m_hold;
     QByteArray m_held;
@@ -88,12 +83,10 @@ private:
 class FailingAtomicFile : public FileIO::AtomicFile
 {
 public:
-    FailingAtomicFile(std::unique_ptr<FileIO::AtomicFile> target, bool failOpen, qint64 limit, bool hold,
-                      bool failCommit, bool failFolderSync)
+    FailingAtomicFile(std::unique_ptr<FileIO::AtomicFile> target, qint64 limit, bool hold, bool failCommit)
         : m_target(std::move(target))
-        , m_device(m_target->device(), failOpen, limit, hold)
+        , m_device(m_target->device(), limit, hold)
         , m_failCommit(failCommit)
-        , m_failFolderSync(failFolderSync)
     {
     }
 
@@ -119,22 +112,16 @@ public:
 
     bool syncFolder() override
     {
-        if (!m_target->syncFolder()) {
-            m_device.fail(m_target->device().errorString());
-            return false;
-        }
-        if (m_failFolderSync) {
-            m_device.fail(QStringLiteral("Input/output error"));
-            return false;
-        }
-        return true;
+        if (m_target->syncFolder())
+            return true;
+        m_device.fail(m_target->device().errorString());
+        return false;
     }
 
 private:
     std::unique_ptr<FileIO::AtomicFile> m_target;
     LimitedDevice m_device;
     bool m_failCommit;
-    bool m_failFolderSync;
 };
 
 } // namespace
@@ -149,17 +136,37 @@ FailingDevices::~FailingDevices()
     FileIO::Devices::install(m_previous);
 }
 
-int FailingDevices::openForReading(const QString &path)
+int FailingDevices::openForReading(const QString &path, const QStringList &within)
 {
     if (m_failReading) {
         errno = EACCES;
         return -1;
     }
-    return FileIO::Devices::openForReading(path);
+    return FileIO::Devices::openForReading(path, within);
 }
 
-std::unique_ptr<FileIO::AtomicFile> FailingDevices::atomicWriter(const QString &path)
+std::unique_ptr<FileIO::AtomicFile> FailingDevices::atomicWriter(const QString &path, FileIO::AtLink atLink,
+                                                                 const QStringList &within)
 {
-    return std::make_unique<FailingAtomicFile>(FileIO::Devices::atomicWriter(path), m_failCreating, m_writeLimit,
-                                               m_holdWrites, m_failCommitting, m_failSyncingFolder);
+    return std::make_unique<FailingAtomicFile>(FileIO::Devices::atomicWriter(path, atLink, within), m_writeLimit,
+                                               m_holdWrites, m_failCommitting);
+}
+
+int FailingDevices::createFile(int folder, const QByteArray &name)
+{
+    if (m_createError != 0) {
+        errno = m_createError;
+        return -1;
+    }
+    return FileIO::Devices::createFile(folder, name);
+}
+
+bool FailingDevices::syncFolder(int folder)
+{
+    m_syncedFolders.append(QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(folder)));
+    if (m_failSyncingFolder) {
+        errno = EIO;
+        return false;
+    }
+    return FileIO::Devices::syncFolder(folder);
 }

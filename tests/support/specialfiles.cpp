@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include <sys/inotify.h>
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,4 +54,25 @@ QStringList OpenedFiles::names()
         }
     }
     return m_names;
+}
+
+LinkSwapper::LinkSwapper(const QString &path, const QString &outside, const QString &inside)
+{
+    const QByteArray name = QFile::encodeName(path), link = QFile::encodeName(path + ".link"),
+                     copy = QFile::encodeName(path + ".copy");
+    m_thread = std::thread([this, name, link, copy, outside = QFile::encodeName(outside),
+                            inside = QFile::encodeName(inside)] {
+        while (!m_stop.load()) {
+            if (::symlink(outside.constData(), link.constData()) == 0)
+                ::rename(link.constData(), name.constData());
+            if (::link(inside.constData(), copy.constData()) == 0)
+                ::rename(copy.constData(), name.constData());
+        }
+    });
+}
+
+LinkSwapper::~LinkSwapper()
+{
+    m_stop = true;
+    m_thread.join();
 }

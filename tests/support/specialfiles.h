@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <thread>
+
 // Makes a named pipe at path (nothing ever writes to it: opening it for reading waits
 // for ever); a failure fails the test.
 void makeFifo(const QString &path);
@@ -34,4 +37,20 @@ public:
 private:
     int m_fd = -1;
     QStringList m_names;
+};
+
+// Another program at work in a folder: from a thread of its own, until it is destroyed,
+// puts at path a link to outside, then a hard link to inside, again and again, each by a
+// rename (so path always names one or the other).
+class LinkSwapper
+{
+public:
+    LinkSwapper(const QString &path, const QString &outside, const QString &inside);
+    ~LinkSwapper();
+    LinkSwapper(const LinkSwapper &) = delete;
+    LinkSwapper &operator=(const LinkSwapper &) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };

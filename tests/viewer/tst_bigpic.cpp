@@ -21,6 +21,7 @@ private slots:
     void pictureFillsTheControlWithItsAspect();
     void badPictures_data();
     void badPictures();
+    void imagesFolderLeadingOut();
 
 private:
     QByteArray pictureFileBytes() const;
@@ -151,6 +152,23 @@ void TestBigPic::badPictures()
     ShowBigPicture(m_dir.path(), m_dir.filePath(QStringLiteral("missing.png")));
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<TBigPicFrm *>(widget) || widget == &form);
+}
+
+// The images folder is a name of the data folder that holds it: one that is a link out of
+// it shows no picture from where it leads.
+void TestBigPic::imagesFolderLeadingOut()
+{
+    QTemporaryDir data;
+    const QString images = data.filePath(QStringLiteral("images")) + QLatin1Char('/');
+    QVERIFY(QFile::link(m_outside.path(), images.chopped(1)));
+    TBigPicFrm form;
+    try {
+        LoadBigPicture(form, images, images + QStringLiteral("good.png"), QRect(0, 0, 1280, 1000));
+        QFAIL("a picture from outside is shown");
+    } catch (const Exception &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("It leads out of the images folder")), qPrintable(e.message()));
+    }
+    QVERIFY(form.MagPic->picture().isNull());
 }
 
 QTEST_MAIN(TestBigPic)

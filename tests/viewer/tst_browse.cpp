@@ -532,6 +532,15 @@ void TestBrowse::widestTextWidth_data()
         << tahoma << plain({"iiiiiiiiiiiiiiiiiiii", "WWWWWWWW", "lll", "MMM MMM", "Oak"});
     QTest::newRow("pairs drawn closer or as one")
         << tahoma << plain({"AVAVAVAVAV", "To Ta Ty Yo", "W.A.T.", "ffi fl ff fi", "LTLTLTLT", "AWAYAWAY"});
+    // A pair of neighbours laid out wider than its two characters: counted without it, the
+    // widest text's bound would fall below a narrower text's width and it would never be
+    // measured.
+    QFont dejaVu(QStringLiteral("DejaVu Sans"));
+    dejaVu.setPixelSize(17);
+    QFont comic(QStringLiteral("Comic Neue"));
+    comic.setPixelSize(11);
+    QTest::newRow("pair wider than its characters, DejaVu Sans") << dejaVu << plain({"oooon", "'AAAA"});
+    QTest::newRow("pair wider than its characters, Comic Neue") << comic << plain({"mmx", "TTTT"});
     QTest::newRow("Latin-1 accents and signs")
         << serif << plain({"Åland birch ½", "Façade oak ©", "Æsculus ×3", "ÿÿÿÿÿÿÿ", "\u00a0\u00a0nbsp"});
     QTest::newRow("other characters")

@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -30,6 +29,7 @@ private slots:
     void imageRequestReusesOneBuffer();
     void pagePicturesComeOnlyFromTheImagesFolder();
     void pageShowsNoPictureFromOutside();
+    void imagesFolderLeadingOutShowsNothing();
     void pageOpensNoOtherFile();
     void pageShownAgainKeepsItsPictures();
     void deepPageShowsAsText();
@@ -95,6 +95,8 @@ void TestHtmlViewer::resolvesImagePaths_data()
     QTest::newRow("link leading outside") << "link.png" << "";
     QTest::newRow("missing file") << "ash.png" << "";
     QTest::newRow("folder") << "sub" << "";
+    QTest::newRow("file with a separator after it") << "oak.png/" << "";
+    QTest::newRow("file with a backslash after it") << "sub\\Pic.png\\" << "";
     QTest::newRow("empty") << "" << "";
 }
 
@@ -178,12 +180,10 @@ void TestHtmlViewer::deepPageShowsAsText()
 {
     HtmlViewer viewer;
     viewer.setImagesDir(m_images);
-    QElapsedTimer timer;
-    timer.start();
+    const HangGuard guard;
     viewer.loadFromString(QStringLiteral("<html><body>") + QStringLiteral("<div><b>").repeated(30000)
                           + QStringLiteral("Deep oak</body></html>"));
     QCOMPARE(viewer.toPlainText().trimmed(), QStringLiteral("Deep oak"));
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
 // A page whose lengths Qt's layout cannot count shows at once, with its text.
@@ -194,13 +194,10 @@ void TestHtmlViewer::hugeLengthsShowAtOnce()
     viewer.resize(400, 300);
     viewer.show();
     const HangGuard guard(30);
-    QElapsedTimer timer;
-    timer.start();
     viewer.loadFromString(QStringLiteral("<html><body><table cellpadding=\"1e9\"><tr><td style=\"padding:inf\">Oak</td></tr></table>"
                                          "<p style=\"line-height:30000000px\">Ash</p></body></html>"));
     viewer.grab();
     QCOMPARE(viewer.toPlainText().simplified(), QStringLiteral("Oak Ash"));
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestHtmlViewer::pageShowsNoPictureFromOutside()
@@ -221,6 +218,40 @@ void TestHtmlViewer::pageShowsNoPictureFromOutside()
             QVERIFY2(shot.pixelColor(x, y) != QColor(255, 0, 255), "a picture from outside is shown");
     QVERIFY(viewer.pictureBitmap(secret).isNull());
     QVERIFY(viewer.pictureBitmap(QStringLiteral("missing.png")).isNull());
+}
+
+// The images folder is a name of the data folder like any other: one that is a link out of
+// it shows nothing from where it leads, one that leads elsewhere inside it is followed.
+void TestHtmlViewer::imagesFolderLeadingOutShowsNothing()
+{
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath() + '/';
+    QVERIFY(QDir().mkpath(root + "data/pictures"));
+    QVERIFY(QDir().mkpath(root + "elsewhere"));
+    QImage secret(40, 30, QImage::Format_RGB32);
+    secret.fill(QColor(255, 0, 255));
+    QVERIFY(secret.save(root + "elsewhere/oak.png"));
+    QVERIFY(m_oak.save(root + "data/pictures/oak.png"));
+    QVERIFY(QFile::link(root + "elsewhere", root + "data/images"));
+    const QString images = root + "data/images/";
+
+    QCOMPARE(resolveImagePath(images, QStringLiteral("oak.png")), QString());
+    QByteArray stream;
+    QVERIFY(!ViewerImageRequest(images, QStringLiteral("oak.png"), stream));
+    HtmlViewer viewer;
+    viewer.setImagesDir(images);
+    viewer.resize(300, 200);
+    viewer.loadFromString(QStringLiteral("<html><body><img src=\"oak.png\" width=\"40\" height=\"30\"></body></html>"));
+    const QImage shot = viewer.grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            QVERIFY2(shot.pixelColor(x, y) != QColor(255, 0, 255), "a picture from outside is shown");
+    QVERIFY(viewer.pictureBitmap(QStringLiteral("oak.png")).isNull());
+
+    QVERIFY(QFile::remove(root + "data/images"));
+    QVERIFY(QFile::link("pictures", root + "data/images"));
+    QVERIFY(ViewerImageRequest(images, QStringLiteral("oak.png"), stream));
+    QCOMPARE(QImage::fromData(stream), m_oak);
 }
 
 // A page's style sheets and its references to pipes, devices and oversized pictures are

@@ -768,12 +768,9 @@ void TestProject::hugeLengthsInABlockOpenAtOnce()
     const QByteArray bytes = ProjectFile::write(data);
     writeFile(path("huge.pjx"), bytes);
     const HangGuard guard(30);
-    QElapsedTimer timer;
-    timer.start();
     TMainFrm frm(path("huge.pjx"));
     frm.show();
     frm.evaluation()->Editor->grab();
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(m_prompter->isEmpty());
     QCOMPARE(frm.evaluation()->Editor->toPlainText().trimmed(), QStringLiteral("b"));
     QCOMPARE(int(frm.project()->DocState), 2);

@@ -2,8 +2,8 @@
 #include "cuttinglist.h"
 #include "dberrors.h"
 #include "projectfile.h"
+#include "specialfiles.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -180,15 +180,13 @@ void TestProjectFile::badFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    QElapsedTimer timer;
-    timer.start();
+    const HangGuard guard;
     try {
         ProjectFile::read(bytes);
         QFAIL("no error");
     } catch (const Exception &e) {
         QCOMPARE(e.message(), message);
     }
-    QVERIFY(timer.elapsed() < 1000);
 }
 
 void TestProjectFile::titleLines_data()

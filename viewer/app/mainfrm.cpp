@@ -412,8 +412,7 @@ void TMainFrm::InitDatabases()
     try {
         const QString aliases = Paths::resolveIn(Ctx.DataDir, QStringLiteral("DB.dfg"));
         Ctx.Aliases->Clear();
-        CheckDataFolderPath(Ctx.DataDir, aliases);
-        Ctx.Aliases->LoadFromFile(aliases);
+        Ctx.Aliases->LoadFromFile(aliases, WithinDataFolder(Ctx.DataDir, aliases));
         m_browse->BuildDatabasesMenu();
         const QString master = Paths::resolveIn(Ctx.DataDir, QStringLiteral("masterDB.mdx"));
         if (Paths::fileExists(master)) {

@@ -103,12 +103,14 @@ bool LoadBigPicture(TBigPicFrm &form, const QString &imagesDir, const QString &p
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return false;
-    // The same rules as the page's own picture: inside the images folder, links followed,
-    // and read through the bounded reader.
-    if (Paths::realPathInside(imagesDir, path).isEmpty())
+    // The same rules as the page's own picture: inside the images folder, itself inside
+    // the data folder, links followed, and read through the bounded reader, which judges
+    // the name again as it opens it.
+    const QStringList within = pictureFolders(imagesDir);
+    if (Paths::realPathInside(within.first(), imagesDir).isEmpty() || Paths::realPathInside(imagesDir, path).isEmpty())
         throw Exception(QStringLiteral("Cannot show the picture \"%1\". It leads out of the images folder \"%2\".")
                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(imagesDir)));
-    QByteArray bytes = FileIO::readAll(path, MaxPageImageBytes);
+    QByteArray bytes = FileIO::readAll(path, MaxPageImageBytes, within);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

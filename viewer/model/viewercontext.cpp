@@ -16,8 +16,7 @@ ViewerContext::~ViewerContext() = default;
 
 void ViewerContext::LoadDatabase(const QString &path)
 {
-    CheckDataFolderPath(DataDir, path);
-    TLoadedDatabase loaded = DatabaseFile::load(path);
+    TLoadedDatabase loaded = DatabaseFile::load(path, WithinDataFolder(DataDir, path));
     SearchResults.clear();
     DatabaseFile::install(std::move(loaded), Config, MaterialList);
 }
