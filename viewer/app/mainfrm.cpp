@@ -592,15 +592,11 @@ void TMainFrm::DropStaleHover(const QPoint &pointer)
 {
     // After a dialog that opened with the pointer on a toolbar button, Qt sends that button
     // no leave when the pointer moves on: it keeps its hover frame, and a view button so
-    // framed looks down beside the one that is.
-    for (QToolBar *bar : {MainToolbar, FileTB, TextFormatTB, TableToolbar}) {
-        for (QToolButton *button : bar->findChildren<QToolButton *>()) {
-            if (button->testAttribute(Qt::WA_UnderMouse)
-                && !button->rect().contains(button->mapFromGlobal(pointer))) {
-                button->setAttribute(Qt::WA_UnderMouse, false);
-                button->update();
-            }
-        }
+    // framed looks down beside the one that is. Every toolbar of the window, the views'
+    // own too.
+    for (QToolBar *bar : findChildren<QToolBar *>()) {
+        for (QToolButton *button : bar->findChildren<QToolButton *>())
+            dropStaleHover(button, pointer);
     }
 }
 
