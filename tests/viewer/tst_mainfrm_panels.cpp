@@ -7,7 +7,6 @@
 #include "material.h"
 #include "materiallist.h"
 #include "paths.h"
-#include "prefstore.h"
 #include "projectcommands.h"
 #include "projectfile.h"
 #include "recordingfilechooser.h"
@@ -17,7 +16,6 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QStandardPaths>
-#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -54,16 +52,6 @@ QByteArray databaseBytes()
     return DatabaseFile::serialize(config, materials);
 }
 
-QByteArray rect16(qint32 l, qint32 t, qint32 r, qint32 b)
-{
-    QByteArray bytes(16, '\0');
-    qToLittleEndian(l, bytes.data());
-    qToLittleEndian(t, bytes.data() + 4);
-    qToLittleEndian(r, bytes.data() + 8);
-    qToLittleEndian(b, bytes.data() + 12);
-    return bytes;
-}
-
 // Where the side panels stand (an empty rectangle for a hidden one).
 struct PanelLayout
 {
@@ -91,8 +79,10 @@ PanelLayout panelLayout(TMainFrm &frm)
     return {place(frm.browse()->GroupDP), place(frm.browse()->MaterialsDP), place(frm.browse()->SizeDP)};
 }
 
-void showWindow(TMainFrm &frm)
+// Every window of a test opens at the same place and size.
+void showWindow(TMainFrm &frm, int width)
 {
+    frm.setGeometry(0, 0, width, 1040);
     frm.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
 }
@@ -124,7 +114,6 @@ private:
     // The project of a fresh start, saved in each view.
     void writeProjects(const TMainFrm &frm);
     QString projectInView(int view) const;
-    void placeWindows(int width);
 };
 
 void TestMainFrmPanels::initTestCase()
@@ -139,14 +128,6 @@ void TestMainFrmPanels::init()
     aliases.Add(QStringLiteral("Master"), QStringLiteral("masterDB.mdx"));
     writeFile(dataDir() + "DB.dfg", aliases.SaveToBytes());
     writeFile(dataDir() + "masterDB.mdx", databaseBytes());
-}
-
-void TestMainFrmPanels::placeWindows(int width)
-{
-    // Every window of a test opens at the same place and size.
-    PrefStore key(QStringLiteral("Orvane"), QStringLiteral("Tarvo"));
-    key.writeBinary(QStringLiteral("position"), rect16(0, 0, width, 1040));
-    key.flush();
 }
 
 void TestMainFrmPanels::cleanup()
@@ -201,13 +182,12 @@ void TestMainFrmPanels::panelsAsOnANormalStart()
     QFETCH(int, width);
     QFETCH(int, start);
     QFETCH(QString, steps);
-    placeWindows(width);
 
     // A normal start, in each view the panels show.
     QList<PanelLayout> normal;
     {
         TMainFrm frm;
-        showWindow(frm);
+        showWindow(frm, width);
         writeProjects(frm);
         normal << panelLayout(frm);
         pressView(frm, 1);
@@ -219,7 +199,7 @@ void TestMainFrmPanels::panelsAsOnANormalStart()
     QCOMPARE(normal[1].groups.height(), 16 * 7 + 30);
 
     TMainFrm frm(start >= 0 ? projectInView(start) : QString());
-    showWindow(frm);
+    showWindow(frm, width);
     RecordingFileChooser chooser;
     for (const QChar step : steps) {
         if (step.isDigit()) {
