@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -58,4 +59,14 @@ QAction *namedAction(QObject *parent, const char *objectName, const QString &cap
     if (!hint.isEmpty())
         setHint(action, caption, hint);
     return action;
+}
+
+void dropStaleHover(QToolButton *button, const QPoint &pointer)
+{
+    if (!button)
+        return;
+    if (button->testAttribute(Qt::WA_UnderMouse) && !button->rect().contains(button->mapFromGlobal(pointer))) {
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        button->update();
+    }
 }

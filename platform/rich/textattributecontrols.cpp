@@ -66,15 +66,30 @@ void TextAttributeControls::followCursor()
                               ? format.foreground().color()
                               : QColor(Qt::black);
     showColour(colour);
-    const double size = format.fontPointSize() > 0 ? format.fontPointSize()
-                                                   : m_editor->document()->defaultFont().pointSizeF();
-    const int points = qRound(size);
+    const int points = qRound(pointSizeOf(format));
     if (points > 0 && m_sizeBox->value() != points) {
         // Showing the size is not choosing it: the box's change signal must not reach
         // the text (a selection across sizes would otherwise become all one size).
         const QSignalBlocker block(m_sizeBox);
         m_sizeBox->setValue(points);
     }
+}
+
+double TextAttributeControls::pointSizeOf(const QTextCharFormat &format) const
+{
+    // The document keeps each format's font resolved against its default font, with the
+    // sizes relative to it (headings, <big>, <small>, <font size>) scaled as it lays the
+    // text out: a point size of the format's own is no guide, a relative size wins over it.
+    // A format without a size of any kind has the default font's.
+    const bool sized = format.hasProperty(QTextFormat::FontSizeAdjustment)
+                       || format.hasProperty(QTextFormat::FontPointSize)
+                       || format.hasProperty(QTextFormat::FontPixelSize);
+    const QFont font = sized ? format.font() : m_editor->document()->defaultFont();
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    if (font.pixelSize() > 0)
+        return font.pixelSize() * 72.0 / m_editor->logicalDpiY();
+    return m_editor->document()->defaultFont().pointSizeF();
 }
 
 void TextAttributeControls::showColour(const QColor &colour)

@@ -7,6 +7,7 @@
 class QAction;
 class QMenu;
 class QSpinBox;
+class QTextCharFormat;
 class QTextEdit;
 class QToolBar;
 class RichTextTools;
@@ -42,9 +43,12 @@ public:
     void applySize(int points);
     void applyColour(const QColor &colour);
 
-    // Both controls show the text at the cursor: an unset colour shows black, an unset
-    // size the document's default size. Nothing is applied to the text.
+    // Both controls show the text at the cursor: an unset colour shows black, the size
+    // that the text is laid out in, in whole points. Nothing is applied to the text.
     void followCursor();
+    // The size in points of text of format (a format of the editor's document) as the
+    // document lays it out.
+    double pointSizeOf(const QTextCharFormat &format) const;
     // Shows colour on the button (nothing is applied).
     void showColour(const QColor &colour);
     // Paints the button's icon: a letter over the bar in the current colour.

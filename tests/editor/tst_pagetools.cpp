@@ -3,6 +3,7 @@
 #include "editorfixture.h"
 #include "failingdevices.h"
 #include "material.h"
+#include "newmaterial.h"
 #include "pageviews.h"
 #include "recordingfilechooser.h"
 #include "recordingprompter.h"
@@ -524,6 +525,65 @@ private slots:
         QCOMPARE(w.RTEditor->toHtml(), before);
         QCOMPARE(e.sizeAt(8), 10.0);
         QCOMPARE(e.sizeAt(13), 18.0);
+    }
+
+    // The size box shows the size that the text at the cursor is laid out in, also where
+    // the page sizes it relative to the editor's 12 points (headings, <big>, <small>,
+    // <font size>), and a click there changes no text.
+    void sizeBoxShowsTheLaidOutSize_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("points"); // 0: 32 pixels at the editor's resolution
+        QTest::newRow("plain") << "<p>plain</p>" << "plain" << 12;
+        QTest::newRow("h1") << "<h1>Oak</h1><p>x</p>" << "Oak" << 24;
+        QTest::newRow("h2, as on every sample page") << "<h2>Oak</h2><p>x</p>" << "Oak" << 18;
+        QTest::newRow("h3") << "<h3>Oak</h3><p>x</p>" << "Oak" << 14;
+        QTest::newRow("a new material's page") << DefaultInfoPage(QStringLiteral("Oak")) << "Oak" << 14;
+        QTest::newRow("big") << "<p><big>big</big> x</p>" << "big" << 14;
+        QTest::newRow("small") << "<p><small>small</small> x</p>" << "small" << 10;
+        QTest::newRow("font size 5") << "<p><font size=\"5\">five</font> x</p>" << "five" << 18;
+        QTest::newRow("font size 1") << "<p><font size=\"1\">one</font> x</p>" << "one" << 8;
+        QTest::newRow("font size +1") << "<p><font size=\"+1\">plus</font> x</p>" << "plus" << 14;
+        QTest::newRow("points") << "<p><span style=\"font-size:10pt\">ten</span> x</p>" << "ten" << 10;
+        QTest::newRow("points in a heading, drawn at its size")
+            << "<h2><span style=\"font-size:10pt\">ten</span></h2><p>x</p>" << "ten" << 18;
+        QTest::newRow("pixels") << "<p><span style=\"font-size:32px\">px</span> x</p>" << "px" << 0;
+    }
+
+    void sizeBoxShowsTheLaidOutSize()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, word);
+        QFETCH(int, points);
+        // Each page ends in text of 30 points, where the cursor comes from.
+        const QString end = QStringLiteral("<p><span style=\"font-size:30pt\">end</span></p>");
+        QString page = body.startsWith(QLatin1String("<html")) ? body : "<html><body>" + body + "</body></html>";
+        page.insert(page.lastIndexOf(QLatin1String("</body>")), end);
+        PageEdit e(page);
+        TestEditor &w = *e.w;
+        e.show();
+        if (points == 0)
+            points = qRound(32 * 72.0 / w.RTEditor->logicalDpiY());
+        const QTextCursor found = w.RTEditor->document()->find(word);
+        QVERIFY(!found.isNull());
+        const int inEnd = w.RTEditor->document()->characterCount() - 2;
+        const QString before = w.RTEditor->toHtml();
+
+        // A click into the word.
+        e.select(inEnd);
+        QCOMPARE(w.FontSizeSE->value(), 30);
+        QTextCursor inside(w.RTEditor->document());
+        inside.setPosition(found.selectionStart() + 1);
+        QTest::mouseClick(w.RTEditor->viewport(), Qt::LeftButton, {}, w.RTEditor->cursorRect(inside).center());
+        QCOMPARE(w.RTEditor->textCursor().position(), found.selectionStart() + 1);
+        QCOMPARE(w.FontSizeSE->value(), points);
+        // The cursor put there from the keyboard.
+        e.select(inEnd);
+        QCOMPARE(w.FontSizeSE->value(), 30);
+        e.select(found.selectionStart() + 2);
+        QCOMPARE(w.FontSizeSE->value(), points);
+        QCOMPARE(w.RTEditor->toHtml(), before);
     }
 
     void sizeAndColour()

@@ -113,7 +113,8 @@ private slots:
     void bigEntries();
     void regionalSeparator();
     void closingGivesCancel();
-    void enterPressesNoButton();
+    void enterCommits_data();
+    void enterCommits();
     void badSizeForm();
 
 private:
@@ -144,7 +145,7 @@ void TestCutDialog::startsEmpty()
     QCOMPARE(dialog.parentWidget(), m_parent.get());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Add to cutting list"));
     QVERIFY(!dialog.AddBtn->isEnabled());
-    QVERIFY(!dialog.AddBtn->autoDefault());
+    QVERIFY(dialog.AddBtn->isDefault());
     QCOMPARE(dialog.AddBtn->text(), QStringLiteral("Add to cutting list"));
     QCOMPARE(dialog.Item->Quantity, 1);
     QCOMPARE(dialog.MaxWidth, 0);
@@ -523,15 +524,53 @@ void TestCutDialog::closingGivesCancel()
     QCOMPARE(other.exec(), 2);
 }
 
-void TestCutDialog::enterPressesNoButton()
+void TestCutDialog::enterCommits_data()
 {
+    // The page's cost type, the fields' texts (the last one has the focus; "-" a spin
+    // edit's), and the modal result of Enter (0: the dialog stays open).
+    QTest::addColumn<int>("costType");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("result");
+    QTest::newRow("per metre") << 1 << QStringList{"600"} << 1;
+    QTest::newRow("per metre, in number off") << 1 << QStringList{"600", "-"} << 1;
+    QTest::newRow("per square metre") << 2 << QStringList{"600", "400"} << 1;
+    QTest::newRow("per cubic metre") << 3 << QStringList{"600", "400", "20"} << 1;
+    QTest::newRow("each, in number off") << 4 << QStringList{"-"} << 1;
+    QTest::newRow("a field still empty") << 2 << QStringList{"600", ""} << 0;
+    QTest::newRow("on Cancel") << 1 << QStringList{"600", "Cancel"} << 2;
+}
+
+void TestCutDialog::enterCommits()
+{
+    // Enter accepts the dialog as its default button does; on a button it presses that
+    // button; with "Add to cutting list" disabled it does nothing.
+    QFETCH(int, costType);
+    QFETCH(QStringList, texts);
+    QFETCH(int, result);
     TCutDlgFrm dialog(m_parent.get(), *m_list, CurrencyUnits());
-    dialog.PrepareAdd(QStringLiteral("Oak"), QStringLiteral("Strip"), 250, 1, sizeInfo(1, 0, 0));
+    dialog.PrepareAdd(QStringLiteral("Oak"), QStringLiteral("Strip"), 250, costType, sizeInfo(costType, 0, 0));
+    QList<QList<QWidget *>> fields = {
+        {dialog.LengthEdit, dialog.LengthSE},
+        {dialog.SqLengthEdit, dialog.SqWidthEdit, dialog.SquareSE},
+        {dialog.VolLengthEdit, dialog.VolWidthEdit, dialog.VolThickEdit, dialog.VolumeSE},
+        {dialog.NOffUpDn}};
+    QWidget *focus = nullptr;
+    for (int i = 0; i < texts.size(); ++i) {
+        focus = fields[costType - 1][i];
+        if (texts[i] == "Cancel")
+            focus = dialog.CancelBtn;
+        else if (auto *edit = qobject_cast<QLineEdit *>(focus))
+            edit->setText(texts[i]);
+    }
+    int closedWith = 0;
+    connect(&dialog, &QDialog::finished, this, [&closedWith](int r) { closedWith = r; });
     dialog.show();
-    dialog.LengthEdit->setText(QStringLiteral("600"));
-    QTest::keyClick(dialog.LengthEdit, Qt::Key_Return);
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(m_list->Count(), 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Return);
+    QCOMPARE(closedWith, result);
+    QCOMPARE(dialog.isVisible(), result == 0);
+    QCOMPARE(m_list->Count(), result == 1 ? 1 : 0);
 }
 
 void TestCutDialog::badSizeForm()

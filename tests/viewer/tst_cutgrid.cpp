@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +47,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyleOptionToolButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -160,6 +163,8 @@ private slots:
     void gridFont();
     void titleFont();
     void fontDialogLeftAsItWasChangesNothing();
+    void fontButtonFrameGoesWithItsMenuAndDialog_data();
+    void fontButtonFrameGoesWithItsMenuAndDialog();
     void gridFitsBesidePanels();
     void panelsKeepTheirTextsBesideAWideGrid();
     void printCopyAndFontHaveOwnIcons();
@@ -672,6 +677,63 @@ void TestCutGrid::gridFont()
     QCOMPARE(frm.cutList()->GridFontColor, quint32(0x332211));
     QCOMPARE(frm.cutList()->Grid->palette().color(QPalette::Text), QColor(0x11, 0x22, 0x33));
     QCOMPARE(frm.project()->DocState, quint8(1));
+}
+
+void TestCutGrid::fontButtonFrameGoesWithItsMenuAndDialog_data()
+{
+    QTest::addColumn<QString>("closed");
+    QTest::addColumn<bool>("pointerOnButton");
+    QTest::newRow("dialog cancelled") << "cancel" << false;
+    QTest::newRow("dialog confirmed") << "confirm" << false;
+    QTest::newRow("menu closed without a choice") << "menu" << false;
+    QTest::newRow("dialog cancelled, pointer on the button") << "cancel" << true;
+    QTest::newRow("menu closed, pointer on the button") << "menu" << true;
+}
+
+void TestCutGrid::fontButtonFrameGoesWithItsMenuAndDialog()
+{
+    // Under X11 the "Set font" button, pressed for its menu, got no leave while the
+    // pointer was on the menu and in the dialog: it kept the frame of a button under the
+    // pointer, and looked pressed, until the pointer passed over it again. It loses it as
+    // soon as they close, unless the pointer is on it.
+    QFETCH(QString, closed);
+    QFETCH(bool, pointerOnButton);
+    TMainFrm frm;
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    frm.CutListBtn->trigger();
+    auto *button = qobject_cast<QToolButton *>(frm.cutList()->gridToolbar->widgetForAction(frm.cutList()->grFont));
+    QVERIFY(button);
+    const auto framed = [button] {
+        QStyleOptionToolButton option;
+        option.initFrom(button);
+        return bool(option.state & QStyle::State_MouseOver) || button->isDown();
+    };
+    const QPoint pointer = pointerOnButton ? button->mapToGlobal(button->rect().center())
+                                           : frm.cutList()->Grid->mapToGlobal(frm.cutList()->Grid->rect().center());
+    // The state that the menu and the dialog leave behind.
+    const auto leaveStaleState = [&] {
+        button->setAttribute(Qt::WA_UnderMouse, true);
+        QCursor::setPos(pointer);
+        QCOMPARE(QCursor::pos(), pointer);
+    };
+    frm.cutList()->setFontColourChooser([&](const QFont &initial, const QColor &colour) {
+        leaveStaleState();
+        QFont f = initial;
+        f.setPointSize(initial.pointSize() + 2);
+        return closed == "confirm" ? std::optional<FontColourChoice>(FontColourChoice{f, colour})
+                                   : std::optional<FontColourChoice>();
+    });
+    if (closed == "menu") {
+        QMenu *menu = frm.cutList()->grFont->menu();
+        menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        leaveStaleState();
+        menu->hide();
+    } else {
+        frm.cutList()->grGridFont->trigger();
+    }
+    QCOMPARE(framed(), pointerOnButton);
 }
 
 void TestCutGrid::titleFont()

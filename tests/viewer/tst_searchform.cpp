@@ -107,6 +107,8 @@ private slots:
     void clearButton();
     void propertySearchNeedsEveryValue();
     void pages();
+    void focusStartsInThePage_data();
+    void focusStartsInThePage();
     void modalResults_data();
     void modalResults();
     void keptSearchSurvivesReopening();
@@ -386,6 +388,56 @@ void TestSearchForm::pages()
     QVERIFY(!f.DoSearchBtn->isEnabled());
     f.PC->setCurrentIndex(TSearchFrm::PropertyPage);
     QCOMPARE(levels(f), QList<int>({1, 0, 0}));
+}
+
+void TestSearchForm::focusStartsInThePage_data()
+{
+    // What is done before the form opens again (or, with "+", while it is open), and the
+    // widget that then has the focus: the first field of the page on show.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("first opening") << "" << "NameEdit";
+    QTest::newRow("opening on the property page") << "property" << "SearchListbox";
+    QTest::newRow("opening on results") << "found" << "DoBrowseBtn";
+    QTest::newRow("opening on results, none found") << "none found" << "ResearchBtn";
+    QTest::newRow("a search") << "+found" << "DoBrowseBtn";
+    QTest::newRow("a search that finds nothing") << "+none found" << "ResearchBtn";
+    QTest::newRow("search again") << "+found+again" << "NameEdit";
+    QTest::newRow("search again by property") << "+property+by property+again" << "SearchListbox";
+}
+
+void TestSearchForm::focusStartsInThePage()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, focus);
+    TSearchFrm &f = *m_form;
+    const bool whileOpen = steps.startsWith('+');
+    if (!whileOpen)
+        f.hide();
+    for (const QString &step : steps.split('+', Qt::SkipEmptyParts)) {
+        if (step == "property") {
+            f.PC->setCurrentIndex(TSearchFrm::PropertyPage);
+        } else if (step == "by property") {
+            f.CycleLevel(0);
+            f.DoSearchBtnClick();
+        } else if (step == "found" || step == "none found") {
+            f.NameEdit->setText(step == "found" ? QStringLiteral("oak") : QStringLiteral("zzz"));
+            f.DoSearchBtnClick();
+        } else if (step == "again") {
+            f.ResearchBtnClick();
+        }
+    }
+    if (!whileOpen) {
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+    }
+    QVERIFY(f.focusWidget());
+    QCOMPARE(f.focusWidget()->objectName(), focus);
+    // Typing on the name page goes into the name.
+    if (focus == "NameEdit") {
+        QTest::keyClicks(f.focusWidget(), QStringLiteral("ash"));
+        QVERIFY(f.NameEdit->text().endsWith(QStringLiteral("ash")));
+    }
 }
 
 void TestSearchForm::modalResults_data()

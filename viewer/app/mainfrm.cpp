@@ -561,9 +561,9 @@ void TMainFrm::FormShow()
         QApplication::restoreOverrideCursor();
     SetupHelp();
     CutListTW->UpdateGridButtons();
-    // The group list stands above the material list, as tall as its entries.
-    m_panelShares->setSizes({m_browse->GroupDP}, {m_browse->groupPanelHeight()}, Qt::Vertical);
-    FitPanelsToContent();
+    LayOutPanels();
+    if (View == ViewCuttingList)
+        MakeRoomForGrid();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -589,15 +589,11 @@ void TMainFrm::DropStaleHover(const QPoint &pointer)
 {
     // After a dialog that opened with the pointer on a toolbar button, Qt sends that button
     // no leave when the pointer moves on: it keeps its hover frame, and a view button so
-    // framed looks down beside the one that is.
-    for (QToolBar *bar : {MainToolbar, FileTB, TextFormatTB, TableToolbar}) {
-        for (QToolButton *button : bar->findChildren<QToolButton *>()) {
-            if (button->testAttribute(Qt::WA_UnderMouse)
-                && !button->rect().contains(button->mapFromGlobal(pointer))) {
-                button->setAttribute(Qt::WA_UnderMouse, false);
-                button->update();
-            }
-        }
+    // framed looks down beside the one that is. Every toolbar of the window, the views'
+    // own too.
+    for (QToolBar *bar : findChildren<QToolBar *>()) {
+        for (QToolButton *button : bar->findChildren<QToolButton *>())
+            dropStaleHover(button, pointer);
     }
 }
 
@@ -755,13 +751,20 @@ void TMainFrm::SetView(int v)
 {
     if (v < 0 || v > 2)
         return;
+    const bool panelsWereHidden = m_browse->MaterialsDP->isHidden();
     menuBar()->setUpdatesEnabled(false);
-    m_browse->showPanelsFor(v);
+    // The evaluation view's panels and toolbars take turns: what goes is hidden before
+    // what comes is shown, so that the frame never lays the side panels out beside the
+    // evaluation's toolbars (it would take their rows from the groups).
+    if (v == ViewEvaluation)
+        m_browse->showPanelsFor(v);
     CutListTW->setVisible(v == 1);
     EvalTW->setVisible(v == 2);
     FileTB->setVisible(v == 2);
     TextFormatTB->setVisible(v == 2);
     TableToolbar->setVisible(v == 2);
+    if (v != ViewEvaluation)
+        m_browse->showPanelsFor(v);
     Format1->menuAction()->setVisible(v == 2);
     Insert1->menuAction()->setVisible(v == 2);
     View1->menuAction()->setVisible(v == 0);
@@ -770,6 +773,8 @@ void TMainFrm::SetView(int v)
     View = static_cast<ViewValue>(v);
     UpdateEditItems();
     menuBar()->setUpdatesEnabled(true);
+    if (v != ViewEvaluation && panelsWereHidden)
+        RestorePanels();
     if (v == ViewCuttingList) {
         MakeRoomForGrid();
     } else if (v == ViewBrowse && m_panelsGaveRoom) {
@@ -855,6 +860,39 @@ QList<int> TMainFrm::contentPanelWidths() const
     const int most = int(width() * MostOfWindow);
     const QList<int> widths = m_browse->panelWidths(most);
     return {qMin(widths[0], most), qMin(widths[1], most)};
+}
+
+void TMainFrm::LayOutPanels()
+{
+    QDockWidget *groups = m_browse->GroupDP;
+    QDockWidget *materials = m_browse->MaterialsDP;
+    if (!m_shown || materials->isHidden())
+        return;
+    // The docks where the frame has put them, with the toolbars of this view.
+    layout()->activate();
+    if (!groups->isHidden() && !groups->isFloating() && !materials->isFloating()
+        && dockWidgetArea(groups) == dockWidgetArea(materials) && groups->x() == materials->x()) {
+        // The group list stands above the material list, as tall as its entries; the
+        // materials keep at least their least height.
+        const int column = groups->height() + materials->height();
+        const int top = qMax(1, qMin(m_browse->groupPanelHeight(), column - materials->minimumSizeHint().height()));
+        m_panelShares->setSizes({groups, materials}, {top, qMax(1, column - top)}, Qt::Vertical);
+    }
+    FitPanelsToContent();
+    m_panelsLaidOut = true;
+    // The panels at their new sizes now, for what measures the room beside them next.
+    layout()->activate();
+}
+
+void TMainFrm::RestorePanels()
+{
+    if (!m_panelsLaidOut) {
+        LayOutPanels();
+        return;
+    }
+    layout()->activate();
+    m_panelShares->apply();
+    layout()->activate();
 }
 
 void TMainFrm::FitPanelsToContent()

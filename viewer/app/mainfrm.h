@@ -133,6 +133,14 @@ private:
     void ApplySkin(const QString &name);
     // The material on show in the status bar and the toolbar's "not available" label.
     void showMaterialStatus(const QString &info, const QString &name, bool unavailable);
+    // The side panels as the first showing lays them out: the groups above the materials,
+    // as tall as their entries, the materials below taking the rest of the column, and
+    // each side as wide as its texts (FitPanelsToContent). Panels that are hidden (the
+    // evaluation view) get it when they are first shown.
+    void LayOutPanels();
+    // The side panels shown again after the evaluation view: the sizes they had, at their
+    // shares of the window; the first time, LayOutPanels.
+    void RestorePanels();
     // Widens the side panels to hold the texts of their lists (within a share of the window).
     void FitPanelsToContent();
     // The widths of the left column and the stock sizes' panel that FitPanelsToContent gives.
@@ -151,6 +159,7 @@ private:
     PanelShares *m_panelShares = nullptr;
     bool m_shown = false;
     bool m_panelsGaveRoom = false;
+    bool m_panelsLaidOut = false;
 };
 
 // The skin names of the Appearance menu, in order.

@@ -46,6 +46,13 @@ void PanelShares::setSizes(const QList<QDockWidget *> &docks, const QList<int> &
     m_windowSize = m_window->size();
 }
 
+void PanelShares::apply()
+{
+    applyShares(Qt::Horizontal);
+    applyShares(Qt::Vertical);
+    m_windowSize = m_window->size();
+}
+
 double PanelShares::share(const QDockWidget *dock, Qt::Orientation orientation) const
 {
     for (const Entry &entry : m_entries)

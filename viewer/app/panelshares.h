@@ -23,6 +23,9 @@ public:
 
     // Gives each dock its size in the orientation and takes the results as the shares.
     void setSizes(const QList<QDockWidget *> &docks, const QList<int> &sizes, Qt::Orientation orientation);
+    // Puts every docked panel back to its shares of the window, as panels shown again after
+    // they were hidden need: Qt leaves hidden panels out of every resize meanwhile.
+    void apply();
     // The share of the window's width or height that a dock keeps (0 when none was set).
     double share(const QDockWidget *dock, Qt::Orientation orientation) const;
 

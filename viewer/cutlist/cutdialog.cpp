@@ -150,10 +150,9 @@ void layOutTab(QWidget *page, QLabel *picture, std::initializer_list<QLabel *> t
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 {
+    // Enter presses the button that has the focus, else the dialog's default one.
     auto *b = named(new QPushButton(caption, parent), name);
-    // Enter in a field presses no button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -205,6 +204,8 @@ TCutDlgFrm::TCutDlgFrm(QWidget *parent, TCuttingList &list, const CurrencyUnits 
     CancelBtn = button(bottom, "CancelBtn", QStringLiteral("Cancel"));
     AddBtn = button(bottom, "AddBtn", QStringLiteral("Add to cutting list"));
     AddBtn->setEnabled(false);
+    // Enter in a field commits, as far as the fields allow.
+    AddBtn->setDefault(true);
     HelpBtn = button(bottom, "HelpBtn", QStringLiteral("Help"));
     auto *buttons = new QHBoxLayout(bottom);
     buttons->setContentsMargins(0, 0, 0, 0);

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QHash>
 #include <QHeaderView>
 #include <QMenu>
@@ -138,6 +139,8 @@ CutListView::CutListView(ViewerContext &ctx, ViewerWindow &window, const Materia
     if (auto *button = qobject_cast<QToolButton *>(gridToolbar->widgetForAction(grFont))) {
         button->setPopupMode(QToolButton::InstantPopup);
         button->setAccessibleName(QStringLiteral("Set font"));
+        // The pointer is on the menu, then perhaps in the font dialog, when they close.
+        connect(fontMenu, &QMenu::aboutToHide, this, &CutListView::dropFontButtonHover);
     }
 
     SpTBXItem5 = addToolButton(gridToolbar, "SpTBXItem5", QString(), QStringLiteral("Add a non-stock item"),
@@ -698,7 +701,13 @@ void CutListView::grGridFontClick(bool title)
         }
         m_window.SetModified();
     });
+    dropFontButtonHover();
     UpdateGridButtons();
+}
+
+void CutListView::dropFontButtonHover()
+{
+    dropStaleHover(qobject_cast<QToolButton *>(gridToolbar->widgetForAction(grFont)), QCursor::pos());
 }
 
 // ---------------------------------------------------------------------------------------

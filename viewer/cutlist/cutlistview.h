@@ -116,6 +116,8 @@ public slots:
 
 private:
     void grTitleChange();
+    // The "Set font" button loses the hover frame that its menu or dialog left on it.
+    void dropFontButtonHover();
     void WidenGridColumn(int column, const QString &text, const QWidget *editor);
     // The top row of the grid's selection, counted as table rows (0: first item row).
     int GridSelectedRow() const;

@@ -224,6 +224,21 @@ void TSearchFrm::FormShow()
     else if (page == PropertyPage)
         DoSearchBtn->setEnabled(AnyLevelChosen());
     ClearBtn->setVisible(page == PropertyPage);
+    FocusFirstField();
+}
+
+void TSearchFrm::FocusFirstField()
+{
+    // Typing goes into the page at once, not to the tab bar.
+    QWidget *page = PC->currentWidget();
+    if (!page)
+        return;
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -304,6 +319,8 @@ void TSearchFrm::ShowPages(bool searchPages, bool resultsPage, int active)
         PC->setTabVisible(ResultsPage, false);
     if (!changes)
         PCActiveTabChange(active);
+    if (isVisible())
+        FocusFirstField();
 }
 
 // ---------------------------------------------------------------------------------------

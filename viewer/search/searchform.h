@@ -94,6 +94,8 @@ private:
     void FormShow();
     void FormDestroy();
     void ShowPages(bool searchPages, bool resultsPage, int active);
+    // The keyboard focus to the first field of the page on show.
+    void FocusFirstField();
     void UpdateLevelButtons();
     void ShowResults();
 
