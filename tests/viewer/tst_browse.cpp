@@ -7,6 +7,7 @@
 #include "infopage.h"
 #include "material.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "sharedsettings.h"
 #include "stocksizes.h"
 #include "viewercontext.h"
@@ -349,7 +350,8 @@ void TestBrowse::listboxesCarryTheirObjects()
 {
     const auto config = makeConfig();
     const TMaterialList materials = makeMaterials();
-    QListWidget groups, mats, sizes;
+    QListWidget groups, sizes;
+    MaterialListView mats(nullptr, MaterialListView::Ticks::None);
 
     fillGroupListbox(&groups, *config);
     QCOMPARE(groups.count(), 3);
@@ -358,11 +360,17 @@ void TestBrowse::listboxesCarryTheirObjects()
     QCOMPARE(ItemID(groups.item(1)), 5);
     QCOMPARE(ItemID(nullptr), -1);
 
-    fillMaterialListbox(&mats, materialsOfGroup(materials, 7));
+    mats.setMaterials(materialsOfGroup(materials, 7));
     QCOMPARE(mats.count(), 2);
-    QCOMPARE(materialOfItem(mats.item(0)), materials.Objects(1));
-    QCOMPARE(mats.item(0)->data(AvailableRole).toBool(), false);
-    QCOMPARE(materialOfItem(nullptr), nullptr);
+    QCOMPARE(mats.material(0), materials.Objects(1));
+    QCOMPARE(mats.text(0), QStringLiteral("Brass"));
+    const QModelIndex brass = mats.model()->index(0, 0);
+    QCOMPARE(brass.data(MaterialListView::MaterialRole).value<void *>(), static_cast<void *>(materials.Objects(1)));
+    // The viewer's materials carry no tick.
+    QVERIFY(!brass.data(Qt::CheckStateRole).isValid());
+    QVERIFY(!brass.flags().testFlag(Qt::ItemIsUserCheckable));
+    QCOMPARE(mats.material(2), nullptr);
+    QCOMPARE(mats.material(-1), nullptr);
 
     // Refilling replaces the rows and selects nothing.
     sizes.addItem(QStringLiteral("old"));
@@ -438,11 +446,11 @@ void TestBrowse::materialItemLook()
 void TestBrowse::unavailableItemIsPaintedRed()
 {
     const TMaterialList materials = makeMaterials();
-    QListWidget list;
+    MaterialListView list(nullptr, MaterialListView::Ticks::None);
     setupBrowseListbox(&list);
     auto *delegate = new MaterialItemDelegate(&list);
     list.setItemDelegate(delegate);
-    fillMaterialListbox(&list, materialsOfGroup(materials, 0));
+    list.setMaterials(materialsOfGroup(materials, 0));
     list.resize(200, 100);
     QCOMPARE(delegate->sizeHint(QStyleOptionViewItem(), list.model()->index(0, 0)).height(), 16);
 

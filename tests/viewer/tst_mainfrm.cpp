@@ -14,6 +14,7 @@
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "paths.h"
 #include "prefstore.h"
 #include "printcommands.h"
@@ -29,6 +30,7 @@
 #include "testfiles.h"
 #include "viewertestfolder.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
@@ -168,6 +170,8 @@ private slots:
     void groupsAndSizeButtons();
     void panelsFitTheWidestTexts();
     void keyboardMovesThroughLists();
+    void materialListByKeyboardMouseAndReader();
+    void listsNamedByTheirCaptions();
     void viewerOptionTicks();
     void skins();
     void firstShowingFreesSplashAndSetsUpHelp();
@@ -959,14 +963,14 @@ void TestMainFrm::panelsFitTheWidestTexts()
     writeFile(dataDir() + "masterDB.mdx", DatabaseFile::serialize(config, materials));
 
     TMainFrm frm;
-    QListWidget *list = frm.browse()->MatListbox;
+    MaterialListView *list = frm.browse()->MatListbox;
     QCOMPARE(list->count(), names.size());
     QFont italic = list->font();
     italic.setItalic(true);
     int widest = 0;
     for (int i = 0; i < list->count(); ++i) {
-        const bool drawnItalic = !list->item(i)->data(AvailableRole).toBool();
-        widest = qMax(widest, QFontMetrics(drawnItalic ? italic : list->font()).horizontalAdvance(list->item(i)->text()));
+        const bool drawnItalic = !list->material(i)->Available;
+        widest = qMax(widest, QFontMetrics(drawnItalic ? italic : list->font()).horizontalAdvance(list->text(i)));
     }
     QCOMPARE(frm.browse()->panelWidths().at(0), listWidthFor(list, widest));
     // Within a smaller room the column takes all of it.
@@ -989,6 +993,59 @@ void TestMainFrm::keyboardMovesThroughLists()
     QCOMPARE(frm.browse()->CurrentGroup, 5);
     QCOMPARE(frm.browse()->MatListbox->count(), 2);
     frm.hide();
+}
+
+void TestMainFrm::materialListByKeyboardMouseAndReader()
+{
+    // The arrow keys and End choose a material, a click on a row chooses it, and
+    // assistive technology reads each row's name, with no tick to read.
+    TMainFrm frm;
+    frm.show();
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    MaterialListView *list = frm.browse()->MatListbox;
+    QCOMPARE(list->count(), 4);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentRow(), 3);
+    QVERIFY(list->selectionModel()->isRowSelected(3));
+    QCOMPARE(frm.browse()->SelectedMaterial(), frm.Ctx.MaterialList.Objects(3));
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M3"));
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M2"));
+    QVERIFY(!frm.AVLabelAction->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M1"));
+    QVERIFY(frm.AVLabelAction->isVisible()); // M1 is not available
+
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(rows);
+    QCOMPARE(rows->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QAccessibleInterface *row = rows->child(i);
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name), frm.Ctx.MaterialList.Strings(i));
+        QVERIFY(!row->state().checkable);
+        QCOMPARE(bool(row->state().selected), i == 1);
+    }
+    frm.hide();
+}
+
+void TestMainFrm::listsNamedByTheirCaptions()
+{
+    // Assistive technology names each list of the browse view by its panel's caption.
+    TMainFrm frm;
+    BrowsePanels *browse = frm.browse();
+    const QList<QPair<QAbstractItemView *, QDockWidget *>> lists = {
+        {browse->GroupListbox, browse->GroupDP}, {browse->MatListbox, browse->MaterialsDP},
+        {browse->SizeListbox, browse->SizeDP}};
+    for (const auto &[list, panel] : lists) {
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(reader);
+        QCOMPARE(reader->text(QAccessible::Name), panel->windowTitle());
+    }
+    QCOMPARE(browse->SizeDP->windowTitle(), QStringLiteral("Stock sizes"));
 }
 
 void TestMainFrm::viewerOptionTicks()

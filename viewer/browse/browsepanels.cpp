@@ -11,6 +11,7 @@
 #include "htmlviewer.h"
 #include "infopage.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "paths.h"
 #include "prefstore.h"
 #include "skins.h"
@@ -48,20 +49,24 @@ void BrowsePanels::addDatabasesMenu(QMenu *file)
     connect(Databases1, &QMenu::aboutToShow, this, &BrowsePanels::Databases1Click);
 }
 
-QListWidget *BrowsePanels::makeList(const char *name, const QString &hint, void (BrowsePanels::*click)())
+void BrowsePanels::setupList(QListView *list, const char *name, const QString &caption, const QString &hint,
+                             void (BrowsePanels::*click)())
 {
     // A click, or moving through a list with the keyboard, runs the list's click handler.
-    auto *list = new QListWidget(m_window.frame());
     list->setObjectName(QLatin1String(name));
+    list->setAccessibleName(caption);
     setupBrowseListbox(list);
     list->setToolTip(hint);
     list->setStatusTip(hint);
-    connect(list, &QListWidget::itemClicked, this, click);
-    connect(list, &QListWidget::currentRowChanged, this, [this, list, click](int row) {
-        if (row >= 0 && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+    connect(list, &QAbstractItemView::clicked, this, [this, click](const QModelIndex &index) {
+        if (index.isValid())
             (this->*click)();
     });
-    return list;
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, list, click](const QModelIndex &current) {
+                if (current.isValid() && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+                    (this->*click)();
+            });
 }
 
 void BrowsePanels::BuildPanels()
@@ -70,15 +75,18 @@ void BrowsePanels::BuildPanels()
     const QDockWidget::DockWidgetFeatures features =
         QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
 
-    GroupListbox = makeList("GroupListbox", QStringLiteral("Click to select a material group"),
-                            &BrowsePanels::GroupListboxClick);
+    GroupListbox = new QListWidget(frame);
+    setupList(GroupListbox, "GroupListbox", QStringLiteral("Groups"), QStringLiteral("Click to select a material group"),
+              &BrowsePanels::GroupListboxClick);
     GroupDP = new QDockWidget(QStringLiteral("Groups"), frame);
     GroupDP->setObjectName(QStringLiteral("GroupDP"));
     GroupDP->setFeatures(features);
     GroupDP->setWidget(GroupListbox);
     GroupDP->setMinimumWidth(101);
 
-    MatListbox = makeList("MatListbox", QStringLiteral("Click to select a material"), &BrowsePanels::MatListboxClick);
+    MatListbox = new MaterialListView(frame, MaterialListView::Ticks::None);
+    setupList(MatListbox, "MatListbox", QStringLiteral("Materials"), QStringLiteral("Click to select a material"),
+              &BrowsePanels::MatListboxClick);
     MatListboxDrawItem = new MaterialItemDelegate(MatListbox);
     MatListboxDrawItem->setObjectName(QStringLiteral("MatListboxDrawItem"));
     MatListboxDrawItem->setSkinIsDefault(Skins::current() == QLatin1String("Default"));
@@ -107,7 +115,9 @@ void BrowsePanels::BuildPanels()
                              QStringLiteral("Add a stock size to the cutting list"));
     AddCustomBtn = sizeButton("AddCustomBtn", QStringLiteral("Custom size"),
                               QStringLiteral("Add a custom size to the cutting list"));
-    SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"), &BrowsePanels::SizeListboxClick);
+    SizeListbox = new QListWidget(frame);
+    setupList(SizeListbox, "SizeListbox", QStringLiteral("Stock sizes"), QStringLiteral("Click to select a size"),
+              &BrowsePanels::SizeListboxClick);
     sizeLayout->addWidget(StockToolbar);
     sizeLayout->addWidget(SizeListbox);
     SizeDP = new QDockWidget(QStringLiteral("Stock sizes"), frame);
@@ -198,7 +208,7 @@ void BrowsePanels::LoadDatabase(const QString &path)
     ClearListboxes();
     CurrentGroup = -1;
 
-    fillMaterialListbox(MatListbox, materialsOfGroup(m_ctx.MaterialList, 0));
+    MatListbox->setMaterials(materialsOfGroup(m_ctx.MaterialList, 0));
     FillGroupList();
     if (GroupListbox->count() > 0)
         GroupListbox->setCurrentRow(0);
@@ -236,7 +246,7 @@ void BrowsePanels::FillGroupList()
 
 void BrowsePanels::FilterMaterials(qint32 groupId)
 {
-    fillMaterialListbox(MatListbox, materialsOfGroup(m_ctx.MaterialList, groupId));
+    MatListbox->setMaterials(materialsOfGroup(m_ctx.MaterialList, groupId));
 }
 
 void BrowsePanels::SelectGroup(int index)
@@ -260,17 +270,17 @@ void BrowsePanels::SelectGroup(int index)
 
 TXMaterial *BrowsePanels::MaterialAt(int index) const
 {
-    if (index < 0 || m_ctx.MaterialList.IsEmpty() || index >= MatListbox->count())
+    if (index < 0 || m_ctx.MaterialList.IsEmpty())
         return nullptr;
-    return materialOfItem(MatListbox->item(index));
+    return MatListbox->material(index);
 }
 
 TXMaterial *BrowsePanels::SelectedMaterial() const
 {
-    const QListWidgetItem *item = MatListbox->currentItem();
-    if (!item || !item->isSelected())
+    const int row = MatListbox->currentRow();
+    if (row < 0 || !MatListbox->selectionModel()->isRowSelected(row))
         return nullptr;
-    return materialOfItem(item);
+    return MatListbox->material(row);
 }
 
 std::optional<qint32> BrowsePanels::selectedSizeId() const
@@ -416,7 +426,7 @@ void BrowsePanels::ViewerImageClick(const QString &filePath)
 QList<int> BrowsePanels::panelWidths(int most) const
 {
     // A side needs no text measured beyond the width that fills its most.
-    const auto textRoom = [most](const QListWidget *list) { return most - listWidthFor(list, 0); };
+    const int textRoom = most - listWidthFor(MatListbox, 0);
     int widestName = 0;
     const QFontMetrics groups(GroupListbox->font());
     for (int i = 0; i < GroupListbox->count(); ++i)
@@ -426,20 +436,15 @@ QList<int> BrowsePanels::panelWidths(int most) const
     materials.reserve(MatListbox->count());
     QList<ListText> names;
     names.reserve(MatListbox->count());
-    QStringList otherTexts; // the texts of rows without a material, while they are measured
     for (int i = 0; i < MatListbox->count(); ++i) {
-        const QListWidgetItem *item = MatListbox->item(i);
-        // The item shows the material's name, in italics when it is out of stock.
-        if (const TXMaterial *material = materialOfItem(item)) {
+        // The row shows the material's name, in italics when it is out of stock.
+        if (const TXMaterial *material = MatListbox->material(i)) {
             materials << material;
             names.append({material->Name, !material->Available});
-        } else {
-            otherTexts << item->text();
-            names.append({otherTexts.last(), false});
         }
     }
-    if (widestName < textRoom(MatListbox))
-        widestName = qMax(widestName, widestTextWidth(names, MatListbox->font(), textRoom(MatListbox)));
+    if (widestName < textRoom)
+        widestName = qMax(widestName, widestTextWidth(names, MatListbox->font(), textRoom));
     const int left = listWidthFor(MatListbox, widestName);
 
     int widestSize = 0;
@@ -463,7 +468,7 @@ void BrowsePanels::ShowSearchResults(const QList<TSearchResult> &List)
     materials.reserve(List.size());
     for (const TSearchResult &result : List)
         materials.append(result.Material);
-    fillMaterialListbox(MatListbox, materials);
+    MatListbox->setMaterials(materials);
     if (MatListbox->count() > 0)
         MatListbox->setCurrentRow(0);
     ShowMaterial(0);

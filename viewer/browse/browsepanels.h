@@ -9,10 +9,12 @@
 #include <climits>
 
 class MaterialItemDelegate;
+class MaterialListView;
 class PrefStore;
 class QAction;
 class QActionGroup;
 class QDockWidget;
+class QListView;
 class QListWidget;
 class QMenu;
 class QToolBar;
@@ -40,7 +42,8 @@ public:
     // Components (objectName = member name).
     HtmlViewer *Viewer;
     QDockWidget *GroupDP, *MaterialsDP, *SizeDP;
-    QListWidget *GroupListbox, *MatListbox, *SizeListbox;
+    QListWidget *GroupListbox, *SizeListbox;
+    MaterialListView *MatListbox;
     MaterialItemDelegate *MatListboxDrawItem;
     QToolBar *StockToolbar;
     QAction *AddStockBtn, *AddCustomBtn;
@@ -110,7 +113,8 @@ public slots:
     void ViewerImageClick(const QString &filePath);
 
 private:
-    QListWidget *makeList(const char *name, const QString &hint, void (BrowsePanels::*click)());
+    void setupList(QListView *list, const char *name, const QString &caption, const QString &hint,
+                   void (BrowsePanels::*click)());
 
     ViewerContext &m_ctx;
     ViewerWindow &m_window;
