@@ -26,6 +26,7 @@
 #include "sharedsettings.h"
 #include "skins.h"
 #include "splashform.h"
+#include "stocksizes.h"
 #include "systeminfo.h"
 #include "testfiles.h"
 #include "viewertestfolder.h"
@@ -169,6 +170,8 @@ private slots:
     void failedDatabaseLoadChangesNothing();
     void groupsAndSizeButtons();
     void panelsFitTheWidestTexts();
+    void panelWidthsFollowTheLists_data();
+    void panelWidthsFollowTheLists();
     void keyboardMovesThroughLists();
     void materialListByKeyboardMouseAndReader();
     void listsNamedByTheirCaptions();
@@ -976,6 +979,118 @@ void TestMainFrm::panelsFitTheWidestTexts()
     // Within a smaller room the column takes all of it.
     const int most = listWidthFor(list, widest / 2);
     QVERIFY(frm.browse()->panelWidths(most).at(0) >= most);
+}
+
+namespace {
+
+// The widths that the side panels need, measured afresh from what the lists show: every
+// group name and listed material name (in italics when it is out of stock), and every
+// stock-size row of the listed materials.
+QList<int> panelWidthsMeasuredAfresh(TMainFrm &frm)
+{
+    BrowsePanels *browse = frm.browse();
+    QFont italic = browse->MatListbox->font();
+    italic.setItalic(true);
+    const QFontMetrics groupMetrics(browse->GroupListbox->font()), plain(browse->MatListbox->font()),
+        slanted(italic), sizeMetrics(browse->SizeListbox->font());
+    int names = 0;
+    for (int i = 0; i < browse->GroupListbox->count(); ++i)
+        names = qMax(names, groupMetrics.horizontalAdvance(browse->GroupListbox->item(i)->text()));
+    int sizes = 0;
+    for (int i = 0; i < browse->MatListbox->count(); ++i) {
+        const TXMaterial *material = browse->MatListbox->material(i);
+        names = qMax(names, (material->Available ? plain : slanted).horizontalAdvance(material->Name));
+        for (const StockSizeRow &row : stockSizeRows(*material, *frm.Ctx.Config, frm.Ctx.Currency))
+            sizes = qMax(sizes, sizeMetrics.horizontalAdvance(row.Text));
+    }
+    return {listWidthFor(browse->MatListbox, names),
+            qMax(browse->StockToolbar->sizeHint().width(), listWidthFor(browse->SizeListbox, sizes))};
+}
+
+// Hardwoods (ID 5): a short and a long name, small costs; Metals (ID 7): one short name,
+// out of stock, with a large cost; Other (ID 8): one material without sizes.
+QByteArray unevenDatabaseBytes()
+{
+    TConfiguration config;
+    config.AddSize(makeSize(10, 1, QStringLiteral("Strip")));
+    config.AddGroup(5, QStringLiteral("Hardwoods"));
+    config.AddGroup(7, QStringLiteral("Metals"));
+    config.AddGroup(8, QStringLiteral("Other"));
+    TMaterialList materials;
+    const auto add = [&materials](const QString &name, qint32 group, bool available, qint32 cost) {
+        auto m = std::make_unique<TXMaterial>();
+        m->Name = name;
+        m->GroupID = group;
+        m->Available = available;
+        if (cost > 0)
+            m->AddSize(10, 0, cost);
+        materials.Add(name, std::move(m));
+    };
+    add(QStringLiteral("Oak"), 5, true, 250);
+    add(QStringLiteral("Quarter-sawn English brown oak, wide boards"), 5, true, 99);
+    add(QStringLiteral("Zn"), 7, false, 12345678);
+    add(QStringLiteral("Glue"), 8, true, 0);
+    return DatabaseFile::serialize(config, materials);
+}
+
+} // namespace
+
+void TestMainFrm::panelWidthsFollowTheLists_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"group", "all materials again", "search results", "restore", "database",
+                               "material list font", "group list font", "size list font"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TestMainFrm::panelWidthsFollowTheLists()
+{
+    // The widths are measured once for what the lists hold; whatever changes the lists or
+    // their fonts gives the widths of the new contents.
+    QFETCH(QString, change);
+    writeFile(dataDir() + "masterDB.mdx", unevenDatabaseBytes());
+    TMainFrm frm;
+    BrowsePanels *browse = frm.browse();
+    QList<int> before = browse->panelWidths();
+    QCOMPARE(before, panelWidthsMeasuredAfresh(frm));
+    // A step on the way, measured.
+    const auto measuredAt = [&] {
+        before = browse->panelWidths();
+        QCOMPARE(before, panelWidthsMeasuredAfresh(frm));
+    };
+
+    QFont larger = browse->MatListbox->font();
+    larger.setPixelSize(60);
+    if (change == "group") {
+        browse->SelectGroup(3); // "Other": a short name, no sizes
+    } else if (change == "all materials again") {
+        browse->SelectGroup(3);
+        measuredAt();
+        browse->SelectGroup(0);
+    } else if (change == "search results") {
+        browse->ShowSearchResults({{QStringLiteral("Zn"), frm.Ctx.MaterialList.Objects(2)}});
+    } else if (change == "restore") {
+        browse->SelectGroup(3);
+        browse->ShowSearchResults({{frm.Ctx.MaterialList.Strings(1), frm.Ctx.MaterialList.Objects(1)}});
+        measuredAt();
+        browse->listGroupAgain();
+    } else if (change == "database") {
+        browse->LoadDatabase(dataDir() + "other.mdx");
+    } else if (change == "material list font") {
+        browse->MatListbox->setFont(larger);
+    } else if (change == "group list font") {
+        browse->GroupListbox->setFont(larger);
+    } else if (change == "size list font") {
+        browse->SizeListbox->setFont(larger);
+    }
+    const QList<int> after = panelWidthsMeasuredAfresh(frm);
+    QVERIFY2(after != before, "the change leaves the widths as they were");
+    // Measured first within a smaller room (and not beyond it), the names are measured
+    // whole when all the room they need is asked for.
+    const int most = after[0] / 2;
+    QVERIFY(browse->panelWidths(most).at(0) >= most);
+    QCOMPARE(browse->panelWidths(), after);
+    QCOMPARE(browse->panelWidths(), after);
 }
 
 void TestMainFrm::keyboardMovesThroughLists()

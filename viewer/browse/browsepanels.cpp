@@ -69,6 +69,19 @@ void BrowsePanels::setupList(QListView *list, const char *name, const QString &c
             });
 }
 
+void BrowsePanels::measureAgainWhenChanged(const QListView *list)
+{
+    // What the panels' widths were measured for is gone with the rows.
+    const QAbstractItemModel *rows = list->model();
+    const auto forget = [this] { m_measured.valid = false; };
+    connect(rows, &QAbstractItemModel::modelReset, this, forget);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(rows, &QAbstractItemModel::dataChanged, this, forget);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, forget);
+}
+
 void BrowsePanels::BuildPanels()
 {
     QWidget *frame = m_window.frame();
@@ -78,6 +91,7 @@ void BrowsePanels::BuildPanels()
     GroupListbox = new QListWidget(frame);
     setupList(GroupListbox, "GroupListbox", QStringLiteral("Groups"), QStringLiteral("Click to select a material group"),
               &BrowsePanels::GroupListboxClick);
+    measureAgainWhenChanged(GroupListbox);
     GroupDP = new QDockWidget(QStringLiteral("Groups"), frame);
     GroupDP->setObjectName(QStringLiteral("GroupDP"));
     GroupDP->setFeatures(features);
@@ -87,6 +101,7 @@ void BrowsePanels::BuildPanels()
     MatListbox = new MaterialListView(frame, MaterialListView::Ticks::None);
     setupList(MatListbox, "MatListbox", QStringLiteral("Materials"), QStringLiteral("Click to select a material"),
               &BrowsePanels::MatListboxClick);
+    measureAgainWhenChanged(MatListbox);
     MatListboxDrawItem = new MaterialItemDelegate(MatListbox);
     MatListboxDrawItem->setObjectName(QStringLiteral("MatListboxDrawItem"));
     MatListboxDrawItem->setSkinIsDefault(Skins::current() == QLatin1String("Default"));
@@ -426,7 +441,21 @@ void BrowsePanels::ViewerImageClick(const QString &filePath)
 QList<int> BrowsePanels::panelWidths(int most) const
 {
     // A side needs no text measured beyond the width that fills its most.
-    const int textRoom = most - listWidthFor(MatListbox, 0);
+    const MeasuredTexts &texts = measuredTexts(most - listWidthFor(MatListbox, 0));
+    const int left = listWidthFor(MatListbox, texts.names);
+    const int right = qMax(StockToolbar->sizeHint().width(), listWidthFor(SizeListbox, texts.sizes));
+    return {left, right};
+}
+
+const BrowsePanels::MeasuredTexts &BrowsePanels::measuredTexts(int enoughNames) const
+{
+    // Names measured up to a smaller room than asked for now, and cut short there, are
+    // measured again; measured whole, they serve any room.
+    if (m_measured.valid && m_measured.groupFont == GroupListbox->font() && m_measured.materialFont == MatListbox->font()
+        && m_measured.sizeFont == SizeListbox->font()
+        && (m_measured.names < m_measured.enoughNames || enoughNames <= m_measured.enoughNames))
+        return m_measured;
+
     int widestName = 0;
     const QFontMetrics groups(GroupListbox->font());
     for (int i = 0; i < GroupListbox->count(); ++i)
@@ -443,9 +472,8 @@ QList<int> BrowsePanels::panelWidths(int most) const
             names.append({material->Name, !material->Available});
         }
     }
-    if (widestName < textRoom)
-        widestName = qMax(widestName, widestTextWidth(names, MatListbox->font(), textRoom));
-    const int left = listWidthFor(MatListbox, widestName);
+    if (widestName < enoughNames)
+        widestName = qMax(widestName, widestTextWidth(names, MatListbox->font(), enoughNames));
 
     int widestSize = 0;
     if (m_ctx.Config) {
@@ -453,9 +481,9 @@ QList<int> BrowsePanels::panelWidths(int most) const
         for (const QString &text : widestStockSizeTexts(materials, *m_ctx.Config, m_ctx.Currency))
             widestSize = qMax(widestSize, sizes.horizontalAdvance(text));
     }
-    const int right = qMax(StockToolbar->sizeHint().width(), listWidthFor(SizeListbox, widestSize));
 
-    return {left, right};
+    m_measured = {true, GroupListbox->font(), MatListbox->font(), SizeListbox->font(), enoughNames, widestName, widestSize};
+    return m_measured;
 }
 
 // ---------------------------------------------------------------------------------------
