@@ -248,13 +248,15 @@ void TestBrowse::widestTextsOfStockSizes()
     TXMaterial second;
     second.Sizes = {{10, 123456, 0}, {10, -5, 1}, {13, 99, 2}};
     TXMaterial none;
-    const QStringList texts = widestStockSizeTexts({&first, &second, &none}, *config, CurrencyUnits());
-    QCOMPARE(texts, QStringList({
+    WidestStockSizeTexts widest(*config);
+    QVERIFY(widest.texts(CurrencyUnits()).isEmpty());
+    for (const TXMaterial *material : {&first, &second, &none})
+        widest.add(*material);
+    QCOMPARE(widest.texts(CurrencyUnits()), QStringList({
         "Strip : \u00A3" "1234.56  per m",
         "Strip : -5p  per m",
         "Knob : 99p  each",
     }));
-    QVERIFY(widestStockSizeTexts({}, *config, CurrencyUnits()).isEmpty());
 }
 
 void TestBrowse::customSize_data()
@@ -517,6 +519,27 @@ public:
 
 } // namespace
 
+namespace {
+
+// A text to measure (held by the test) and its face.
+struct ListText
+{
+    QStringView Text;
+    bool Italic = false;
+};
+
+// The widest of the texts as WidestText finds it.
+int widestOf(const QList<ListText> &texts, const QFont &font, int enough = INT_MAX)
+{
+    WidestText widest(font);
+    widest.reserve(texts.size());
+    for (const ListText &entry : texts)
+        widest.add(entry.Text, entry.Italic);
+    return widest.widest([&texts](qsizetype i) { return texts[i].Text; }, enough);
+}
+
+} // namespace
+
 void TestBrowse::widestTextWidth_data()
 {
     QTest::addColumn<QFont>("font");
@@ -547,6 +570,10 @@ void TestBrowse::widestTextWidth_data()
                             QString::fromUcs4(U"smile \U0001F600"), "tab\there", "line\nbreak", "soft\u00adhyphen",
                             QStringLiteral("cut\u009cshort text, very long")});
     QTest::newRow("empty and spaces") << tahoma << plain({"", " ", "   ", "a  ", "  a"});
+    QStringList numbered; // alike but for their digits: one bound for all
+    for (int i = 0; i < 3000; ++i)
+        numbered << QStringLiteral("M%1").arg(1000000 + i * 7);
+    QTest::newRow("numbered names") << tahoma << plain(numbered);
     QTest::newRow("nothing") << tahoma << QList<ListText>();
 
     static QStringList italicTexts = {"Walnut, out of stock", "Walnut, in stock", "Wal", "Zebrano veneer"};
@@ -587,11 +614,11 @@ void TestBrowse::widestTextWidth()
         widths << width;
         widest = qMax(widest, width);
     }
-    QCOMPARE(::widestTextWidth(texts, font), widest);
+    QCOMPARE(widestOf(texts, font), widest);
 
     // Told when the width is enough: the same below it, else a width of a text at least as large.
     for (const int enough : {0, 1, widest / 2, widest, widest + 1}) {
-        const int found = ::widestTextWidth(texts, font, enough);
+        const int found = widestOf(texts, font, enough);
         if (widest < enough) {
             QCOMPARE(found, widest);
         } else {

@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 
 BrowsePanels::BrowsePanels(ViewerContext &ctx, ViewerWindow &window, QWidget *viewerParent, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_window(window)
@@ -461,25 +463,33 @@ const BrowsePanels::MeasuredTexts &BrowsePanels::measuredTexts(int enoughNames) 
     for (int i = 0; i < GroupListbox->count(); ++i)
         widestName = qMax(widestName, groups.horizontalAdvance(GroupListbox->item(i)->text()));
 
-    QList<const TXMaterial *> materials;
-    materials.reserve(MatListbox->count());
-    QList<ListText> names;
-    names.reserve(MatListbox->count());
-    for (int i = 0; i < MatListbox->count(); ++i) {
-        // The row shows the material's name, in italics when it is out of stock.
-        if (const TXMaterial *material = MatListbox->material(i)) {
-            materials << material;
-            names.append({material->Name, !material->Available});
-        }
+    // One pass over the listed materials: the bounds of their names' widths (the row
+    // shows the name, in italics when the material is out of stock) and their stock sizes.
+    const bool namesWanted = widestName < enoughNames;
+    WidestText names(MatListbox->font());
+    std::optional<WidestStockSizeTexts> sizes;
+    if (m_ctx.Config)
+        sizes.emplace(*m_ctx.Config);
+    const int count = MatListbox->count();
+    if (namesWanted)
+        names.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const TXMaterial *material = MatListbox->material(i);
+        if (namesWanted)
+            names.add(material->Name, !material->Available);
+        if (sizes)
+            sizes->add(*material);
     }
-    if (widestName < enoughNames)
-        widestName = qMax(widestName, widestTextWidth(names, MatListbox->font(), enoughNames));
+    if (namesWanted) {
+        const auto nameAt = [this](qsizetype i) -> QStringView { return MatListbox->material(int(i))->Name; };
+        widestName = qMax(widestName, names.widest(nameAt, enoughNames));
+    }
 
     int widestSize = 0;
-    if (m_ctx.Config) {
-        const QFontMetrics sizes(SizeListbox->font());
-        for (const QString &text : widestStockSizeTexts(materials, *m_ctx.Config, m_ctx.Currency))
-            widestSize = qMax(widestSize, sizes.horizontalAdvance(text));
+    if (sizes) {
+        const QFontMetrics sizeMetrics(SizeListbox->font());
+        for (const QString &text : sizes->texts(m_ctx.Currency))
+            widestSize = qMax(widestSize, sizeMetrics.horizontalAdvance(text));
     }
 
     m_measured = {true, GroupListbox->font(), MatListbox->font(), SizeListbox->font(), enoughNames, widestName, widestSize};
