@@ -11,6 +11,7 @@
 #include "infopage.h"
 #include "material.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "stocksizes.h"
 #include "viewercontext.h"
 
@@ -74,13 +75,14 @@ Fixture &fixture()
 void BM_OpenAndListAll(benchmark::State &state)
 {
     Fixture &f = fixture();
-    QListWidget groups, list;
+    QListWidget groups;
+    MaterialListView list(nullptr, MaterialListView::Ticks::None);
     list.setItemDelegate(new MaterialItemDelegate(&list));
     for (auto _ : state) {
         ViewerContext ctx;
         ctx.LoadDatabase(f.databasePath);
         fillGroupListbox(&groups, *ctx.Config);
-        fillMaterialListbox(&list, materialsOfGroup(ctx.MaterialList, 0));
+        list.setMaterials(materialsOfGroup(ctx.MaterialList, 0));
         benchmark::DoNotOptimize(list.count());
     }
 }
@@ -124,11 +126,11 @@ BENCHMARK(BM_ShowMaterialPage)->Unit(benchmark::kMillisecond);
 void BM_SwitchGroup(benchmark::State &state)
 {
     Loaded &db = loaded();
-    QListWidget list;
+    MaterialListView list(nullptr, MaterialListView::Ticks::None);
     list.setItemDelegate(new MaterialItemDelegate(&list));
     qint32 group = 0;
     for (auto _ : state) {
-        fillMaterialListbox(&list, materialsOfGroup(db.materials(), group));
+        list.setMaterials(materialsOfGroup(db.materials(), group));
         group = group == 0 ? 3 : 0;   // alternate a small group and "All materials"
         benchmark::DoNotOptimize(list.count());
     }

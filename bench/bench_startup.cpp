@@ -10,6 +10,7 @@
 #include "errorguard.h"
 #include "fontstandins.h"
 #include "mainfrm.h"
+#include "materiallistview.h"
 #include "paths.h"
 #include "skins.h"
 #include "splashform.h"
@@ -18,7 +19,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QSettings>
 #include <QTemporaryDir>
 

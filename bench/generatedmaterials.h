@@ -1,9 +1,9 @@
 #pragma once
 
 // The generated materials of the browse and editor benchmarks: count materials spread
-// over groups 1..groupCount, each with two fields, a page of about 4 KB showing two of
-// the pictures pic0.png..pic3.png, property values for properties 0..7 and costs for
-// sizes 0..7.
+// over groups 1..groupCount, each with two fields, a page of about 4 KB (fillerLength
+// characters of text) showing two of the pictures pic0.png..pic3.png, property values for
+// properties 0..7 and costs for sizes 0..7.
 
 #include "material.h"
 #include "materiallist.h"
@@ -12,9 +12,9 @@
 
 #include <memory>
 
-inline TMaterialList generatedMaterials(int count, int groupCount)
+inline TMaterialList generatedMaterials(int count, int groupCount, int fillerLength = 3800)
 {
-    const QString filler = QString(3800, QLatin1Char('w'));
+    const QString filler = QString(fillerLength, QLatin1Char('w'));
     TMaterialList materials;
     for (int m = 0; m < count; ++m) {
         auto material = std::make_unique<TXMaterial>();

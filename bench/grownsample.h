@@ -10,12 +10,12 @@
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QSettings>
 #include <QTemporaryDir>
 

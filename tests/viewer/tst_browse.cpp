@@ -7,6 +7,7 @@
 #include "infopage.h"
 #include "material.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "sharedsettings.h"
 #include "stocksizes.h"
 #include "viewercontext.h"
@@ -247,13 +248,15 @@ void TestBrowse::widestTextsOfStockSizes()
     TXMaterial second;
     second.Sizes = {{10, 123456, 0}, {10, -5, 1}, {13, 99, 2}};
     TXMaterial none;
-    const QStringList texts = widestStockSizeTexts({&first, &second, &none}, *config, CurrencyUnits());
-    QCOMPARE(texts, QStringList({
+    WidestStockSizeTexts widest(*config);
+    QVERIFY(widest.texts(CurrencyUnits()).isEmpty());
+    for (const TXMaterial *material : {&first, &second, &none})
+        widest.add(*material);
+    QCOMPARE(widest.texts(CurrencyUnits()), QStringList({
         "Strip : \u00A3" "1234.56  per m",
         "Strip : -5p  per m",
         "Knob : 99p  each",
     }));
-    QVERIFY(widestStockSizeTexts({}, *config, CurrencyUnits()).isEmpty());
 }
 
 void TestBrowse::customSize_data()
@@ -349,7 +352,8 @@ void TestBrowse::listboxesCarryTheirObjects()
 {
     const auto config = makeConfig();
     const TMaterialList materials = makeMaterials();
-    QListWidget groups, mats, sizes;
+    QListWidget groups, sizes;
+    MaterialListView mats(nullptr, MaterialListView::Ticks::None);
 
     fillGroupListbox(&groups, *config);
     QCOMPARE(groups.count(), 3);
@@ -358,11 +362,17 @@ void TestBrowse::listboxesCarryTheirObjects()
     QCOMPARE(ItemID(groups.item(1)), 5);
     QCOMPARE(ItemID(nullptr), -1);
 
-    fillMaterialListbox(&mats, materialsOfGroup(materials, 7));
+    mats.setMaterials(materialsOfGroup(materials, 7));
     QCOMPARE(mats.count(), 2);
-    QCOMPARE(materialOfItem(mats.item(0)), materials.Objects(1));
-    QCOMPARE(mats.item(0)->data(AvailableRole).toBool(), false);
-    QCOMPARE(materialOfItem(nullptr), nullptr);
+    QCOMPARE(mats.material(0), materials.Objects(1));
+    QCOMPARE(mats.text(0), QStringLiteral("Brass"));
+    const QModelIndex brass = mats.model()->index(0, 0);
+    QCOMPARE(brass.data(MaterialListView::MaterialRole).value<void *>(), static_cast<void *>(materials.Objects(1)));
+    // The viewer's materials carry no tick.
+    QVERIFY(!brass.data(Qt::CheckStateRole).isValid());
+    QVERIFY(!brass.flags().testFlag(Qt::ItemIsUserCheckable));
+    QCOMPARE(mats.material(2), nullptr);
+    QCOMPARE(mats.material(-1), nullptr);
 
     // Refilling replaces the rows and selects nothing.
     sizes.addItem(QStringLiteral("old"));
@@ -438,11 +448,11 @@ void TestBrowse::materialItemLook()
 void TestBrowse::unavailableItemIsPaintedRed()
 {
     const TMaterialList materials = makeMaterials();
-    QListWidget list;
+    MaterialListView list(nullptr, MaterialListView::Ticks::None);
     setupBrowseListbox(&list);
     auto *delegate = new MaterialItemDelegate(&list);
     list.setItemDelegate(delegate);
-    fillMaterialListbox(&list, materialsOfGroup(materials, 0));
+    list.setMaterials(materialsOfGroup(materials, 0));
     list.resize(200, 100);
     QCOMPARE(delegate->sizeHint(QStyleOptionViewItem(), list.model()->index(0, 0)).height(), 16);
 
@@ -509,6 +519,27 @@ public:
 
 } // namespace
 
+namespace {
+
+// A text to measure (held by the test) and its face.
+struct ListText
+{
+    QStringView Text;
+    bool Italic = false;
+};
+
+// The widest of the texts as WidestText finds it.
+int widestOf(const QList<ListText> &texts, const QFont &font, int enough = INT_MAX)
+{
+    WidestText widest(font);
+    widest.reserve(texts.size());
+    for (const ListText &entry : texts)
+        widest.add(entry.Text, entry.Italic);
+    return widest.widest([&texts](qsizetype i) { return texts[i].Text; }, enough);
+}
+
+} // namespace
+
 void TestBrowse::widestTextWidth_data()
 {
     QTest::addColumn<QFont>("font");
@@ -548,6 +579,10 @@ void TestBrowse::widestTextWidth_data()
                             QString::fromUcs4(U"smile \U0001F600"), "tab\there", "line\nbreak", "soft\u00adhyphen",
                             QStringLiteral("cut\u009cshort text, very long")});
     QTest::newRow("empty and spaces") << tahoma << plain({"", " ", "   ", "a  ", "  a"});
+    QStringList numbered; // alike but for their digits: one bound for all
+    for (int i = 0; i < 3000; ++i)
+        numbered << QStringLiteral("M%1").arg(1000000 + i * 7);
+    QTest::newRow("numbered names") << tahoma << plain(numbered);
     QTest::newRow("nothing") << tahoma << QList<ListText>();
 
     static QStringList italicTexts = {"Walnut, out of stock", "Walnut, in stock", "Wal", "Zebrano veneer"};
@@ -588,11 +623,11 @@ void TestBrowse::widestTextWidth()
         widths << width;
         widest = qMax(widest, width);
     }
-    QCOMPARE(::widestTextWidth(texts, font), widest);
+    QCOMPARE(widestOf(texts, font), widest);
 
     // Told when the width is enough: the same below it, else a width of a text at least as large.
     for (const int enough : {0, 1, widest / 2, widest, widest + 1}) {
-        const int found = ::widestTextWidth(texts, font, enough);
+        const int found = widestOf(texts, font, enough);
         if (widest < enough) {
             QCOMPARE(found, widest);
         } else {

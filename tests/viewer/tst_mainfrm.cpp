@@ -14,6 +14,7 @@
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "paths.h"
 #include "prefstore.h"
 #include "printcommands.h"
@@ -25,10 +26,12 @@
 #include "sharedsettings.h"
 #include "skins.h"
 #include "splashform.h"
+#include "stocksizes.h"
 #include "systeminfo.h"
 #include "testfiles.h"
 #include "viewertestfolder.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
@@ -167,7 +170,11 @@ private slots:
     void failedDatabaseLoadChangesNothing();
     void groupsAndSizeButtons();
     void panelsFitTheWidestTexts();
+    void panelWidthsFollowTheLists_data();
+    void panelWidthsFollowTheLists();
     void keyboardMovesThroughLists();
+    void materialListByKeyboardMouseAndReader();
+    void listsNamedByTheirCaptions();
     void viewerOptionTicks();
     void skins();
     void firstShowingFreesSplashAndSetsUpHelp();
@@ -962,19 +969,131 @@ void TestMainFrm::panelsFitTheWidestTexts()
     writeFile(dataDir() + "masterDB.mdx", DatabaseFile::serialize(config, materials));
 
     TMainFrm frm;
-    QListWidget *list = frm.browse()->MatListbox;
+    MaterialListView *list = frm.browse()->MatListbox;
     QCOMPARE(list->count(), names.size());
     QFont italic = list->font();
     italic.setItalic(true);
     int widest = 0;
     for (int i = 0; i < list->count(); ++i) {
-        const bool drawnItalic = !list->item(i)->data(AvailableRole).toBool();
-        widest = qMax(widest, QFontMetrics(drawnItalic ? italic : list->font()).horizontalAdvance(list->item(i)->text()));
+        const bool drawnItalic = !list->material(i)->Available;
+        widest = qMax(widest, QFontMetrics(drawnItalic ? italic : list->font()).horizontalAdvance(list->text(i)));
     }
     QCOMPARE(frm.browse()->panelWidths().at(0), listWidthFor(list, widest));
     // Within a smaller room the column takes all of it.
     const int most = listWidthFor(list, widest / 2);
     QVERIFY(frm.browse()->panelWidths(most).at(0) >= most);
+}
+
+namespace {
+
+// The widths that the side panels need, measured afresh from what the lists show: every
+// group name and listed material name (in italics when it is out of stock), and every
+// stock-size row of the listed materials.
+QList<int> panelWidthsMeasuredAfresh(TMainFrm &frm)
+{
+    BrowsePanels *browse = frm.browse();
+    QFont italic = browse->MatListbox->font();
+    italic.setItalic(true);
+    const QFontMetrics groupMetrics(browse->GroupListbox->font()), plain(browse->MatListbox->font()),
+        slanted(italic), sizeMetrics(browse->SizeListbox->font());
+    int names = 0;
+    for (int i = 0; i < browse->GroupListbox->count(); ++i)
+        names = qMax(names, groupMetrics.horizontalAdvance(browse->GroupListbox->item(i)->text()));
+    int sizes = 0;
+    for (int i = 0; i < browse->MatListbox->count(); ++i) {
+        const TXMaterial *material = browse->MatListbox->material(i);
+        names = qMax(names, (material->Available ? plain : slanted).horizontalAdvance(material->Name));
+        for (const StockSizeRow &row : stockSizeRows(*material, *frm.Ctx.Config, frm.Ctx.Currency))
+            sizes = qMax(sizes, sizeMetrics.horizontalAdvance(row.Text));
+    }
+    return {listWidthFor(browse->MatListbox, names),
+            qMax(browse->StockToolbar->sizeHint().width(), listWidthFor(browse->SizeListbox, sizes))};
+}
+
+// Hardwoods (ID 5): a short and a long name, small costs; Metals (ID 7): one short name,
+// out of stock, with a large cost; Other (ID 8): one material without sizes.
+QByteArray unevenDatabaseBytes()
+{
+    TConfiguration config;
+    config.AddSize(makeSize(10, 1, QStringLiteral("Strip")));
+    config.AddGroup(5, QStringLiteral("Hardwoods"));
+    config.AddGroup(7, QStringLiteral("Metals"));
+    config.AddGroup(8, QStringLiteral("Other"));
+    TMaterialList materials;
+    const auto add = [&materials](const QString &name, qint32 group, bool available, qint32 cost) {
+        auto m = std::make_unique<TXMaterial>();
+        m->Name = name;
+        m->GroupID = group;
+        m->Available = available;
+        if (cost > 0)
+            m->AddSize(10, 0, cost);
+        materials.Add(name, std::move(m));
+    };
+    add(QStringLiteral("Oak"), 5, true, 250);
+    add(QStringLiteral("Quarter-sawn English brown oak, wide boards"), 5, true, 99);
+    add(QStringLiteral("Zn"), 7, false, 12345678);
+    add(QStringLiteral("Glue"), 8, true, 0);
+    return DatabaseFile::serialize(config, materials);
+}
+
+} // namespace
+
+void TestMainFrm::panelWidthsFollowTheLists_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"group", "all materials again", "search results", "restore", "database",
+                               "material list font", "group list font", "size list font"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TestMainFrm::panelWidthsFollowTheLists()
+{
+    // The widths are measured once for what the lists hold; whatever changes the lists or
+    // their fonts gives the widths of the new contents.
+    QFETCH(QString, change);
+    writeFile(dataDir() + "masterDB.mdx", unevenDatabaseBytes());
+    TMainFrm frm;
+    BrowsePanels *browse = frm.browse();
+    QList<int> before = browse->panelWidths();
+    QCOMPARE(before, panelWidthsMeasuredAfresh(frm));
+    // A step on the way, measured.
+    const auto measuredAt = [&] {
+        before = browse->panelWidths();
+        QCOMPARE(before, panelWidthsMeasuredAfresh(frm));
+    };
+
+    QFont larger = browse->MatListbox->font();
+    larger.setPixelSize(60);
+    if (change == "group") {
+        browse->SelectGroup(3); // "Other": a short name, no sizes
+    } else if (change == "all materials again") {
+        browse->SelectGroup(3);
+        measuredAt();
+        browse->SelectGroup(0);
+    } else if (change == "search results") {
+        browse->ShowSearchResults({{QStringLiteral("Zn"), frm.Ctx.MaterialList.Objects(2)}});
+    } else if (change == "restore") {
+        browse->SelectGroup(3);
+        browse->ShowSearchResults({{frm.Ctx.MaterialList.Strings(1), frm.Ctx.MaterialList.Objects(1)}});
+        measuredAt();
+        browse->listGroupAgain();
+    } else if (change == "database") {
+        browse->LoadDatabase(dataDir() + "other.mdx");
+    } else if (change == "material list font") {
+        browse->MatListbox->setFont(larger);
+    } else if (change == "group list font") {
+        browse->GroupListbox->setFont(larger);
+    } else if (change == "size list font") {
+        browse->SizeListbox->setFont(larger);
+    }
+    const QList<int> after = panelWidthsMeasuredAfresh(frm);
+    QVERIFY2(after != before, "the change leaves the widths as they were");
+    // Measured first within a smaller room (and not beyond it), the names are measured
+    // whole when all the room they need is asked for.
+    const int most = after[0] / 2;
+    QVERIFY(browse->panelWidths(most).at(0) >= most);
+    QCOMPARE(browse->panelWidths(), after);
+    QCOMPARE(browse->panelWidths(), after);
 }
 
 void TestMainFrm::keyboardMovesThroughLists()
@@ -992,6 +1111,59 @@ void TestMainFrm::keyboardMovesThroughLists()
     QCOMPARE(frm.browse()->CurrentGroup, 5);
     QCOMPARE(frm.browse()->MatListbox->count(), 2);
     frm.hide();
+}
+
+void TestMainFrm::materialListByKeyboardMouseAndReader()
+{
+    // The arrow keys and End choose a material, a click on a row chooses it, and
+    // assistive technology reads each row's name, with no tick to read.
+    TMainFrm frm;
+    frm.show();
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    MaterialListView *list = frm.browse()->MatListbox;
+    QCOMPARE(list->count(), 4);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentRow(), 3);
+    QVERIFY(list->selectionModel()->isRowSelected(3));
+    QCOMPARE(frm.browse()->SelectedMaterial(), frm.Ctx.MaterialList.Objects(3));
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M3"));
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M2"));
+    QVERIFY(!frm.AVLabelAction->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(frm.MatLabel->text(), QStringLiteral("M1"));
+    QVERIFY(frm.AVLabelAction->isVisible()); // M1 is not available
+
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(rows);
+    QCOMPARE(rows->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QAccessibleInterface *row = rows->child(i);
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name), frm.Ctx.MaterialList.Strings(i));
+        QVERIFY(!row->state().checkable);
+        QCOMPARE(bool(row->state().selected), i == 1);
+    }
+    frm.hide();
+}
+
+void TestMainFrm::listsNamedByTheirCaptions()
+{
+    // Assistive technology names each list of the browse view by its panel's caption.
+    TMainFrm frm;
+    BrowsePanels *browse = frm.browse();
+    const QList<QPair<QAbstractItemView *, QDockWidget *>> lists = {
+        {browse->GroupListbox, browse->GroupDP}, {browse->MatListbox, browse->MaterialsDP},
+        {browse->SizeListbox, browse->SizeDP}};
+    for (const auto &[list, panel] : lists) {
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(reader);
+        QCOMPARE(reader->text(QAccessible::Name), panel->windowTitle());
+    }
+    QCOMPARE(browse->SizeDP->windowTitle(), QStringLiteral("Stock sizes"));
 }
 
 void TestMainFrm::viewerOptionTicks()

@@ -8,6 +8,7 @@
 #include "mainfrm.h"
 #include "material.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "paths.h"
 #include "projectcommands.h"
 #include "recordingprompter.h"

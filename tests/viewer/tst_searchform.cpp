@@ -4,11 +4,13 @@
 #include "listrows.h"
 #include "material.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "searchform.h"
 #include "searchpropdelegate.h"
 #include "skins.h"
 #include "viewercontext.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -336,6 +338,13 @@ void TestSearchForm::propertySearchNeedsEveryValue()
     QTest::mouseClick(f.DoSearchBtn, Qt::LeftButton);
     // "OAK veneer" lacks Grain, "Cork oak" is soft.
     QCOMPARE(listRows(f.FoundListbox), QStringList({"Oak", "Teak"}));
+    QCOMPARE(f.FoundListbox->material(1), f.Ctx.SearchResults.at(1).Material);
+    // Assistive technology reads the names found, with no tick to read.
+    QAccessibleInterface *found = QAccessible::queryAccessibleInterface(f.FoundListbox);
+    QVERIFY(found);
+    QCOMPARE(found->childCount(), 2);
+    QCOMPARE(found->child(1)->text(QAccessible::Name), QStringLiteral("Teak"));
+    QVERIFY(!found->child(1)->state().checkable);
     QCOMPARE(f.NFoundLabel->text(), QStringLiteral("2 matches were found."));
     QCOMPARE(f.SearchKind, 2);
     QCOMPARE(f.LastSearch.GroupText, QStringLiteral("Hardwoods"));

@@ -11,6 +11,7 @@
 #include "htmlviewer.h"
 #include "infopage.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 #include "paths.h"
 #include "prefstore.h"
 #include "showntext.h"
@@ -33,6 +34,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 
 BrowsePanels::BrowsePanels(ViewerContext &ctx, ViewerWindow &window, QWidget *viewerParent, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_window(window)
@@ -49,20 +52,37 @@ void BrowsePanels::addDatabasesMenu(QMenu *file)
     connect(Databases1, &QMenu::aboutToShow, this, &BrowsePanels::Databases1Click);
 }
 
-QListWidget *BrowsePanels::makeList(const char *name, const QString &hint, void (BrowsePanels::*click)())
+void BrowsePanels::setupList(QListView *list, const char *name, const QString &caption, const QString &hint,
+                             void (BrowsePanels::*click)())
 {
     // A click, or moving through a list with the keyboard, runs the list's click handler.
-    auto *list = new QListWidget(m_window.frame());
     list->setObjectName(QLatin1String(name));
+    list->setAccessibleName(caption);
     setupBrowseListbox(list);
     list->setToolTip(hint);
     list->setStatusTip(hint);
-    connect(list, &QListWidget::itemClicked, this, click);
-    connect(list, &QListWidget::currentRowChanged, this, [this, list, click](int row) {
-        if (row >= 0 && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+    connect(list, &QAbstractItemView::clicked, this, [this, click](const QModelIndex &index) {
+        if (index.isValid())
             (this->*click)();
     });
-    return list;
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, list, click](const QModelIndex &current) {
+                if (current.isValid() && list->hasFocus() && QApplication::mouseButtons() == Qt::NoButton)
+                    (this->*click)();
+            });
+}
+
+void BrowsePanels::measureAgainWhenChanged(const QListView *list)
+{
+    // What the panels' widths were measured for is gone with the rows.
+    const QAbstractItemModel *rows = list->model();
+    const auto forget = [this] { m_measured.valid = false; };
+    connect(rows, &QAbstractItemModel::modelReset, this, forget);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(rows, &QAbstractItemModel::dataChanged, this, forget);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, forget);
 }
 
 void BrowsePanels::BuildPanels()
@@ -71,15 +91,20 @@ void BrowsePanels::BuildPanels()
     const QDockWidget::DockWidgetFeatures features =
         QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
 
-    GroupListbox = makeList("GroupListbox", QStringLiteral("Click to select a material group"),
-                            &BrowsePanels::GroupListboxClick);
+    GroupListbox = new QListWidget(frame);
+    setupList(GroupListbox, "GroupListbox", QStringLiteral("Groups"), QStringLiteral("Click to select a material group"),
+              &BrowsePanels::GroupListboxClick);
+    measureAgainWhenChanged(GroupListbox);
     GroupDP = new QDockWidget(QStringLiteral("Groups"), frame);
     GroupDP->setObjectName(QStringLiteral("GroupDP"));
     GroupDP->setFeatures(features);
     GroupDP->setWidget(GroupListbox);
     GroupDP->setMinimumWidth(101);
 
-    MatListbox = makeList("MatListbox", QStringLiteral("Click to select a material"), &BrowsePanels::MatListboxClick);
+    MatListbox = new MaterialListView(frame, MaterialListView::Ticks::None);
+    setupList(MatListbox, "MatListbox", QStringLiteral("Materials"), QStringLiteral("Click to select a material"),
+              &BrowsePanels::MatListboxClick);
+    measureAgainWhenChanged(MatListbox);
     MatListboxDrawItem = new MaterialItemDelegate(MatListbox);
     MatListboxDrawItem->setObjectName(QStringLiteral("MatListboxDrawItem"));
     MatListboxDrawItem->setSkinIsDefault(Skins::current() == QLatin1String("Default"));
@@ -108,7 +133,9 @@ void BrowsePanels::BuildPanels()
                              QStringLiteral("Add a stock size to the cutting list"));
     AddCustomBtn = sizeButton("AddCustomBtn", QStringLiteral("Custom size"),
                               QStringLiteral("Add a custom size to the cutting list"));
-    SizeListbox = makeList("SizeListbox", QStringLiteral("Click to select a size"), &BrowsePanels::SizeListboxClick);
+    SizeListbox = new QListWidget(frame);
+    setupList(SizeListbox, "SizeListbox", QStringLiteral("Stock sizes"), QStringLiteral("Click to select a size"),
+              &BrowsePanels::SizeListboxClick);
     sizeLayout->addWidget(StockToolbar);
     sizeLayout->addWidget(SizeListbox);
     SizeDP = new QDockWidget(QStringLiteral("Stock sizes"), frame);
@@ -199,7 +226,7 @@ void BrowsePanels::LoadDatabase(const QString &path)
     ClearListboxes();
     CurrentGroup = -1;
 
-    fillMaterialListbox(MatListbox, materialsOfGroup(m_ctx.MaterialList, 0));
+    MatListbox->setMaterials(materialsOfGroup(m_ctx.MaterialList, 0));
     FillGroupList();
     if (GroupListbox->count() > 0)
         GroupListbox->setCurrentRow(0);
@@ -237,7 +264,7 @@ void BrowsePanels::FillGroupList()
 
 void BrowsePanels::FilterMaterials(qint32 groupId)
 {
-    fillMaterialListbox(MatListbox, materialsOfGroup(m_ctx.MaterialList, groupId));
+    MatListbox->setMaterials(materialsOfGroup(m_ctx.MaterialList, groupId));
 }
 
 void BrowsePanels::SelectGroup(int index)
@@ -261,17 +288,17 @@ void BrowsePanels::SelectGroup(int index)
 
 TXMaterial *BrowsePanels::MaterialAt(int index) const
 {
-    if (index < 0 || m_ctx.MaterialList.IsEmpty() || index >= MatListbox->count())
+    if (index < 0 || m_ctx.MaterialList.IsEmpty())
         return nullptr;
-    return materialOfItem(MatListbox->item(index));
+    return MatListbox->material(index);
 }
 
 TXMaterial *BrowsePanels::SelectedMaterial() const
 {
-    const QListWidgetItem *item = MatListbox->currentItem();
-    if (!item || !item->isSelected())
+    const int row = MatListbox->currentRow();
+    if (row < 0 || !MatListbox->selectionModel()->isRowSelected(row))
         return nullptr;
-    return materialOfItem(item);
+    return MatListbox->material(row);
 }
 
 std::optional<qint32> BrowsePanels::selectedSizeId() const
@@ -417,41 +444,57 @@ void BrowsePanels::ViewerImageClick(const QString &filePath)
 QList<int> BrowsePanels::panelWidths(int most) const
 {
     // A side needs no text measured beyond the width that fills its most.
-    const auto textRoom = [most](const QListWidget *list) { return most - listWidthFor(list, 0); };
+    const MeasuredTexts &texts = measuredTexts(most - listWidthFor(MatListbox, 0));
+    const int left = listWidthFor(MatListbox, texts.names);
+    const int right = qMax(StockToolbar->sizeHint().width(), listWidthFor(SizeListbox, texts.sizes));
+    return {left, right};
+}
+
+const BrowsePanels::MeasuredTexts &BrowsePanels::measuredTexts(int enoughNames) const
+{
+    // Names measured up to a smaller room than asked for now, and cut short there, are
+    // measured again; measured whole, they serve any room.
+    if (m_measured.valid && m_measured.groupFont == GroupListbox->font() && m_measured.materialFont == MatListbox->font()
+        && m_measured.sizeFont == SizeListbox->font()
+        && (m_measured.names < m_measured.enoughNames || enoughNames <= m_measured.enoughNames))
+        return m_measured;
+
     int widestName = 0;
     const QFontMetrics groups(GroupListbox->font());
     for (int i = 0; i < GroupListbox->count(); ++i)
         widestName = qMax(widestName, groups.horizontalAdvance(GroupListbox->item(i)->text()));
 
-    QList<const TXMaterial *> materials;
-    materials.reserve(MatListbox->count());
-    QList<ListText> names;
-    names.reserve(MatListbox->count());
-    QStringList otherTexts; // the texts of rows without a material, while they are measured
-    for (int i = 0; i < MatListbox->count(); ++i) {
-        const QListWidgetItem *item = MatListbox->item(i);
-        // The item shows the material's name, in italics when it is out of stock.
-        if (const TXMaterial *material = materialOfItem(item)) {
-            materials << material;
-            names.append({material->Name, !material->Available});
-        } else {
-            otherTexts << item->text();
-            names.append({otherTexts.last(), false});
-        }
+    // One pass over the listed materials: the bounds of their names' widths (the row
+    // shows the name, in italics when the material is out of stock) and their stock sizes.
+    const bool namesWanted = widestName < enoughNames;
+    WidestText names(MatListbox->font());
+    std::optional<WidestStockSizeTexts> sizes;
+    if (m_ctx.Config)
+        sizes.emplace(*m_ctx.Config);
+    const int count = MatListbox->count();
+    if (namesWanted)
+        names.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const TXMaterial *material = MatListbox->material(i);
+        if (namesWanted)
+            names.add(material->Name, !material->Available);
+        if (sizes)
+            sizes->add(*material);
     }
-    if (widestName < textRoom(MatListbox))
-        widestName = qMax(widestName, widestTextWidth(names, MatListbox->font(), textRoom(MatListbox)));
-    const int left = listWidthFor(MatListbox, widestName);
+    if (namesWanted) {
+        const auto nameAt = [this](qsizetype i) -> QStringView { return MatListbox->material(int(i))->Name; };
+        widestName = qMax(widestName, names.widest(nameAt, enoughNames));
+    }
 
     int widestSize = 0;
-    if (m_ctx.Config) {
-        const QFontMetrics sizes(SizeListbox->font());
-        for (const QString &text : widestStockSizeTexts(materials, *m_ctx.Config, m_ctx.Currency))
-            widestSize = qMax(widestSize, sizes.horizontalAdvance(text));
+    if (sizes) {
+        const QFontMetrics sizeMetrics(SizeListbox->font());
+        for (const QString &text : sizes->texts(m_ctx.Currency))
+            widestSize = qMax(widestSize, sizeMetrics.horizontalAdvance(text));
     }
-    const int right = qMax(StockToolbar->sizeHint().width(), listWidthFor(SizeListbox, widestSize));
 
-    return {left, right};
+    m_measured = {true, GroupListbox->font(), MatListbox->font(), SizeListbox->font(), enoughNames, widestName, widestSize};
+    return m_measured;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -464,7 +507,7 @@ void BrowsePanels::ShowSearchResults(const QList<TSearchResult> &List)
     materials.reserve(List.size());
     for (const TSearchResult &result : List)
         materials.append(result.Material);
-    fillMaterialListbox(MatListbox, materials);
+    MatListbox->setMaterials(materials);
     if (MatListbox->count() > 0)
         MatListbox->setCurrentRow(0);
     ShowMaterial(0);

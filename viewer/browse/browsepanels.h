@@ -4,15 +4,18 @@
 #include "materialselection.h"
 #include "searchresultslist.h"
 
+#include <QFont>
 #include <QObject>
 
 #include <climits>
 
 class MaterialItemDelegate;
+class MaterialListView;
 class PrefStore;
 class QAction;
 class QActionGroup;
 class QDockWidget;
+class QListView;
 class QListWidget;
 class QMenu;
 class QToolBar;
@@ -40,7 +43,8 @@ public:
     // Components (objectName = member name).
     HtmlViewer *Viewer;
     QDockWidget *GroupDP, *MaterialsDP, *SizeDP;
-    QListWidget *GroupListbox, *MatListbox, *SizeListbox;
+    QListWidget *GroupListbox, *SizeListbox;
+    MaterialListView *MatListbox;
     MaterialItemDelegate *MatListboxDrawItem;
     QToolBar *StockToolbar;
     QAction *AddStockBtn, *AddCustomBtn;
@@ -75,7 +79,9 @@ public:
     void setSkinIsDefault(bool isDefault);
     // The widths that the side panels need to show their lists' texts whole (the left
     // column, the right panel), where a width beyond most is any width of at least most;
-    // and the height of the groups' panel for its entries.
+    // and the height of the groups' panel for its entries. The texts are measured once
+    // for what the lists hold and the fonts they are drawn in: asked again, the widths
+    // cost the same whatever the size of the database.
     QList<int> panelWidths(int most = INT_MAX) const;
     int groupPanelHeight() const;
 
@@ -110,11 +116,27 @@ public slots:
     void ViewerImageClick(const QString &filePath);
 
 private:
-    QListWidget *makeList(const char *name, const QString &hint, void (BrowsePanels::*click)());
+    // The widest texts of the side panels' lists as last measured: the group and
+    // material names (measured up to enoughNames, beyond which any width will do) and the
+    // stock-size rows of the listed materials; valid until the lists are refilled.
+    struct MeasuredTexts
+    {
+        bool valid = false;
+        QFont groupFont, materialFont, sizeFont;
+        int enoughNames = 0;
+        int names = 0;
+        int sizes = 0;
+    };
+
+    void setupList(QListView *list, const char *name, const QString &caption, const QString &hint,
+                   void (BrowsePanels::*click)());
+    void measureAgainWhenChanged(const QListView *list);
+    const MeasuredTexts &measuredTexts(int enoughNames) const;
 
     ViewerContext &m_ctx;
     ViewerWindow &m_window;
     FontChooser m_fontChooser;
     QActionGroup *m_backgroundItems = nullptr;
     QActionGroup *m_textSizeItems = nullptr;
+    mutable MeasuredTexts m_measured;
 };

@@ -5,8 +5,6 @@
 #include "money.h"
 #include "sharedsettings.h"
 
-#include <QHash>
-
 QString sizeCostText(qint32 cost, const CurrencyUnits &units)
 {
     return Money::hundredthsText(cost, units);
@@ -44,43 +42,41 @@ QList<StockSizeRow> stockSizeRows(const TXMaterial &material, const TConfigurati
     return rows;
 }
 
-QList<QString> widestStockSizeTexts(const QList<const TXMaterial *> &materials, const TConfiguration &config,
-                                    const CurrencyUnits &units)
+WidestStockSizeTexts::WidestStockSizeTexts(const TConfiguration &config)
+    : m_config(config), m_ranges(config.SizeCount())
+{
+    // The first size of an ID as the configuration finds it.
+    m_indexes.reserve(config.SizeCount());
+    for (int index = 0; index < config.SizeCount(); ++index) {
+        if (!m_indexes.contains(config.SizeID(index)))
+            m_indexes.insert(config.SizeID(index), index);
+    }
+}
+
+void WidestStockSizeTexts::add(const TXMaterial &material)
+{
+    for (const TSizeCost &entry : material.Sizes) {
+        const int index = m_indexes.value(entry.SizeID, -1);
+        if (index < 0)
+            continue;
+        Range &range = m_ranges[index];
+        range.lowest = range.seen ? qMin(range.lowest, entry.Cost) : entry.Cost;
+        range.highest = range.seen ? qMax(range.highest, entry.Cost) : entry.Cost;
+        range.seen = true;
+    }
+}
+
+QList<QString> WidestStockSizeTexts::texts(const CurrencyUnits &units) const
 {
     // The text of a cost grows with its magnitude: the largest and the smallest cost of a
     // size give its longest rows.
-    struct Range
-    {
-        qint32 lowest = 0;
-        qint32 highest = 0;
-        bool seen = false;
-    };
-    QList<Range> ranges(config.SizeCount());
-    // Size IDs to indexes, the first size of an ID as the configuration finds it.
-    QHash<qint32, int> indexes;
-    indexes.reserve(config.SizeCount());
-    for (int index = 0; index < config.SizeCount(); ++index) {
-        if (!indexes.contains(config.SizeID(index)))
-            indexes.insert(config.SizeID(index), index);
-    }
-    for (const TXMaterial *material : materials) {
-        for (const TSizeCost &entry : material->Sizes) {
-            const int index = indexes.value(entry.SizeID, -1);
-            if (index < 0)
-                continue;
-            Range &range = ranges[index];
-            range.lowest = range.seen ? qMin(range.lowest, entry.Cost) : entry.Cost;
-            range.highest = range.seen ? qMax(range.highest, entry.Cost) : entry.Cost;
-            range.seen = true;
-        }
-    }
     QList<QString> texts;
-    for (int index = 0; index < ranges.size(); ++index) {
-        if (!ranges[index].seen || !listed(config, index))
+    for (int index = 0; index < m_ranges.size(); ++index) {
+        if (!m_ranges[index].seen || !listed(m_config, index))
             continue;
-        texts << rowText(config, index, ranges[index].highest, units);
-        if (ranges[index].lowest != ranges[index].highest)
-            texts << rowText(config, index, ranges[index].lowest, units);
+        texts << rowText(m_config, index, m_ranges[index].highest, units);
+        if (m_ranges[index].lowest != m_ranges[index].highest)
+            texts << rowText(m_config, index, m_ranges[index].lowest, units);
     }
     return texts;
 }

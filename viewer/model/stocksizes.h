@@ -3,6 +3,7 @@
 // The "Stock sizes" panel: the rows of the shown material's sizes with their costs, the
 // per-cubic-metre size behind "Custom size", and the enabled state of the two commands.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -29,9 +30,26 @@ QList<StockSizeRow> stockSizeRows(const TXMaterial &material, const TConfigurati
                                   const CurrencyUnits &units);
 
 // For each listed size of the configuration, the rows with the longest and the shortest
-// cost that any of the materials gives it: the texts that the panel's width must hold.
-QList<QString> widestStockSizeTexts(const QList<const TXMaterial *> &materials, const TConfiguration &config,
-                                    const CurrencyUnits &units);
+// cost that any of the materials given gives it: the texts that the panel's width must
+// hold. The materials are given one by one.
+class WidestStockSizeTexts
+{
+public:
+    explicit WidestStockSizeTexts(const TConfiguration &config);
+    void add(const TXMaterial &material);
+    QList<QString> texts(const CurrencyUnits &units) const;
+
+private:
+    struct Range
+    {
+        qint32 lowest = 0;
+        qint32 highest = 0;
+        bool seen = false;
+    };
+    const TConfiguration &m_config;
+    QList<Range> m_ranges;       // by size index
+    QHash<qint32, int> m_indexes; // size IDs to indexes
+};
 
 // True when an entry of the material names a per-cubic-metre size with a cost above 0.
 bool HasCustomSize(const TXMaterial &material, const TConfiguration &config);

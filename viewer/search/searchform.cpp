@@ -3,6 +3,7 @@
 #include "browselists.h"
 #include "helprouter.h"
 #include "listfill.h"
+#include "materiallistview.h"
 #include "materialsearch.h"
 #include "searchpropdelegate.h"
 #include "viewerhelp.h"
@@ -133,7 +134,7 @@ TSearchFrm::TSearchFrm(ViewerContext &ctx, QWidget *parent)
     DoBrowseBtn = makeButton(Tab3, "DoBrowseBtn", QStringLiteral("Browse results"));
     DoEvalBtn = makeButton(Tab3, "DoEvalBtn", QStringLiteral("Evaluation + summary"));
     ResearchBtn = makeButton(Tab3, "ResearchBtn", QStringLiteral("Search again     "));
-    FoundListbox = new QListWidget(Tab3);
+    FoundListbox = new MaterialListView(Tab3, MaterialListView::Ticks::None);
     FoundListbox->setObjectName(QStringLiteral("FoundListbox"));
     FoundListbox->setAccessibleName(QStringLiteral("Materials found"));
     FoundListbox->setUniformItemSizes(true);
@@ -437,15 +438,11 @@ void TSearchFrm::SearchByProperty()
 
 void TSearchFrm::ShowResults()
 {
-    QStringList names;
-    names.reserve(Ctx.SearchResults.size());
+    std::vector<MaterialListView::Row> rows;
+    rows.reserve(size_t(Ctx.SearchResults.size()));
     for (const TSearchResult &result : std::as_const(Ctx.SearchResults))
-        names.append(result.Name);
-    const bool updates = FoundListbox->updatesEnabled();
-    FoundListbox->setUpdatesEnabled(false);
-    FoundListbox->clear();
-    FoundListbox->addItems(names);
-    FoundListbox->setUpdatesEnabled(updates);
+        rows.push_back({result.Name, result.Material});
+    FoundListbox->setRows(std::move(rows));
 }
 
 void TSearchFrm::DoSearchBtnClick()

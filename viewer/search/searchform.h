@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 
+class MaterialListView;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -46,7 +47,8 @@ public:
     QWidget *Tab1, *Tab2, *Tab3;
     QLabel *Label1, *Label2, *NFoundLabel;
     QLineEdit *NameEdit;
-    QListWidget *SearchListbox, *GroupListbox, *FoundListbox;
+    QListWidget *SearchListbox, *GroupListbox;
+    MaterialListView *FoundListbox;
     QSplitter *SpTBXSplitter1;
     SearchPropDelegate *SearchListboxDrawItem;
     QPushButton *DoBrowseBtn, *DoEvalBtn, *ResearchBtn;

@@ -3,7 +3,9 @@
 #include "listfill.h"
 
 #include "configuration.h"
+#include "material.h"
 #include "materiallist.h"
+#include "materiallistview.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -44,7 +46,7 @@ QString infoLabelText(const TXMaterial &material, int materialCount)
            + QString::number(materialCount);
 }
 
-void setupBrowseListbox(QListWidget *list)
+void setupBrowseListbox(QListView *list)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
@@ -81,17 +83,6 @@ void fillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries)
     });
 }
 
-void fillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials)
-{
-    refill(list, int(materials.size()), [&](int i) {
-        TXMaterial *material = materials[i];
-        auto *item = new QListWidgetItem(material->Name);
-        item->setData(MaterialRole, QVariant::fromValue(static_cast<void *>(material)));
-        item->setData(AvailableRole, material->Available);
-        return item;
-    });
-}
-
 void fillSizeListbox(QListWidget *list, const QList<StockSizeRow> &rows)
 {
     // Size texts differ much in length and the list is short: every row is measured, so
@@ -111,11 +102,6 @@ qint32 ItemID(const QListWidgetItem *item)
     bool ok = false;
     const qint32 id = item->data(ItemIdRole).toInt(&ok);
     return ok ? id : -1;
-}
-
-TXMaterial *materialOfItem(const QListWidgetItem *item)
-{
-    return item ? static_cast<TXMaterial *>(item->data(MaterialRole).value<void *>()) : nullptr;
 }
 
 const QColor UnavailableSelectedColour(0xA0, 0x00, 0x00);
@@ -155,8 +141,8 @@ void MaterialItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
-    const QVariant availableData = index.data(AvailableRole);
-    const bool available = !availableData.isValid() || availableData.toBool();
+    const auto *material = static_cast<const TXMaterial *>(index.data(MaterialListView::MaterialRole).value<void *>());
+    const bool available = !material || material->Available;
     const bool selected = opt.state.testFlag(QStyle::State_Selected);
     const MaterialItemLook look = materialItemLookFor(available, selected, m_defaultSkin, opt.palette);
 
@@ -197,7 +183,7 @@ QSize MaterialItemDelegate::sizeHint(const QStyleOptionViewItem &option,
     return size;
 }
 
-int listWidthFor(const QListWidget *list, int widestText)
+int listWidthFor(const QListView *list, int widestText)
 {
     const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
     // The item's own margins on both sides, as the view's style draws them.

@@ -12,17 +12,16 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QListView;
 class QListWidget;
 class QListWidgetItem;
 class TConfiguration;
 class TMaterialList;
 class TXMaterial;
 
-// Data of the list items: the group's or size's ID (group and size lists), the material
-// (material list, not owned) and whether it is available in the workshop.
+// Data of the group and size lists' items: the group's or size's ID. The material list is
+// a MaterialListView, whose rows carry their materials (not owned).
 inline constexpr int ItemIdRole = Qt::UserRole;
-inline constexpr int MaterialRole = Qt::UserRole + 1;
-inline constexpr int AvailableRole = Qt::UserRole + 2;
 
 // The group list: "All materials" with ID 0, then every group in configuration order.
 QList<GroupListEntry> groupListEntries(const TConfiguration &config);
@@ -35,24 +34,21 @@ QList<TXMaterial *> materialsOfGroup(const TMaterialList &materials, qint32 grou
 QString infoLabelText(const TXMaterial &material, int materialCount);
 
 // Tahoma 13 pixels, items 16 pixels high, one selection.
-void setupBrowseListbox(QListWidget *list);
+void setupBrowseListbox(QListView *list);
 
 // The width that a list needs to show a text line of the given width whole: the line,
 // the list's frame, its item margins and a vertical scroll bar.
-int listWidthFor(const QListWidget *list, int widestText);
+int listWidthFor(const QListView *list, int widestText);
 
 void fillGroupListbox(QListWidget *list, const TConfiguration &config);
 void fillGroupListbox(QListWidget *list, const QList<GroupListEntry> &entries);
-void fillMaterialListbox(QListWidget *list, const QList<TXMaterial *> &materials);
 // Rows with no entry selected afterwards.
 void fillSizeListbox(QListWidget *list, const QList<StockSizeRow> &rows);
 
 // The ID an item of the group or size list carries; -1 for none.
 qint32 ItemID(const QListWidgetItem *item);
-// The material an item of the material list carries; null for none.
-TXMaterial *materialOfItem(const QListWidgetItem *item);
 
-// How a material item is drawn: italic when the material is not available; the
+// How a material row is drawn: italic when the material is not available; the
 // background is the list's base colour, the highlight when selected with the "Default"
 // skin, or the style's selected-item panel with another skin (text then black). An
 // unavailable material is red on the base colour; selected, it is white on dark red

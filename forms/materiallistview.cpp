@@ -1,5 +1,7 @@
 #include "materiallistview.h"
 
+#include "material.h"
+
 #include <QAbstractListModel>
 
 #include <algorithm>
@@ -7,9 +9,13 @@
 class MaterialListView::Model : public QAbstractListModel
 {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    Model(QObject *parent, bool ticks)
+        : QAbstractListModel(parent), ticks(ticks)
+    {
+    }
 
     std::vector<Row> rows;
+    const bool ticks;
 
     bool has(int row) const { return row >= 0 && size_t(row) < rows.size(); }
 
@@ -28,8 +34,8 @@ public:
         case Qt::EditRole:
             return row.text;
         case Qt::CheckStateRole:
-            return int(row.tick);
-        case Qt::UserRole:
+            return ticks ? QVariant(int(row.tick)) : QVariant();
+        case MaterialRole:
             return QVariant::fromValue(static_cast<void *>(row.material));
         default:
             return {};
@@ -41,7 +47,8 @@ public:
         if (!index.isValid())
             return Qt::NoItemFlags;
         // What a list widget's item has.
-        return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+        const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+        return ticks ? flags | Qt::ItemIsUserCheckable : flags;
     }
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
@@ -61,6 +68,8 @@ public:
             break;
         }
         case Qt::CheckStateRole: {
+            if (!ticks)
+                return false;
             const auto tick = Qt::CheckState(value.toInt());
             if (row.tick == tick)
                 return true;
@@ -110,8 +119,8 @@ public:
     }
 };
 
-MaterialListView::MaterialListView(QWidget *parent)
-    : QListView(parent), m_model(new Model(this))
+MaterialListView::MaterialListView(QWidget *parent, Ticks ticks)
+    : QListView(parent), m_model(new Model(this, ticks == Ticks::Shown))
 {
     setModel(m_model);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -190,6 +199,15 @@ void MaterialListView::append(TXMaterial *material, const QString &text, Qt::Che
 
 void MaterialListView::setRows(std::vector<Row> rows)
 {
+    m_model->replace(std::move(rows));
+}
+
+void MaterialListView::setMaterials(const QList<TXMaterial *> &materials)
+{
+    std::vector<Row> rows;
+    rows.reserve(size_t(materials.size()));
+    for (TXMaterial *material : materials)
+        rows.push_back({material->Name, material});
     m_model->replace(std::move(rows));
 }
 
