@@ -188,7 +188,8 @@ Measured measure(Work work)
 {
     const long before = statusKb("VmRSS");
     const auto start = std::chrono::steady_clock::now();
-    auto kept = work();
+    // Kept until the process ends, which it does right after: nothing is torn down.
+    auto *kept = new auto(work());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(kept);
     return Measured{statusKb("VmHWM") - before, statusKb("VmRSS") - before, ms};
@@ -381,7 +382,9 @@ int main(int argc, char **argv)
         try {
             const Measured m = std::strcmp(argv[1], "--measure-load") == 0 ? measureLoad(argv[2]) : measureRead(argv[2]);
             std::printf("%ld %ld %.3f\n", m.peakKb, m.heldKb, m.ms);
-            return 0;
+            std::fflush(stdout);
+            _exit(0); // what was measured is left as it is
+
         } catch (...) {
             std::fprintf(stderr, "The database could not be read.\n");
             return 1;

@@ -80,8 +80,7 @@ TInfoPage TInfoPage::read(ByteReader &stream)
     ByteReader::Slice slice = stream.readStringSlice();
     TInfoPage page;
     if (slice.size > 0) {
-        page.m_storage = std::move(slice.storage);
-        page.m_bytes = slice.data;
+        page.m_bytes = std::move(slice.bytes);
         page.m_size = slice.size;
     }
     return page;
@@ -94,12 +93,12 @@ void TInfoPage::write(ByteWriter &stream) const
         return;
     }
     stream.writeInt32(qint32(m_size));
-    stream.writeBytes(m_bytes, m_size);
+    stream.writeBytes(m_bytes.get(), m_size);
 }
 
 QString TInfoPage::text() const
 {
-    return m_bytes ? Cp1252::toUnicode(m_bytes, m_size) : m_text;
+    return m_bytes ? Cp1252::toUnicode(m_bytes.get(), m_size) : m_text;
 }
 
 bool TInfoPage::equals(const TInfoPage &other) const
@@ -107,7 +106,7 @@ bool TInfoPage::equals(const TInfoPage &other) const
     if (!m_bytes || !other.m_bytes)
         return text() == other.text();
     // Code page 1252 maps bytes to characters one to one: equal bytes are equal texts.
-    return m_size == other.m_size && std::memcmp(m_bytes, other.m_bytes, size_t(m_size)) == 0;
+    return m_size == other.m_size && std::memcmp(m_bytes.get(), other.m_bytes.get(), size_t(m_size)) == 0;
 }
 
 void TXMaterial::SetPropCount(int N)
