@@ -234,26 +234,53 @@ qint32 ByteReader::readLength()
 ByteReader::Slice ByteReader::readStringSlice()
 {
     const qint32 length = readLength();
+    return keep(length, 1);
+}
+
+ByteReader::Slice ByteReader::readSlice(qint64 count, qint64 alignment)
+{
+    if (count < 0)
+        throw EReadError(damaged(QStringLiteral("a negative length (%1) at offset %2").arg(count).arg(m_pos)));
+    need(count);
+    return keep(count, alignment);
+}
+
+ByteReader::Slice ByteReader::keep(qint64 size, qint64 alignment)
+{
     Slice slice;
-    if (length > 0) {
-        const char *from = current();
-        char *kept = nullptr;
-        if (m_device) {
-            // The bytes lie in the storage already, behind what it keeps and the rest of
-            // their record: they stay where they are unless that would keep a gap of more
-            // than an eighth of their size; else they move down to close it.
-            kept = m_store->base + m_kept;
-            if (from - kept > length / 8)
-                std::memmove(kept, from, size_t(length));
-            else
-                kept = const_cast<char *>(from);
-        } else {
-            kept = storeRoom(length, from, length);
-        }
-        m_kept = (kept - m_store->base) + length;
-        slice = Slice{std::shared_ptr<const char>(m_store, kept), length};
+    if (size == 0)
+        return slice;
+    const char *from = current();
+    char *kept = nullptr;
+    if (m_device) {
+        // The bytes lie in the storage already, behind what it keeps and the rest of their
+        // record: they stay where they are unless that would keep a gap of more than an
+        // eighth of their size (or they are not aligned); else they move down to close it.
+        char *start = m_store->base + m_kept;
+        kept = m_store->base + roundUp(m_kept, alignment);
+        const bool aligned = (reinterpret_cast<quintptr>(from) & quintptr(alignment - 1)) == 0;
+        if (aligned && from - start <= size / 8)
+            kept = const_cast<char *>(from);
+        else if (kept <= from)
+            std::memmove(kept, from, size_t(size));
+        else
+            kept = nullptr; // no aligned place in front of the bytes
+    } else {
+        kept = storeRoom(roundUp(m_kept, alignment) - m_kept + size, nullptr, 0);
+        kept = m_store->base + roundUp(kept - m_store->base, alignment);
+        std::memcpy(kept, from, size_t(size));
     }
-    m_pos += length;
+    if (kept) {
+        m_kept = (kept - m_store->base) + size;
+        slice = Slice{std::shared_ptr<const char>(m_store, kept), size};
+    } else {
+        // Storage of their own, as large as the bytes (new storage is aligned for any record).
+        std::shared_ptr<char[]> own(new char[size_t(size)]);
+        std::memcpy(own.get(), from, size_t(size));
+        char *bytes = own.get();
+        slice = Slice{std::shared_ptr<const char>(std::move(own), bytes), size};
+    }
+    m_pos += size;
     return slice;
 }
 

@@ -46,15 +46,18 @@ public:
     // storage instead of being allocated again (for names that repeat from record to record).
     QString readSharedString();
     // The bytes of a Stream string, kept undecoded in the storage of slices (see above):
-    // many short texts cost no allocation each, and what slices keep alive is their own
-    // bytes (with gaps of at most an eighth of a slice's bytes before it), never the rest
-    // of the file. An empty text has no storage.
+    // many slices cost no allocation each, and what slices keep alive is their own bytes
+    // (with gaps of at most an eighth of a slice's size, or its alignment, before it),
+    // never the rest of the file. An empty slice has no storage.
     struct Slice
     {
         std::shared_ptr<const char> bytes; // the first byte, sharing the storage's ownership
         qsizetype size = 0;
     };
     Slice readStringSlice();
+    // The next count bytes, kept in the same way, starting on a multiple of alignment (a
+    // power of two: 1, 2, 4 or 8).
+    Slice readSlice(qint64 count, qint64 alignment = 1);
     QByteArray readBytes(qint64 count);
     // The next count bytes where they lie, without copying them: valid until the next read.
     const char *readView(qint64 count);
@@ -94,6 +97,8 @@ private:
     // Makes room for size bytes behind what the storage of slices keeps, after moving the
     // count bytes at from there (from may lie in the storage itself); returns that place.
     char *storeRoom(qint64 size, const char *from, qint64 count);
+    // Keeps the size bytes at hand at the position as a slice and moves past them.
+    Slice keep(qint64 size, qint64 alignment);
 
     struct Chunk;
     const char *m_data;  // the bytes at hand; m_data[0] is the byte at m_base

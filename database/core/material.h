@@ -1,7 +1,10 @@
 #pragma once
 
+#include "recordarray.h"
+
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,8 +34,10 @@ struct TSizeCost
 };
 
 // Array order is display order and stored order.
-using TPropValues = QList<TPropValue>;
-using TSizes = QList<TSizeCost>;
+using TPropValues = RecordArray<TPropValue>;
+using TSizes = RecordArray<TSizeCost>;
+Q_DECLARE_METATYPE(TPropValues)
+Q_DECLARE_METATYPE(TSizes)
 
 // A material's information page, an HTML text. A page read from a file stays the code
 // page 1252 bytes it was read as until it is replaced: opening a file does not decode

@@ -197,7 +197,7 @@ void TestMaterial::assignAndInfoRows()
     QCOMPARE(copy.ListIndex, 12);
     QVERIFY(!copy.Selected);
     QCOMPARE(saved(copy), saved(source));
-    source.Props[0].Level = 2;
+    source.Props.data()[0].Level = 2;
     QCOMPARE(copy.Props[0].Level, 1);
     copy.Field1Value = QStringLiteral("y");
     QCOMPARE(copy.InfoRowCount(), 3);
