@@ -54,6 +54,8 @@ inline bool narrowAscii8(const char16_t *src, char *dst)
 constexpr qint64 kStoreChunk = 32 * 1024 * 1024;
 constexpr qint64 kSystemPage = 4096;
 constexpr qint64 kLargePage = 2 * 1024 * 1024;
+// The alignment that any run of records needs.
+constexpr qint64 kRecordAlignment = 8;
 
 qint64 roundUp(qint64 value, qint64 unit)
 {
@@ -146,10 +148,11 @@ qint64 ByteReader::sliceStorageBytes()
     return storeBytes;
 }
 
-char *ByteReader::storeRoom(qint64 size, const char *from, qint64 count)
+char *ByteReader::storeRoom(qint64 size, const char *from, qint64 count, qint64 alignment)
 {
-    if (m_store && m_kept + size <= m_store->mapped) {
-        char *at = m_store->base + m_kept;
+    const qint64 start = roundUp(m_kept, alignment);
+    if (m_store && start + size <= m_store->mapped) {
+        char *at = m_store->base + start;
         if (count > 0 && at != from)
             std::memmove(at, from, size_t(count));
         return at;
@@ -174,10 +177,11 @@ void ByteReader::fill(qint64 count)
     if (count < 0 || !m_device)
         return;
     // The bytes at hand that are still unread go right behind what the storage of slices
-    // keeps, and the next piece behind them: at least what is needed.
+    // keeps (aligned for any record, so that a run of records read next can stay where
+    // it is), and the next piece behind them: at least what is needed.
     const qint64 unread = m_end - m_pos;
     const qint64 wanted = qMin(remaining(), qMax(count, m_piece));
-    char *at = storeRoom(wanted, unread > 0 ? current() : nullptr, unread);
+    char *at = storeRoom(wanted, unread > 0 ? current() : nullptr, unread, kRecordAlignment);
     m_data = at;
     m_base = m_pos;
     qint64 held = unread;
@@ -266,8 +270,7 @@ ByteReader::Slice ByteReader::keep(qint64 size, qint64 alignment)
         else
             kept = nullptr; // no aligned place in front of the bytes
     } else {
-        kept = storeRoom(roundUp(m_kept, alignment) - m_kept + size, nullptr, 0);
-        kept = m_store->base + roundUp(kept - m_store->base, alignment);
+        kept = storeRoom(size, nullptr, 0, alignment);
         std::memcpy(kept, from, size_t(size));
     }
     if (kept) {

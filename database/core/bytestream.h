@@ -94,9 +94,10 @@ private:
     // Reads and checks a Stream string's byte count.
     qint32 readLength();
 
-    // Makes room for size bytes behind what the storage of slices keeps, after moving the
-    // count bytes at from there (from may lie in the storage itself); returns that place.
-    char *storeRoom(qint64 size, const char *from, qint64 count);
+    // Makes room for size bytes behind what the storage of slices keeps, at the next
+    // multiple of alignment, after moving the count bytes at from there (from may lie in
+    // the storage itself); returns that place.
+    char *storeRoom(qint64 size, const char *from, qint64 count, qint64 alignment);
     // Keeps the size bytes at hand at the position as a slice and moves past them.
     Slice keep(qint64 size, qint64 alignment);
 
