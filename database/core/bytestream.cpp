@@ -8,10 +8,10 @@
 
 #include <atomic>
 #include <bit>
-#include <new>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
