@@ -1,16 +1,23 @@
-// Loading and saving materials databases of two shapes: large pages (50,000 materials with
-// 4 KB information pages, most of the file is page bytes) and small pages (20,000
-// materials with 150 property values each and pages of about 12 bytes, most of the file is
-// records). Reports bytes per second; for a load also the time of reading the same file as
-// `cat` does (counters "load_ms" and "cat_ms" side by side, "x_cat" their ratio) and the
-// memory a load adds as a multiple of the file size: at its peak ("peak_x_file") and what
-// the loaded database still holds afterwards ("held_x_file"), each measured in a fresh
-// process (this program run again with --measure-load FILE) so that nothing the benchmark
-// has allocated or freed before counts. Goals: both memory ratios at most 1.5 for both
-// shapes. BM_CatFile is that read on its own.
+// Loading and saving materials databases of three shapes: large pages (50,000 materials
+// with 4 KB information pages, most of the file is page bytes; and the same with 10,000
+// materials), and small pages (20,000 materials with 150 property values each and pages of
+// about 12 bytes, most of the file is records). Reports bytes per second; for a load:
+// - "load_ms": the mean of the benchmark's loads in this process, beside "cat_ms", the
+//   time of reading the same file as `cat` does, and "x_cat" their ratio;
+// - "fresh_ms" and "least_ms": a load, and the least that any loader that keeps the
+//   file's bytes must spend (reading the whole file into memory of its own), each in a
+//   fresh process (this program run again with --measure-load or --measure-read FILE), in
+//   turn, load then least, FreshPairs times; medians, and "x_least" the median of the
+//   ratios pair by pair ("x_least_min" the smallest);
+// - the memory a load adds as a multiple of the file size, at its peak ("peak_x_file")
+//   and what the loaded database still holds afterwards ("held_x_file"), measured in the
+//   first of those fresh processes, so that nothing the benchmark has allocated or freed
+//   before counts.
+// Goals: x_least at most 1.25 for large pages and 1.6 for small pages; both memory ratios
+// at most 1.5 for every shape. BM_CatFile is the `cat` read on its own.
 //
-// --measure-load FILE on its own prints "peak_kb held_kb" for one load of FILE in this
-// process and ends.
+// --measure-load FILE on its own prints "peak_kb held_kb ms" for one load of FILE in this
+// process and ends; --measure-read FILE does the same for the read into memory of its own.
 
 #include "databasefile.h"
 #include "savefile.h"
@@ -20,20 +27,27 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum Shape { LargePages = 0, SmallPages = 1 };
+enum Shape { LargePages = 0, SmallPages = 1, LargePages10k = 2 };
+
+// Pairs of fresh processes (a load, then the least) that a load benchmark runs.
+constexpr int FreshPairs = 9;
 
 std::unique_ptr<TConfiguration> makeConfig()
 {
@@ -81,7 +95,15 @@ struct ShapeOf
 
 ShapeOf shapeOf(Shape shape)
 {
-    return shape == LargePages ? ShapeOf{50000, 4096, 8} : ShapeOf{20000, 12, 150};
+    switch (shape) {
+    case LargePages:
+        return ShapeOf{50000, 4096, 8};
+    case SmallPages:
+        return ShapeOf{20000, 12, 150};
+    case LargePages10k:
+        break;
+    }
+    return ShapeOf{10000, 4096, 8};
 }
 
 std::unique_ptr<TMaterialList> makeMaterials(Shape shape)
@@ -126,8 +148,12 @@ Fixture &fixture(Shape shape)
     static Fixture large(LargePages); // the timings of BM_Parse, BM_Serialize and BM_Save
     if (shape == LargePages)
         return large;
-    static Fixture small(SmallPages);
-    return small;
+    if (shape == SmallPages) {
+        static Fixture small(SmallPages);
+        return small;
+    }
+    static Fixture large10k(LargePages10k);
+    return large10k;
 }
 
 // A line of /proc/self/status in KB ("VmRSS", "VmHWM").
@@ -148,32 +174,70 @@ long statusKb(const char *field)
     return kb;
 }
 
-// What one load of path adds to this process's memory in KB: at its peak and held by the
-// loaded database. Meant for a fresh process (see loadMemoryKb).
-std::pair<long, long> measureLoad(const char *path)
+// What one run of work adds to this process's memory in KB, at its peak and held
+// afterwards, and the milliseconds it takes. Meant for a fresh process (see inFreshProcess).
+struct Measured
+{
+    long peakKb = -1;
+    long heldKb = -1;
+    double ms = -1;
+};
+
+template <typename Work>
+Measured measure(Work work)
 {
     const long before = statusKb("VmRSS");
-    TLoadedDatabase db = DatabaseFile::load(QFile::decodeName(path));
-    benchmark::DoNotOptimize(db);
-    const long held = statusKb("VmRSS") - before;
-    const long peak = statusKb("VmHWM") - before;
-    return {peak, held};
+    const auto start = std::chrono::steady_clock::now();
+    // Kept until the process ends, which it does right after: nothing is torn down.
+    auto *kept = new auto(work());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(kept);
+    return Measured{statusKb("VmHWM") - before, statusKb("VmRSS") - before, ms};
 }
 
-// measureLoad run in a fresh process: this program started anew (a fork of this process
-// would reuse the heap that the benchmark has freed, and would start with its peak).
-// {-1, -1} when that failed.
-std::pair<long, long> loadMemoryKb(const QString &path)
+// One load of path.
+Measured measureLoad(const char *path)
+{
+    return measure([path] { return DatabaseFile::load(QFile::decodeName(path)); });
+}
+
+// The least that a loader that keeps the bytes of path spends: the whole file read into
+// memory of its own.
+Measured measureRead(const char *path)
+{
+    return measure([path] {
+        std::unique_ptr<char[]> bytes;
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        struct stat st = {};
+        if (fd < 0 || fstat(fd, &st) != 0)
+            throw std::runtime_error("cannot open");
+        bytes.reset(new char[size_t(st.st_size)]);
+        off_t held = 0;
+        while (held < st.st_size) {
+            const ssize_t got = read(fd, bytes.get() + held, size_t(st.st_size - held));
+            if (got <= 0)
+                throw std::runtime_error("cannot read");
+            held += got;
+        }
+        close(fd);
+        return bytes;
+    });
+}
+
+// This program started anew with mode ("--measure-load" or "--measure-read") and path (a
+// fork of this process would reuse the heap that the benchmark has freed, and would start
+// with its peak). All -1 when that failed.
+Measured inFreshProcess(const char *mode, const QString &path)
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return {-1, -1};
+        return {};
     const QByteArray file = QFile::encodeName(path);
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
-        execl("/proc/self/exe", "bench_database", "--measure-load", file.constData(), static_cast<char *>(nullptr));
+        execl("/proc/self/exe", "bench_database", mode, file.constData(), static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -185,10 +249,20 @@ std::pair<long, long> loadMemoryKb(const QString &path)
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    long peak = -1, held = -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "%ld %ld", &peak, &held) != 2)
-        return {-1, -1};
-    return {peak, held};
+    Measured m;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || std::sscanf(out.c_str(), "%ld %ld %lf", &m.peakKb, &m.heldKb, &m.ms) != 3)
+        return {};
+    return m;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // What `cat file > /dev/null` does: the whole file read in 128 KB pieces into one buffer.
@@ -245,14 +319,31 @@ void BM_LoadDatabaseFile(benchmark::State &state, Shape shape)
     loadMs /= double(state.iterations());
     // The same file read as `cat` reads it, in the same run, on the same warm cache.
     const double catMs = millisecondsOf([&f] { benchmark::DoNotOptimize(catFile(f.path)); }, 20);
-    const auto [peakKb, heldKb] = loadMemoryKb(f.path);
+    // A load and the least, each in a fresh process, in turn.
+    std::vector<double> fresh, least, ratios;
+    Measured memory;
+    for (int i = 0; i < FreshPairs; ++i) {
+        const Measured load = inFreshProcess("--measure-load", f.path);
+        const Measured read = inFreshProcess("--measure-read", f.path);
+        if (i == 0)
+            memory = load;
+        if (load.ms < 0 || read.ms <= 0)
+            continue;
+        fresh.push_back(load.ms);
+        least.push_back(read.ms);
+        ratios.push_back(load.ms / read.ms);
+    }
     state.SetBytesProcessed(qint64(state.iterations()) * f.bytes.size());
     state.counters["file_MB"] = double(f.bytes.size()) / 1e6;
     state.counters["load_ms"] = loadMs;
     state.counters["cat_ms"] = catMs;
     state.counters["x_cat"] = loadMs / catMs;
-    state.counters["peak_x_file"] = double(peakKb) * 1024.0 / double(f.bytes.size());
-    state.counters["held_x_file"] = double(heldKb) * 1024.0 / double(f.bytes.size());
+    state.counters["fresh_ms"] = median(fresh);
+    state.counters["least_ms"] = median(least);
+    state.counters["x_least"] = median(ratios);
+    state.counters["x_least_min"] = ratios.empty() ? -1 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["peak_x_file"] = double(memory.peakKb) * 1024.0 / double(f.bytes.size());
+    state.counters["held_x_file"] = double(memory.heldKb) * 1024.0 / double(f.bytes.size());
 }
 
 void BM_SerializeDatabase(benchmark::State &state)
@@ -281,18 +372,21 @@ BENCHMARK_CAPTURE(BM_CatFile, small_pages, SmallPages)->Unit(benchmark::kMillise
 BENCHMARK(BM_ParseDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LoadDatabaseFile, large_pages, LargePages)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LoadDatabaseFile, small_pages, SmallPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LoadDatabaseFile, large_pages_10k, LargePages10k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SerializeDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveDatabaseFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--measure-load") == 0) {
+    if (argc == 3 && (std::strcmp(argv[1], "--measure-load") == 0 || std::strcmp(argv[1], "--measure-read") == 0)) {
         try {
-            const auto [peak, held] = measureLoad(argv[2]);
-            std::printf("%ld %ld\n", peak, held);
-            return 0;
+            const Measured m = std::strcmp(argv[1], "--measure-load") == 0 ? measureLoad(argv[2]) : measureRead(argv[2]);
+            std::printf("%ld %ld %.3f\n", m.peakKb, m.heldKb, m.ms);
+            std::fflush(stdout);
+            _exit(0); // what was measured is left as it is
+
         } catch (...) {
-            std::fprintf(stderr, "The database could not be loaded.\n");
+            std::fprintf(stderr, "The database could not be read.\n");
             return 1;
         }
     }

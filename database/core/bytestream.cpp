@@ -6,18 +6,18 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <new>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
-#ifdef Q_OS_LINUX
 #include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -49,26 +49,21 @@ inline bool narrowAscii8(const char16_t *src, char *dst)
 #endif
 }
 
-// Asks the system to back the memory of a large buffer that is about to be filled with
-// large pages: filling it then costs one page fault per 2 MB instead of one per 4 KB,
-// which would take longer than copying the bytes. Only a hint; nothing else changes.
-void preferLargePages(char *data, qint64 size)
+// The storage of slices comes in chunks of this size, or of what is left to read when
+// that is less, or of a larger piece when one is needed at once.
+constexpr qint64 kStoreChunk = 32 * 1024 * 1024;
+constexpr qint64 kSystemPage = 4096;
+constexpr qint64 kLargePage = 2 * 1024 * 1024;
+// The alignment that any run of records needs.
+constexpr qint64 kRecordAlignment = 8;
+
+qint64 roundUp(qint64 value, qint64 unit)
 {
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    // The whole pages that the buffer touches (a large buffer has a mapping of its own).
-    const qintptr page = 4096;
-    const qintptr start = qintptr(data) & ~(page - 1);
-    const qintptr end = (qintptr(data) + qintptr(size) + page - 1) & ~(page - 1);
-    if (size >= 2 * 1024 * 1024)
-        madvise(reinterpret_cast<void *>(start), size_t(end - start), MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
+    return (value + unit - 1) / unit * unit;
 }
 
-// The size of the chunks that the slices of short texts are copied into.
-constexpr qsizetype kStoreChunk = 1024 * 1024;
+// Bytes that chunks take now, over all readers and the slices they handed out.
+std::atomic<qint64> storeBytes{0};
 
 QString damaged(const QString &detail)
 {
@@ -76,6 +71,60 @@ QString damaged(const QString &detail)
 }
 
 } // namespace
+
+// A chunk of the storage of slices: memory mapped for it alone, so that what is not kept
+// can be given back to the system at once, and aligned for large pages when it is large.
+struct ByteReader::Chunk
+{
+    char *base = nullptr;
+    qint64 mapped = 0; // bytes from base
+
+    explicit Chunk(qint64 size)
+    {
+        // A large chunk starts on a large page: map a large page more than it needs and
+        // unmap what lies before and after the aligned part.
+        const bool large = size >= kLargePage;
+        mapped = roundUp(size, large ? kLargePage : kSystemPage);
+        const size_t span = size_t(mapped + (large ? kLargePage : 0));
+        void *at = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED)
+            throw std::bad_alloc();
+        char *start = static_cast<char *>(at);
+        base = start;
+        if (large) {
+            base = reinterpret_cast<char *>(roundUp(qint64(reinterpret_cast<quintptr>(start)), kLargePage));
+            if (base > start)
+                munmap(start, size_t(base - start));
+            if (start + span > base + mapped)
+                munmap(base + mapped, size_t(start + span - (base + mapped)));
+#ifdef MADV_HUGEPAGE
+            // Filling it then costs one fault per large page instead of one per small
+            // page, which takes longer than the bytes take to copy. Only a hint.
+            madvise(base, size_t(mapped), MADV_HUGEPAGE);
+#endif
+        }
+        storeBytes += mapped;
+    }
+    Chunk(const Chunk &) = delete;
+    Chunk &operator=(const Chunk &) = delete;
+    ~Chunk()
+    {
+        if (mapped > 0)
+            munmap(base, size_t(mapped));
+        storeBytes -= mapped;
+    }
+
+    // Gives back to the system the whole small pages from offset keep on.
+    void trim(qint64 keep)
+    {
+        const qint64 kept = roundUp(keep, kSystemPage);
+        if (kept >= mapped)
+            return;
+        munmap(base + kept, size_t(mapped - kept));
+        storeBytes -= mapped - kept;
+        mapped = kept;
+    }
+};
 
 ByteReader::ByteReader(const QByteArray &data)
     : m_data(data.constData()), m_size(data.size()), m_end(data.size())
@@ -87,6 +136,39 @@ ByteReader::ByteReader(QIODevice &device, qint64 size, qint64 piece)
 {
 }
 
+ByteReader::~ByteReader()
+{
+    // The slices handed out keep what they hold; the rest goes back.
+    if (m_store)
+        m_store->trim(m_kept);
+}
+
+qint64 ByteReader::sliceStorageBytes()
+{
+    return storeBytes;
+}
+
+char *ByteReader::storeRoom(qint64 size, const char *from, qint64 count, qint64 alignment)
+{
+    const qint64 start = roundUp(m_kept, alignment);
+    if (m_store && start + size <= m_store->mapped) {
+        char *at = m_store->base + start;
+        if (count > 0 && at != from)
+            std::memmove(at, from, size_t(count));
+        return at;
+    }
+    // A new chunk, large enough for everything still to come when that is less than a
+    // chunk (the bytes left, from the position on, hold every slice still to come).
+    auto fresh = std::make_shared<Chunk>(qMax(size, qMin(kStoreChunk, remaining())));
+    if (count > 0)
+        std::memcpy(fresh->base, from, size_t(count));
+    if (m_store)
+        m_store->trim(m_kept);
+    m_store = std::move(fresh);
+    m_kept = 0;
+    return m_store->base;
+}
+
 void ByteReader::fill(qint64 count)
 {
     if (count > remaining())
@@ -94,25 +176,17 @@ void ByteReader::fill(qint64 count)
                                      .arg(count).arg(m_pos).arg(remaining())));
     if (count < 0 || !m_device)
         return;
-    // Keep the bytes at hand that are still unread, then read the next piece behind them:
-    // at least what is needed. Nothing outside the reader shares the buffer, so it is
-    // reused as long as it is large enough.
-    const qint64 kept = m_end - m_pos;
+    // The bytes at hand that are still unread go right behind what the storage of slices
+    // keeps (aligned for any record, so that a run of records read next can stay where
+    // it is), and the next piece behind them: at least what is needed.
+    const qint64 unread = m_end - m_pos;
     const qint64 wanted = qMin(remaining(), qMax(count, m_piece));
-    if (m_buffer.size() < wanted) {
-        QByteArray fresh(wanted, Qt::Uninitialized);
-        preferLargePages(fresh.data(), wanted);
-        if (kept > 0)
-            std::memcpy(fresh.data(), current(), size_t(kept));
-        m_buffer.swap(fresh);
-    } else if (kept > 0) {
-        std::memmove(m_buffer.data(), current(), size_t(kept));
-    }
-    m_data = m_buffer.constData();
+    char *at = storeRoom(wanted, unread > 0 ? current() : nullptr, unread, kRecordAlignment);
+    m_data = at;
     m_base = m_pos;
-    qint64 held = kept;
+    qint64 held = unread;
     while (held < wanted) {
-        const qint64 got = m_device->read(m_buffer.data() + held, wanted - held);
+        const qint64 got = m_device->read(at + held, wanted - held);
         if (got < 0)
             throw EReadError(QStringLiteral("The file could not be read: %1.").arg(m_device->errorString()));
         if (got == 0) {
@@ -164,31 +238,52 @@ qint32 ByteReader::readLength()
 ByteReader::Slice ByteReader::readStringSlice()
 {
     const qint32 length = readLength();
+    return keep(length, 1);
+}
+
+ByteReader::Slice ByteReader::readSlice(qint64 count, qint64 alignment)
+{
+    if (count < 0)
+        throw EReadError(damaged(QStringLiteral("a negative length (%1) at offset %2").arg(count).arg(m_pos)));
+    need(count);
+    return keep(count, alignment);
+}
+
+ByteReader::Slice ByteReader::keep(qint64 size, qint64 alignment)
+{
     Slice slice;
-    if (length > 0) {
-        if (length > kStoreChunk / 8) {
-            // A long text has storage of its own, as large as the text.
-            std::shared_ptr<char[]> own(new char[size_t(length)]);
-            std::memcpy(own.get(), current(), size_t(length));
-            const char *data = own.get();
-            slice = Slice{std::move(own), data, length};
-        } else {
-            if (m_storeFree < length) {
-                // A new chunk, no larger than the rest of the bytes, which hold every text
-                // still to come (the free end of the last chunk is never written to).
-                const qsizetype chunk = qsizetype(qMin<qint64>(kStoreChunk, m_size - m_pos));
-                m_store.reset(new char[size_t(chunk)]);
-                m_storeFree = chunk;
-                m_storeUsed = 0;
-            }
-            char *at = m_store.get() + m_storeUsed;
-            std::memcpy(at, current(), size_t(length));
-            m_storeUsed += length;
-            m_storeFree -= length;
-            slice = Slice{m_store, at, length};
-        }
+    if (size == 0)
+        return slice;
+    const char *from = current();
+    char *kept = nullptr;
+    if (m_device) {
+        // The bytes lie in the storage already, behind what it keeps and the rest of their
+        // record: they stay where they are unless that would keep a gap of more than an
+        // eighth of their size (or they are not aligned); else they move down to close it.
+        char *start = m_store->base + m_kept;
+        kept = m_store->base + roundUp(m_kept, alignment);
+        const bool aligned = (reinterpret_cast<quintptr>(from) & quintptr(alignment - 1)) == 0;
+        if (aligned && from - start <= size / 8)
+            kept = const_cast<char *>(from);
+        else if (kept <= from)
+            std::memmove(kept, from, size_t(size));
+        else
+            kept = nullptr; // no aligned place in front of the bytes
+    } else {
+        kept = storeRoom(size, nullptr, 0, alignment);
+        std::memcpy(kept, from, size_t(size));
     }
-    m_pos += length;
+    if (kept) {
+        m_kept = (kept - m_store->base) + size;
+        slice = Slice{std::shared_ptr<const char>(m_store, kept), size};
+    } else {
+        // Storage of their own, as large as the bytes (new storage is aligned for any record).
+        std::shared_ptr<char[]> own(new char[size_t(size)]);
+        std::memcpy(own.get(), from, size_t(size));
+        char *bytes = own.get();
+        slice = Slice{std::shared_ptr<const char>(std::move(own), bytes), size};
+    }
+    m_pos += size;
     return slice;
 }
 

@@ -9,9 +9,17 @@
 class QIODevice;
 
 // Bounds-checked little-endian reader over bytes held in memory, or over the next bytes
-// of a device read piece by piece into one buffer of its own. The memory reader keeps a
-// reference: the bytes must outlive it. Every failed read raises EReadError before
-// anything is allocated for it, and leaves the position unchanged.
+// of a device read piece by piece. The memory reader keeps a reference: the bytes must
+// outlive it. Every failed read raises EReadError before anything is allocated for it, and
+// leaves the position unchanged.
+//
+// The slices that readStringSlice and readSlice hand out keep their bytes in storage that
+// the reader keeps for them alone: large chunks of memory of their own (backed by large
+// pages where the system offers them), which hold the slices' bytes one after another. A
+// device is read into that storage itself, right behind the slices it keeps, so that the
+// bytes of a slice are read once, into the place where they stay; whatever else was read
+// there is read over by the next piece. What a reader has not handed out is given back to
+// the system when it moves on to another chunk and when it is destroyed.
 class ByteReader
 {
 public:
@@ -25,6 +33,7 @@ public:
     ByteReader(QIODevice &device, qint64 size, qint64 piece = DefaultPiece);
     ByteReader(const ByteReader &) = delete;
     ByteReader &operator=(const ByteReader &) = delete;
+    ~ByteReader();
 
     qint32 readInt32();
     // One byte: 0 is false, any other value true.
@@ -36,18 +45,19 @@ public:
     // The same, but a text equal to one of the last few read this way shares their
     // storage instead of being allocated again (for names that repeat from record to record).
     QString readSharedString();
-    // The bytes of a Stream string, kept undecoded. They are copied into storage that the
-    // reader keeps for its slices alone: chunks that hold nothing but the bytes of slices,
-    // one after another (a long text gets storage of its own). So what slices keep alive
-    // is their own bytes, never the pieces of the file, and many short texts cost no
-    // allocation each. An empty text has no storage.
+    // The bytes of a Stream string, kept undecoded in the storage of slices (see above):
+    // many slices cost no allocation each, and what slices keep alive is their own bytes
+    // (with gaps of at most an eighth of a slice's size, or its alignment, before it),
+    // never the rest of the file. An empty slice has no storage.
     struct Slice
     {
-        std::shared_ptr<const char[]> storage; // shared with the other slices of its chunk
-        const char *data = nullptr;
+        std::shared_ptr<const char> bytes; // the first byte, sharing the storage's ownership
         qsizetype size = 0;
     };
     Slice readStringSlice();
+    // The next count bytes, kept in the same way, starting on a multiple of alignment (a
+    // power of two: 1, 2, 4 or 8).
+    Slice readSlice(qint64 count, qint64 alignment = 1);
     QByteArray readBytes(qint64 count);
     // The next count bytes where they lie, without copying them: valid until the next read.
     const char *readView(qint64 count);
@@ -59,6 +69,11 @@ public:
     qint32 readCount(qint64 minRecordSize, const char *what);
     // Checks an already read count in the same way.
     void checkCount(qint64 count, qint64 minRecordSize, const char *what) const;
+
+    // Bytes of memory that the storage of slices of all readers takes now: the slices'
+    // bytes and their gaps, in whole pages of the system, and the pieces of a device that
+    // a reader still has at hand.
+    static qint64 sliceStorageBytes();
 
     qint64 remaining() const { return m_size - m_pos; }
     qint64 pos() const { return m_pos; }
@@ -79,6 +94,14 @@ private:
     // Reads and checks a Stream string's byte count.
     qint32 readLength();
 
+    // Makes room for size bytes behind what the storage of slices keeps, at the next
+    // multiple of alignment, after moving the count bytes at from there (from may lie in
+    // the storage itself); returns that place.
+    char *storeRoom(qint64 size, const char *from, qint64 count, qint64 alignment);
+    // Keeps the size bytes at hand at the position as a slice and moves past them.
+    Slice keep(qint64 size, qint64 alignment);
+
+    struct Chunk;
     const char *m_data;  // the bytes at hand; m_data[0] is the byte at m_base
     qint64 m_size;       // all bytes, at hand or still on the device
     qint64 m_pos = 0;
@@ -86,10 +109,9 @@ private:
     qint64 m_end;        // one past the last byte at hand
     QIODevice *m_device = nullptr;
     qint64 m_piece = 0;
-    QByteArray m_buffer; // the bytes at hand of a device
-    std::shared_ptr<char[]> m_store; // the chunk that slices are copied into
-    qsizetype m_storeFree = 0;       // its bytes not yet handed out
-    qsizetype m_storeUsed = 0;       // and those that are
+    // The chunk of the storage of slices being filled; the bytes at hand of a device lie in it.
+    std::shared_ptr<Chunk> m_store;
+    qint64 m_kept = 0; // its bytes before this offset are kept for slices
     QString m_shared[4]; // the texts that readSharedString hands out again
     int m_nextShared = 0;
 };

@@ -5,6 +5,8 @@
 #include "dberrors.h"
 #include "records.h"
 
+#include <QSysInfo>
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,21 +19,23 @@ void checkIndex(int index)
 }
 
 template <typename T>
-void setCount(QList<T> &list, int n)
+void setCount(RecordArray<T> &list, int n)
 {
     checkIndex(n);
     list.resize(n); // new entries are value-initialised: all zero
 }
 
 template <typename T>
-void sortByOrder(QList<T> &list)
+void sortByOrder(RecordArray<T> &list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const T &a, const T &b) { return a.Order < b.Order; });
+    const auto byOrder = [](const T &a, const T &b) { return a.Order < b.Order; };
+    if (!std::is_sorted(list.begin(), list.end(), byOrder))
+        std::stable_sort(list.data(), list.data() + list.size(), byOrder);
 }
 
 // The index of the entry whose id member is id, or -1.
 template <typename T>
-int indexOfEntry(const QList<T> &list, qint32 T::*member, qint32 id)
+int indexOfEntry(const RecordArray<T> &list, qint32 T::*member, qint32 id)
 {
     for (int i = 0; i < list.size(); ++i)
         if (list[i].*member == id)
@@ -59,18 +63,27 @@ void writeRecords(ByteWriter &stream, const TSizes &values)
     }
 }
 
-// Both arrays hold records of three int32 in field order.
+// Both arrays hold records of three int32 in field order, which is how the records lie in
+// memory on a little-endian machine: there the array keeps the bytes read.
 template <typename T>
-QList<T> readTriples(ByteReader &stream, const char *what)
+RecordArray<T> readTriples(ByteReader &stream, const char *what)
 {
+    static_assert(sizeof(T) == 12 && alignof(T) == 4);
     const qint32 count = stream.readCount(12, what);
-    const char *bytes = stream.readView(12 * qint64(count));
-    QList<T> values(count);
-    for (T &value : values) {
-        value = T{int32At(bytes), int32At(bytes + 4), int32At(bytes + 8)};
-        bytes += 12;
+    if (count == 0)
+        return {};
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        ByteReader::Slice slice = stream.readSlice(12 * qint64(count), alignof(T));
+        const auto *first = reinterpret_cast<const T *>(slice.bytes.get());
+        return RecordArray<T>(std::shared_ptr<const T>(std::move(slice.bytes), first), count);
+    } else {
+        const char *bytes = stream.readView(12 * qint64(count));
+        RecordArray<T> values;
+        values.reserve(count);
+        for (qint32 i = 0; i < count; ++i, bytes += 12)
+            values.append(T{int32At(bytes), int32At(bytes + 4), int32At(bytes + 8)});
+        return values;
     }
-    return values;
 }
 
 } // namespace
@@ -80,7 +93,7 @@ TInfoPage TInfoPage::read(ByteReader &stream)
     ByteReader::Slice slice = stream.readStringSlice();
     TInfoPage page;
     if (slice.size > 0) {
-        page.m_bytes = std::shared_ptr<const char>(std::move(slice.storage), slice.data);
+        page.m_bytes = std::move(slice.bytes);
         page.m_size = slice.size;
     }
     return page;
@@ -129,7 +142,7 @@ void TXMaterial::SetProp(int Index, const TPropValue &Value)
 {
     checkIndex(Index);
     if (Index < Props.size())
-        Props[Index] = Value;
+        Props.data()[Index] = Value;
 }
 
 qint32 TXMaterial::PropLevel(int Index) const
@@ -142,7 +155,7 @@ void TXMaterial::SetPropLevel(int Index, qint32 Level)
 {
     checkIndex(Index);
     if (Index < Props.size())
-        Props[Index].Level = Level;
+        Props.data()[Index].Level = Level;
 }
 
 bool TXMaterial::HasProp(qint32 PropID) const
@@ -186,7 +199,7 @@ void TXMaterial::SetSize(int Index, const TSizeCost &Value)
 {
     checkIndex(Index);
     if (Index < Sizes.size())
-        Sizes[Index] = Value;
+        Sizes.data()[Index] = Value;
 }
 
 qint32 TXMaterial::SizeCost(int Index) const
@@ -199,7 +212,7 @@ void TXMaterial::SetSizeCost(int Index, qint32 Cost)
 {
     checkIndex(Index);
     if (Index < Sizes.size())
-        Sizes[Index].Cost = Cost;
+        Sizes.data()[Index].Cost = Cost;
 }
 
 qint32 TXMaterial::SizeID(int Index) const

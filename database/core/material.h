@@ -1,11 +1,15 @@
 #pragma once
 
+#include "recordarray.h"
+
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <utility>
 
 class ByteReader;
 class ByteWriter;
@@ -30,19 +34,34 @@ struct TSizeCost
 };
 
 // Array order is display order and stored order.
-using TPropValues = QList<TPropValue>;
-using TSizes = QList<TSizeCost>;
+using TPropValues = RecordArray<TPropValue>;
+using TSizes = RecordArray<TSizeCost>;
+Q_DECLARE_METATYPE(TPropValues)
+Q_DECLARE_METATYPE(TSizes)
 
 // A material's information page, an HTML text. A page read from a file stays the code
 // page 1252 bytes it was read as until it is replaced: opening a file does not decode
 // every page, a page is decoded when it is asked for, and an unchanged page is written
-// back byte for byte.
+// back byte for byte. A page moved from is empty.
 class TInfoPage
 {
 public:
     TInfoPage() = default;
     explicit TInfoPage(const QString &text) : m_text(text) {}
     TInfoPage &operator=(const QString &text) { return *this = TInfoPage(text); }
+    TInfoPage(const TInfoPage &) = default;
+    TInfoPage &operator=(const TInfoPage &) = default;
+    TInfoPage(TInfoPage &&other) noexcept
+        : m_text(std::move(other.m_text)), m_bytes(std::move(other.m_bytes)), m_size(std::exchange(other.m_size, 0))
+    {
+    }
+    TInfoPage &operator=(TInfoPage &&other) noexcept
+    {
+        m_text = std::move(other.m_text);
+        m_bytes = std::move(other.m_bytes);
+        m_size = std::exchange(other.m_size, 0);
+        return *this;
+    }
 
     // Reads a Stream string as a page.
     static TInfoPage read(ByteReader &stream);
@@ -62,9 +81,8 @@ private:
     bool equals(const TInfoPage &other) const;
 
     QString m_text; // a page given as text
-    // or the bytes of a page read: one pointer that also owns the storage the reader copied
-    // them into (which holds other texts too), so that the bytes and their storage are
-    // copied, moved and released together
+    // or the first of the bytes of a page read, owning (with the other pages read with
+    // it) the storage that holds them: pointer and owner are one, so they move together
     std::shared_ptr<const char> m_bytes;
     qsizetype m_size = 0;
 };

@@ -10,9 +10,9 @@ namespace {
 
 // The entries of list whose IDs ids names, in the order of ids, each once.
 template <typename Entry, typename IdOf>
-QList<Entry> rebuilt(const QList<Entry> &list, const TIntegerArray &ids, IdOf idOf)
+RecordArray<Entry> rebuilt(const RecordArray<Entry> &list, const TIntegerArray &ids, IdOf idOf)
 {
-    QList<Entry> result;
+    RecordArray<Entry> result;
     result.reserve(ids.size());
     for (qsizetype p = 0; p < ids.size(); ++p) {
         for (const Entry &entry : list) {

@@ -82,8 +82,9 @@ bool workOut(const TXMaterial &m, float factor, std::vector<qint32> &out)
 
 void store(TXMaterial &m, const std::vector<qint32> &costs, size_t &next)
 {
-    for (TSizeCost &size : m.Sizes)
-        size.Cost = costs[next++];
+    TSizeCost *sizes = m.Sizes.data();
+    for (qsizetype i = 0; i < m.Sizes.size(); ++i)
+        sizes[i].Cost = costs[next++];
 }
 
 } // namespace

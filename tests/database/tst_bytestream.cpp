@@ -2,6 +2,7 @@
 #include "dbfixture.h"
 #include "dberrors.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 using DbFixture::hex;
@@ -20,6 +21,8 @@ private slots:
     void badReads();
     void countCheck_data();
     void countCheck();
+    void slicesReadAlikeWholeAndInPieces_data();
+    void slicesReadAlikeWholeAndInPieces();
 };
 
 void TestByteStream::integersAndBooleans()
@@ -109,7 +112,7 @@ void TestByteStream::unencodableCharacterIsRefused()
 void TestByteStream::badReads_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("op"); // 0 int32, 1 bool, 2 string, 3 readBytes(5)
+    QTest::addColumn<int>("op"); // 0 int32, 1 bool, 2 string, 3 readBytes(5), 4 readSlice(5, 4), 5 string slice
     QTest::newRow("int32 short") << hex("01 02 03") << 0;
     QTest::newRow("bool at end") << QByteArray() << 1;
     QTest::newRow("string count short") << hex("05 00") << 2;
@@ -117,25 +120,32 @@ void TestByteStream::badReads_data()
     QTest::newRow("string negative") << hex("ff ff ff ff 41 42") << 2;
     QTest::newRow("string huge") << hex("ff ff ff 7f 41") << 2;
     QTest::newRow("bytes short") << hex("01 02 03 04") << 3;
+    QTest::newRow("slice short") << hex("01 02 03 04") << 4;
+    QTest::newRow("string slice body short") << hex("05 00 00 00 41 42") << 5;
+    QTest::newRow("string slice huge") << hex("ff ff ff 7f 41") << 5;
 }
 
 void TestByteStream::badReads()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, op);
+    const qint64 storage = ByteReader::sliceStorageBytes();
     ByteReader r(bytes);
     try {
         switch (op) {
         case 0: r.readInt32(); break;
         case 1: r.readBool(); break;
         case 2: r.readString(); break;
-        default: r.readBytes(5); break;
+        case 3: r.readBytes(5); break;
+        case 4: r.readSlice(5, 4); break;
+        default: r.readStringSlice(); break;
         }
         QFAIL("no error");
     } catch (const EReadError &e) {
         QVERIFY(!e.message().isEmpty());
     }
     QCOMPARE(r.pos(), 0); // a failed read leaves the position
+    QCOMPARE(ByteReader::sliceStorageBytes(), storage); // and allocates nothing
 }
 
 void TestByteStream::countCheck_data()
@@ -160,6 +170,68 @@ void TestByteStream::countCheck()
         QVERIFY_THROWS_EXCEPTION(EReadError, r.readCount(4, "IDs"));
         QCOMPARE(r.pos(), 0);
     }
+}
+
+void TestByteStream::slicesReadAlikeWholeAndInPieces_data()
+{
+    QTest::addColumn<qint64>("piece");
+    QTest::newRow("memory") << qint64(0);
+    QTest::newRow("device, pieces of 5 bytes") << qint64(5);
+    QTest::newRow("device, pieces of 1 MB") << ByteReader::DefaultPiece;
+}
+
+// Texts and aligned runs of bytes read as slices hold the bytes of the file and start on
+// their alignment, however the pieces of a device fall and wherever the reader keeps
+// them: moved down behind the last slice kept, left where they were read, or (when no
+// aligned place lies in front of them) copied out. They keep their bytes when the reader
+// and the other slices are gone, and the storage goes back when the last slice does.
+void TestByteStream::slicesReadAlikeWholeAndInPieces()
+{
+    QFETCH(qint64, piece);
+    QByteArray bytes;
+    ByteWriter w(bytes);
+    // Read whole from a device, the first text stays where it was read (its count is less
+    // than an eighth of it), the run behind it has no aligned place in front of it, the
+    // short text and the second run move down, the last run stays.
+    const QByteArray longText(33, 'x');
+    w.writeString(QString::fromLatin1(longText));
+    w.writeBytes(hex("01 00 00 00 02 00 00 00"));
+    w.writeString(QStringLiteral("abc"));
+    w.writeBytes(hex("03 00 00 00 04 00 00 00"));
+    w.writeString(QString());
+    w.writeBytes(QByteArray(3000, 'y'));
+    w.writeInt32(77);
+
+    const qint64 before = ByteReader::sliceStorageBytes();
+    std::vector<ByteReader::Slice> slices;
+    {
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        std::unique_ptr<ByteReader> r = piece > 0 ? std::make_unique<ByteReader>(device, bytes.size(), piece)
+                                                  : std::make_unique<ByteReader>(bytes);
+        slices.push_back(r->readStringSlice());
+        slices.push_back(r->readSlice(8, 4));
+        slices.push_back(r->readStringSlice());
+        slices.push_back(r->readSlice(8, 4));
+        slices.push_back(r->readStringSlice());
+        slices.push_back(r->readSlice(3000, 8));
+        QCOMPARE(r->readInt32(), 77);
+        QVERIFY(r->atEnd());
+        QVERIFY(ByteReader::sliceStorageBytes() > before);
+    }
+    const QByteArray expected[] = {longText, hex("01 00 00 00 02 00 00 00"), "abc", hex("03 00 00 00 04 00 00 00"),
+                                   QByteArray(), QByteArray(3000, 'y')};
+    const int alignment[] = {1, 4, 1, 4, 1, 8};
+    bytes.fill('z'); // the slices hold bytes of their own
+    slices.erase(slices.begin()); // and keep them while other slices go
+    for (size_t i = 1; i < std::size(expected); ++i) {
+        const ByteReader::Slice &slice = slices[i - 1];
+        QCOMPARE(QByteArray(slice.bytes.get(), slice.size), expected[i]);
+        QCOMPARE(reinterpret_cast<quintptr>(slice.bytes.get()) % alignment[i], quintptr(0));
+    }
+    QVERIFY(!slices[3].bytes); // an empty text has no storage
+    slices.clear();
+    QCOMPARE(ByteReader::sliceStorageBytes(), before);
 }
 
 QTEST_APPLESS_MAIN(TestByteStream)

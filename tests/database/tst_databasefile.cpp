@@ -359,29 +359,46 @@ void TestDatabaseFile::missingFileReportsPath()
     }
 }
 
-// What the pages of a loaded database keep in memory is their own bytes: dropping every
-// page frees about as much as the pages hold, not the pieces of the file that they were
-// read from. The file is mostly property values, with a short page per material.
+// What a loaded database keeps of its file is the bytes of its pages and of its materials'
+// property values and sizes, in storage of their own: about as much as they take (with
+// the gaps that a page or an array left where it was read keeps in front of it, at most
+// an eighth of it), never the rest of the file, whether the file is read whole, in
+// pieces, or parsed from memory. The records take little more of the heap than the
+// texts the file holds, and the storage goes back when the last of them is gone. One
+// file is mostly property values with a short page per material, the other mostly pages.
 void TestDatabaseFile::pagesKeepOnlyTheirBytes_data()
 {
     QTest::addColumn<qint64>("piece");
-    QTest::newRow("load") << qint64(0);
-    QTest::newRow("pieces of 4 KB") << qint64(4096);
-    QTest::newRow("pieces of 1 MB") << qint64(1024 * 1024);
+    QTest::addColumn<int>("pageBytes");
+    QTest::addColumn<int>("propertyValues");
+    for (const int page : {11, 4096}) {
+        const int values = page < 100 ? 150 : 8;
+        const QByteArray shape = page < 100 ? "short pages, " : "4 KB pages, ";
+        QTest::newRow(shape + "load") << qint64(0) << page << values;
+        QTest::newRow(shape + "pieces of 4 KB") << qint64(4096) << page << values;
+        QTest::newRow(shape + "pieces of 1 MB") << qint64(1024 * 1024) << page << values;
+        QTest::newRow(shape + "parsed") << qint64(-1) << page << values;
+    }
 }
 
 void TestDatabaseFile::pagesKeepOnlyTheirBytes()
 {
     QFETCH(qint64, piece);
+    QFETCH(int, pageBytes);
+    QFETCH(int, propertyValues);
     auto materials = std::make_unique<TMaterialList>();
-    qint64 pageBytes = 0;
-    for (int i = 0; i < 5000; ++i) {
+    qint64 kept = 0;
+    qint64 texts = 0;
+    constexpr int count = 2000;
+    for (int i = 0; i < count; ++i) {
         auto m = std::make_unique<TXMaterial>();
         m->Name = QStringLiteral("M%1").arg(i);
-        m->InfoPage = QStringLiteral("<p>%1</p>").arg(i, 5, 10, QLatin1Char('0'));
-        pageBytes += m->InfoPage.size();
-        for (int p = 0; p < 150; ++p)
+        m->InfoPage = QStringLiteral("<p>%1</p>").arg(i, pageBytes - 7, 10, QLatin1Char('0'));
+        for (int p = 0; p < propertyValues; ++p)
             m->Props.append(TPropValue{p, 1 + p % 3, p});
+        m->Sizes.append(TSizeCost{i % 4, 100 + i, 0});
+        kept += m->InfoPage.size() + 12 * (m->Props.size() + m->Sizes.size());
+        texts += 2 * m->Name.size();
         materials->Add(std::move(m));
     }
     const QByteArray bytes = DatabaseFile::serialize(TConfiguration(), *materials);
@@ -390,25 +407,39 @@ void TestDatabaseFile::pagesKeepOnlyTheirBytes()
     const QString path = dir.filePath(QStringLiteral("pages.mdx"));
     writeFile(path, bytes);
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    TLoadedDatabase db;
-    if (piece == 0) {
-        db = DatabaseFile::load(path);
-    } else {
-        ByteReader reader(file, file.size(), piece);
-        reader.skip(8);
-        db = DatabaseFile::parseRecords(reader);
+    const qint64 storageBefore = ByteReader::sliceStorageBytes();
+    const qint64 heapBefore = heapInUse();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        TLoadedDatabase db;
+        if (piece == 0) {
+            db = DatabaseFile::load(path);
+        } else if (piece < 0) {
+            db = DatabaseFile::parse(bytes);
+        } else {
+            ByteReader reader(file, file.size(), piece);
+            reader.skip(8);
+            db = DatabaseFile::parseRecords(reader);
+        }
+        QCOMPARE(image(db), bytes);
+        const qint64 storage = ByteReader::sliceStorageBytes() - storageBefore;
+        // Whole small pages of storage in chunks of up to 32 MB, and an array's alignment.
+        const qint64 bound = kept + kept / 8 + 2 * 4096 * (1 + kept / (32 << 20)) + 3 * count;
+        QVERIFY2(storage >= kept && storage <= bound,
+                 qPrintable(QStringLiteral("%1 bytes of storage for %2 bytes of pages and arrays in a file of %3")
+                                .arg(storage).arg(kept).arg(bytes.size())));
+        // A material object, its list entry and its name (UTF-16) for each material.
+        const qint64 heap = heapInUse() - heapBefore;
+        QVERIFY2(heap < count * qint64(sizeof(TXMaterial) + 64 + 64) + texts,
+                 qPrintable(QStringLiteral("%1 bytes of heap for %2 materials").arg(heap).arg(count)));
+
+        // Every page dropped: the arrays keep the storage.
+        for (const auto &entry : *db.Materials)
+            entry.Object->InfoPage = TInfoPage();
+        QCOMPARE(ByteReader::sliceStorageBytes() - storageBefore, storage);
     }
-    QCOMPARE(image(db), bytes);
-    const qint64 held = heapInUse();
-    for (const auto &entry : *db.Materials)
-        entry.Object->InfoPage = TInfoPage();
-    const qint64 freed = held - heapInUse();
-    // The pages hold 60 KB of the 9 MB file (their storage may round that up a little).
-    QVERIFY2(freed < pageBytes + bytes.size() / 4,
-             qPrintable(QStringLiteral("%1 bytes freed for %2 bytes of pages in a file of %3")
-                            .arg(freed).arg(pageBytes).arg(bytes.size())));
+    QCOMPARE(ByteReader::sliceStorageBytes(), storageBefore);
 }
 
 // Every four bytes of a database replaced by a hostile number (a count or length of about

@@ -50,6 +50,8 @@ private slots:
     void badArrayCounts();
     void infoPageReadOrGiven();
     void infoPageMovedAndCopied();
+    void pageMovedFromIsEmpty();
+    void loadedCopiesChangeApart();
 };
 
 void TestMaterial::addSortsByOrder_data()
@@ -198,7 +200,7 @@ void TestMaterial::assignAndInfoRows()
     QCOMPARE(copy.ListIndex, 12);
     QVERIFY(!copy.Selected);
     QCOMPARE(saved(copy), saved(source));
-    source.Props[0].Level = 2;
+    source.Props.data()[0].Level = 2;
     QCOMPARE(copy.Props[0].Level, 1);
     copy.Field1Value = QStringLiteral("y");
     QCOMPARE(copy.InfoRowCount(), 3);
@@ -356,6 +358,87 @@ void TestMaterial::infoPageMovedAndCopied()
     ByteWriter writer(written);
     copy.write(writer);
     QCOMPARE(written, stored);
+}
+
+// A page moved from, read or given, is the empty page: it neither points at the bytes that
+// went with the move nor keeps them alive; the page moved to keeps them when the reader
+// and its storage's other users are gone.
+void TestMaterial::pageMovedFromIsEmpty()
+{
+    QByteArray bytes;
+    ByteWriter(bytes).writeString(QStringLiteral("<p>read</p>"));
+    QBuffer device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const qint64 before = ByteReader::sliceStorageBytes();
+    TInfoPage read;
+    {
+        ByteReader reader(device, bytes.size());
+        read = TInfoPage::read(reader);
+    }
+    TInfoPage given(QStringLiteral("<p>given</p>"));
+    for (TInfoPage *page : {&read, &given}) {
+        const QString text = page->text();
+        TInfoPage moved(std::move(*page));
+        QVERIFY(page->isEmpty());
+        QCOMPARE(page->size(), 0);
+        QCOMPARE(page->text(), QString());
+        QVERIFY(*page == TInfoPage());
+        QByteArray written;
+        ByteWriter writer(written);
+        page->write(writer);
+        QCOMPARE(written, hex("00000000"));
+        TInfoPage assigned;
+        assigned = std::move(moved);
+        QVERIFY(moved.isEmpty());
+        QCOMPARE(assigned.text(), text);
+        *page = std::move(assigned); // back where it was
+    }
+    bytes.fill('z');
+    QCOMPARE(read.text(), QStringLiteral("<p>read</p>"));
+    QVERIFY(ByteReader::sliceStorageBytes() > before);
+    TInfoPage last(std::move(read));
+    last = TInfoPage();
+    QCOMPARE(ByteReader::sliceStorageBytes(), before);
+}
+
+// Materials read from a file share the storage of their arrays and pages with the copies
+// made of them (the editor's backup of the record being edited): a change to one of them,
+// through any of the operations that change an array, never shows in the other.
+void TestMaterial::loadedCopiesChangeApart()
+{
+    TXMaterial written;
+    written.Name = QStringLiteral("Oak");
+    written.InfoPage = QStringLiteral("<p>oak</p>");
+    written.Props = {{1, 1, 0}, {2, 2, 1}, {3, 3, 2}};
+    written.Sizes = {{7, 100, 0}, {8, 200, 1}};
+    const QByteArray bytes = saved(written);
+    QBuffer device;
+    device.setData(bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    ByteReader fromDevice(device, bytes.size());
+    ByteReader fromMemory(bytes);
+    for (ByteReader *reader : {&fromDevice, &fromMemory}) {
+        TXMaterial loaded;
+        loaded.LoadFromStream(*reader);
+        TXMaterial backup;
+        backup.Assign(loaded);
+        QCOMPARE(backup.Props.constData(), loaded.Props.constData()); // shared, not copied
+
+        loaded.SetPropLevel(0, 3);
+        loaded.SetSizeCost(1, 250);
+        loaded.AddProp(4, 1, 2);
+        loaded.RemoveSize(7);
+        loaded.SetProp(2, TPropValue{9, 1, 9});
+        QCOMPARE(saved(backup), bytes);
+        QCOMPARE(loaded.Props, (TPropValues{{1, 3, 0}, {2, 2, 1}, {9, 1, 9}, {3, 3, 2}}));
+        QCOMPARE(loaded.Sizes, (TSizes{{8, 250, 1}}));
+
+        backup.SetPropCount(1);
+        backup.SetSizeCount(3);
+        loaded.Assign(backup);
+        QCOMPARE(loaded.Props, (TPropValues{{1, 1, 0}}));
+        QCOMPARE(loaded.Sizes, (TSizes{{7, 100, 0}, {8, 200, 1}, {0, 0, 0}}));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestMaterial)

@@ -247,7 +247,7 @@ private slots:
             m->AddSize(1, 1, 185000);
             m->Field1Name = QStringLiteral("Latin name and where it grows");
             m->Field1Value = QStringLiteral("Quercus robur, Europe and Asia Minor");
-            m->Props[1].Level = 1;
+            m->Props.data()[1].Level = 1;
         });
         TestEditor &w = *e.w;
         const auto checkFits = [&](const char *when) {
@@ -916,8 +916,8 @@ private slots:
             expected.Assign(old);
             if (old.Name == QLatin1String("M2")) {
                 expected.Name = QStringLiteral("Cedar");
-                expected.Props[0].Level = 2;
-                expected.Sizes[0].Cost = 315;
+                expected.Props.data()[0].Level = 2;
+                expected.Sizes.data()[0].Cost = 315;
             }
             const TXMaterial &now = *after.Materials->Objects(i);
             QCOMPARE(now.Name, expected.Name);
