@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -53,7 +54,6 @@ inline bool narrowAscii8(const char16_t *src, char *dst)
 // that is less, or of a larger piece when one is needed at once.
 constexpr qint64 kStoreChunk = 32 * 1024 * 1024;
 constexpr qint64 kSystemPage = 4096;
-constexpr qint64 kLargePage = 2 * 1024 * 1024;
 // The alignment that any run of records needs.
 constexpr qint64 kRecordAlignment = 8;
 
@@ -65,6 +65,28 @@ qint64 roundUp(qint64 value, qint64 unit)
 // Bytes that chunks take now, over all readers and the slices they handed out.
 std::atomic<qint64> storeBytes{0};
 
+// Has the system supply the memory of the count bytes at from (in a chunk) before a read
+// fills them: all their small pages in one call, instead of one fault per page while the
+// read copies into them, which takes longer than the copy. Only a hint: where the system
+// does not know it (Linux before 5.14) it is not asked again, and the read faults the
+// pages in itself.
+void prefault(char *from, qint64 count)
+{
+#ifdef MADV_POPULATE_WRITE
+    static std::atomic<bool> known{true};
+    if (count <= 0 || !known.load(std::memory_order_relaxed))
+        return;
+    // The call takes whole pages from a page's start (a chunk starts on one).
+    const quintptr start = reinterpret_cast<quintptr>(from) & ~quintptr(kSystemPage - 1);
+    const size_t length = size_t(reinterpret_cast<quintptr>(from) + quintptr(count) - start);
+    if (madvise(reinterpret_cast<void *>(start), length, MADV_POPULATE_WRITE) != 0 && (errno == EINVAL || errno == ENOSYS))
+        known.store(false, std::memory_order_relaxed);
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(count);
+#endif
+}
+
 QString damaged(const QString &detail)
 {
     return QStringLiteral("The file is damaged or incomplete: %1.").arg(detail);
@@ -73,36 +95,21 @@ QString damaged(const QString &detail)
 } // namespace
 
 // A chunk of the storage of slices: memory mapped for it alone, so that what is not kept
-// can be given back to the system at once, and aligned for large pages when it is large.
+// can be given back to the system at once. It is backed by small pages: large pages
+// (advised with MADV_HUGEPAGE) fill faster once the system has them at hand, but a virtual
+// machine that hands freed memory back to its host makes the first process to take them
+// after a pause wait for the host, several times as long as the whole load takes otherwise.
 struct ByteReader::Chunk
 {
     char *base = nullptr;
     qint64 mapped = 0; // bytes from base
 
-    explicit Chunk(qint64 size)
+    explicit Chunk(qint64 size) : mapped(roundUp(size, kSystemPage))
     {
-        // A large chunk starts on a large page: map a large page more than it needs and
-        // unmap what lies before and after the aligned part.
-        const bool large = size >= kLargePage;
-        mapped = roundUp(size, large ? kLargePage : kSystemPage);
-        const size_t span = size_t(mapped + (large ? kLargePage : 0));
-        void *at = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void *at = mmap(nullptr, size_t(mapped), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (at == MAP_FAILED)
             throw std::bad_alloc();
-        char *start = static_cast<char *>(at);
-        base = start;
-        if (large) {
-            base = reinterpret_cast<char *>(roundUp(qint64(reinterpret_cast<quintptr>(start)), kLargePage));
-            if (base > start)
-                munmap(start, size_t(base - start));
-            if (start + span > base + mapped)
-                munmap(base + mapped, size_t(start + span - (base + mapped)));
-#ifdef MADV_HUGEPAGE
-            // Filling it then costs one fault per large page instead of one per small
-            // page, which takes longer than the bytes take to copy. Only a hint.
-            madvise(base, size_t(mapped), MADV_HUGEPAGE);
-#endif
-        }
+        base = static_cast<char *>(at);
         storeBytes += mapped;
     }
     Chunk(const Chunk &) = delete;
@@ -185,6 +192,7 @@ void ByteReader::fill(qint64 count)
     m_data = at;
     m_base = m_pos;
     qint64 held = unread;
+    prefault(at + held, wanted - held);
     while (held < wanted) {
         const qint64 got = m_device->read(at + held, wanted - held);
         if (got < 0)

@@ -14,12 +14,13 @@ class QIODevice;
 // leaves the position unchanged.
 //
 // The slices that readStringSlice and readSlice hand out keep their bytes in storage that
-// the reader keeps for them alone: large chunks of memory of their own (backed by large
-// pages where the system offers them), which hold the slices' bytes one after another. A
-// device is read into that storage itself, right behind the slices it keeps, so that the
-// bytes of a slice are read once, into the place where they stay; whatever else was read
-// there is read over by the next piece. What a reader has not handed out is given back to
-// the system when it moves on to another chunk and when it is destroyed.
+// the reader keeps for them alone: large chunks of memory of their own, which hold the
+// slices' bytes one after another. A device is read into that storage itself, right
+// behind the slices it keeps (the system asked to supply the memory of each piece before
+// it is read), so that the bytes of a slice are read once, into the place where they
+// stay; whatever else was read there is read over by the next piece. What a reader has
+// not handed out is given back to the system when it moves on to another chunk and when
+// it is destroyed.
 class ByteReader
 {
 public:
