@@ -167,6 +167,11 @@ char *ByteReader::storeRoom(qint64 size, const char *from, qint64 count, qint64 
     // A new chunk, large enough for everything still to come when that is less than a
     // chunk (the bytes left, from the position on, hold every slice still to come).
     auto fresh = std::make_shared<Chunk>(qMax(size, qMin(kStoreChunk, remaining())));
+    // A device is read into the chunk piece by piece, each piece's memory supplied before
+    // it is read (see fill); the bytes in memory are copied into it slice by slice, too
+    // many to ask for each: all its memory is supplied at once.
+    if (!m_device)
+        prefault(fresh->base, fresh->mapped);
     if (count > 0)
         std::memcpy(fresh->base, from, size_t(count));
     if (m_store)
