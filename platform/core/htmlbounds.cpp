@@ -415,6 +415,8 @@ public:
             ++m_sheets;
             ++m_styleVersion;
         }
+        if (css.contains(u"white-space", Qt::CaseInsensitive))
+            m_sheetsKeepLines = true;
     }
 
     void run()
@@ -437,10 +439,10 @@ public:
                     ++end;
                 addText(c, end - m_pos + 1, m_text[end - 1]);
                 const qsizetype lines = m_text.mid(m_pos - 1, end - m_pos + 1).count(u'\n');
-                if (lines > 0) {
+                // Where white space is kept, each line is a paragraph.
+                if (lines > 0 && (last().pre || m_sheetsKeepLines)) {
                     spend(&ReadCounts::lines, double(lines));
-                    if (last().pre)
-                        m_blockNodes = 0;
+                    m_blockNodes = 0;
                 }
                 if (last().id == Id::Style)
                     m_styleText += m_text.mid(m_pos - 1, end - m_pos + 1);
@@ -740,8 +742,11 @@ private:
         }
         for (qsizetype a = 0; a + 1 < attributes.size(); a += 2) {
             const QString &key = attributes[a];
-            if (key == u"style")
+            if (key == u"style") {
                 spend(&ReadCounts::styleChars, double(attributes[a + 1].size()));
+                if (attributes[a + 1].contains(u"white-space", Qt::CaseInsensitive))
+                    node.pre = true;
+            }
             if (key == u"id") {
                 node.idName = attributes[a + 1].toLower();
             } else if (key == u"class") {
@@ -883,6 +888,7 @@ private:
     QHash<QString, QList<int>> m_rulesById;
     QList<int> m_otherRules;
     int m_sheets = 0;
+    bool m_sheetsKeepLines = false; // a style sheet may keep white space as written
     qint64 m_blockNodes = 0; // the nodes of the paragraph being read
     int m_styleVersion = 0;
     QString m_styleText;

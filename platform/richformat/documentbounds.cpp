@@ -27,20 +27,21 @@ namespace {
 // costs as many as its list has items before it), a floating frame or table (each costs as
 // many as there are floating ones before it). Everything inside a table is gone over
 // NestingFactor times as often as the same outside it (the table lays its cells out to find
-// its column widths, then for good).
+// its column widths, then for good), and laid out on pages TableOnPages times as long.
 constexpr double ParagraphTime = 4000;
 constexpr double CharTime = 150;
-constexpr double LineTime = 600;
+constexpr double LineTime = 50;
 constexpr double CellTime = 12000;
 constexpr double FrameTime = 4000;
 constexpr double ListItemTime = 30;
 constexpr double FloatTime = 2000;
 constexpr double NestingFactor = 2;
+constexpr double TableOnPages = 1.6;
 
 // Text: a line is this many times its font's size high, a character on average this part
 // of it wide. A page break adds at most a page.
 constexpr double LineHeightFactor = 1.3;
-constexpr double AdvanceFactor = 0.6;
+constexpr double AdvanceFactor = 0.55;
 constexpr double PageExtent = 2000;
 
 QString number(double value)
@@ -101,7 +102,10 @@ public:
 private:
     bool stopped() const { return !m_estimate.beyond.isEmpty(); }
 
-    void spend(double time, int tables) { m_estimate.layoutTime += time * std::pow(NestingFactor, tables); }
+    void spend(double time, int tables)
+    {
+        m_estimate.layoutTime += tables > 0 ? time * std::pow(NestingFactor, tables) * TableOnPages : time;
+    }
 
     // A length, in pixels (negative ones count by their size).
     void length(double value, const char *what)
@@ -500,7 +504,7 @@ void setText(QTextDocument &doc, const QString &text)
                 else
                     high = middle - 1;
             }
-            doc.setPlainText(text.left(kept + low) + (low > 0 ? QStringLiteral("\n…") : QStringLiteral("…")));
+            doc.setPlainText(text.left(kept + low) + QStringLiteral("…"));
             return;
         }
         extent += p.extent;

@@ -22,11 +22,13 @@ constexpr double MaxPercent = 1000;           // a width or line height in perce
 constexpr double MaxFontPixels = 2200;        // the largest font
 constexpr double MaxExtent = 4'000'000;       // pixels: the estimated height (Qt's layout stalls
                                               // somewhere past 8 million)
-constexpr double MaxLayoutTime = 250e6;       // nanoseconds: the estimated time of one layout
+constexpr double MaxLayoutTime = 400e6;       // nanoseconds: the estimated time of one layout
 
 // The narrowest width a document is assumed to be laid out in: lines wrap at most this
-// often.
-constexpr double NarrowestWidth = 100;
+// often. The views that show such documents are never narrower than NarrowestView (that
+// width with a scroll bar and frames), and pages are wider.
+constexpr double NarrowestWidth = 200;
+constexpr int NarrowestView = 250;
 
 // What the walk found.
 struct Estimate {

@@ -53,6 +53,7 @@ HtmlViewer::HtmlViewer(QWidget *parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
+    setMinimumWidth(DocumentBounds::NarrowestView);
     document()->setDefaultStyleSheet(
         QStringLiteral("pre, tt, code, kbd, samp { font-family: \"%1\"; }").arg(fixedFontName()));
     setDefaultFont(QStringLiteral("Comic Sans MS"), 14);
