@@ -2,9 +2,11 @@
 #include "htmlviewer.h"
 #include "imagerequest.h"
 #include "nextmodal.h"
+#include "pagesamples.h"
 #include "richtextpictures.h"
 #include "specialfiles.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -13,10 +15,12 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextFrame>
 
 class TestHtmlViewer : public QObject
 {
@@ -34,6 +38,11 @@ private slots:
     void pageShownAgainKeepsItsPictures();
     void deepPageShowsAsText();
     void hugeLengthsShowAtOnce();
+    void hostilePagesShowAsText_data();
+    void hostilePagesShowAsText();
+    void everydayPagesShownAsWritten_data();
+    void everydayPagesShownAsWritten();
+    void newPageShowsFromItsTop();
     void startSettings();
     void leftClickOnPicture();
     void picturePopup();
@@ -201,6 +210,80 @@ void TestHtmlViewer::hugeLengthsShowAtOnce()
     viewer.grab();
     QCOMPARE(viewer.toPlainText().simplified(), QStringLiteral("Oak Ash"));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestHtmlViewer::hostilePagesShowAsText_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+    for (const PageSamples::Sample &sample : PageSamples::hostilePages())
+        QTest::newRow(qPrintable(sample.name)) << QString::fromUtf8(sample.bytes) << sample.text;
+}
+
+// Pages that froze Tarvo at start for seconds to minutes (nested tables, cells without a
+// table, spans of 200,000 columns, 80,000 lines at 100 px) show at once as their text, and
+// that text lays out and paints at once.
+void TestHtmlViewer::hostilePagesShowAsText()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.resize(600, 400);
+    viewer.show();
+    const HangGuard guard(60);
+    viewer.loadFromString(page);
+    viewer.grab();
+    QVERIFY(viewer.document()->documentLayout()->documentSize().height() > 0);
+    QVERIFY(viewer.document()->rootFrame()->childFrames().isEmpty());
+    QVERIFY(viewer.toPlainText().contains(text));
+}
+
+void TestHtmlViewer::everydayPagesShownAsWritten_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+    for (const PageSamples::Sample &sample : PageSamples::everydayPages())
+        QTest::newRow(qPrintable(sample.name)) << QString::fromUtf8(sample.bytes) << sample.text;
+}
+
+// Long everyday pages (thousands of elements and paragraphs, pictures and tables with
+// widths, character references, z-index) reach Qt exactly as written: the viewer holds the
+// document Qt builds of the page itself.
+void TestHtmlViewer::everydayPagesShownAsWritten()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.resize(600, 400);
+    viewer.show();
+    const HangGuard guard(60);
+    viewer.loadFromString(page);
+    viewer.grab();
+    QTextDocument written;
+    written.setDefaultFont(viewer.document()->defaultFont());
+    written.setDefaultStyleSheet(viewer.document()->defaultStyleSheet());
+    written.setHtml(page);
+    QCOMPARE(viewer.document()->toHtml(), written.toHtml());
+    QVERIFY(viewer.toPlainText().contains(text));
+}
+
+// A page shown after another that was scrolled down begins at its top.
+void TestHtmlViewer::newPageShowsFromItsTop()
+{
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.resize(400, 300);
+    viewer.show();
+    const QString page = QStringLiteral("<p>Oak</p>").repeated(500);
+    viewer.loadFromString(page);
+    viewer.grab();
+    viewer.verticalScrollBar()->setValue(viewer.verticalScrollBar()->maximum());
+    QVERIFY(viewer.verticalScrollBar()->value() > 0);
+    viewer.loadFromString(page + QStringLiteral("<p>Ash</p>"));
+    viewer.grab();
+    QCOMPARE(viewer.verticalScrollBar()->value(), 0);
 }
 
 void TestHtmlViewer::pageShowsNoPictureFromOutside()
