@@ -68,24 +68,27 @@ QList<Sample> everydayPages()
 
     QString rows;
     for (int i = 0; i < 1200; ++i)
-        rows += QStringLiteral("<tr><td>Oak board 20 x %1</td><td>&pound;%2.50</td><td>per m</td></tr>\n")
+        rows += QStringLiteral("<tr><td>%1</td><td>Oak board</td><td>20 x %2</td><td>&pound;%3.50</td><td>per m</td></tr>\n")
+                    .arg(4000 + i)
                     .arg(100 + i)
                     .arg(i % 40);
     samples.append({QStringLiteral("price list"),
-                    page(QStringLiteral("<table>") + rows + QStringLiteral("</table>"),
+                    page(QStringLiteral("<table width=\"600\" cellpadding=\"2\">") + rows + QStringLiteral("</table>"),
                          QStringLiteral("<style>table { width: 600px } td { padding: 2px 6px }</style>")),
                     QStringLiteral("£")});
 
     QString paragraphs;
+    const QString rule = QStringLiteral("a board of this grade shows no more than one knot in any metre and no split at the ends ")
+                             .repeated(5);
     for (int i = 0; i < 3000; ++i)
-        paragraphs += QStringLiteral("<p>Paragraph %1 of the grading rules for hardwood.</p>\n").arg(i);
+        paragraphs += QStringLiteral("<p>Paragraph %1 of the grading rules for hardwood: %2</p>\n").arg(i).arg(rule);
     samples.append({QStringLiteral("paged"),
                     page(paragraphs + QStringLiteral("<p><img src=\"grade.png\" width=\"640\" height=\"480\"></p>"),
-                         QStringLiteral("<style>@page { margin: 2cm } p { orphans: 2; widows: 2 }</style>")),
+                         QStringLiteral("<style>@page { margin: 1.5in } p { orphans: 2; widows: 2 }</style>")),
                     QStringLiteral("grading")});
 
     QString text;
-    const QString sentence = QStringLiteral("Timber moves with the seasons, so leave room for it to swell. ");
+    const QString sentence = QStringLiteral("Let oak and ash dry a year or two; then cut, fit and oil it, and let it swell. ");
     while (text.size() < 1'440'000)
         text += QStringLiteral("<p>") + sentence + QStringLiteral("</p>\n");
     samples.append({QStringLiteral("long text"),

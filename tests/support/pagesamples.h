@@ -23,9 +23,9 @@ QList<Sample> hostilePages();
 QByteArray spacedRtf();
 
 // An article of some 170 KB and 3,000 elements with widths, margins, pictures, character
-// references and z-index; a price list of 1,200 rows whose table is 600 px wide; 3,000
-// paragraphs under @page margins with a 640 x 480 picture; 1.44 million characters of
-// text with a 400 x 300 picture.
+// references and z-index; a price list of 1,200 rows of five cells whose table is 600 px
+// wide; 3,000 long paragraphs under @page margins with a 640 x 480 picture; 1.44 million
+// characters of text in short words with a 400 x 300 picture.
 QList<Sample> everydayPages();
 
 } // namespace PageSamples
