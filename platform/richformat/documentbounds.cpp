@@ -431,13 +431,6 @@ protected:
     QVariant loadResource(int type, const QUrl &) override { return refusedResource(type); }
 };
 
-// Decoded text, whitespace as plain text keeps it.
-QString plain(QString text)
-{
-    text.replace(QChar::Nbsp, u' ');
-    return text;
-}
-
 } // namespace
 
 Estimate estimate(const QTextDocument &doc, bool pictures)
@@ -516,12 +509,12 @@ void setText(QTextDocument &doc, const QString &text)
 
 QString textOf(const QTextDocument &doc)
 {
-    return plain(doc.toPlainText());
+    return doc.toPlainText();
 }
 
 QString textOfHtml(const QString &html)
 {
-    return plain(HtmlBounds::flattened(QStringView(html).left(HtmlBounds::MaxChars)));
+    return HtmlBounds::flattened(QStringView(html).left(HtmlBounds::MaxChars));
 }
 
 } // namespace DocumentBounds
