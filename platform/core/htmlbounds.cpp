@@ -453,7 +453,6 @@ public:
             countTableCells();
     }
 
-    Stop stop() const { return m_stop; }
     int deepest() const { return m_deepest; }
     qint64 tableCells() const { return m_cells; }
     const ReadCounts &counts() const { return m_counts; }

@@ -471,13 +471,7 @@ private slots:
         QCOMPARE(changed.count(QStringLiteral("<img ")), 200);
     }
 
-    void hostilePagesNotEdited_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("text");
-        for (const PageSamples::Sample &sample : PageSamples::hostilePages())
-            QTest::newRow(qPrintable(sample.name)) << QString::fromUtf8(sample.bytes) << sample.text;
-    }
+    void hostilePagesNotEdited_data() { PageSamples::addRows(PageSamples::hostilePages()); }
 
     // Pages that froze Matwright on its "Pictures and information" tab show at once as
     // their text, in the page view and in the page editor; the editor takes no change to

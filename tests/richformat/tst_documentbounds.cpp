@@ -65,21 +65,18 @@ private slots:
 
 void TestDocumentBounds::hostilePagesShowAsText_data()
 {
-    QTest::addColumn<QString>("html");
-    QTest::addColumn<QString>("text");
-    for (const PageSamples::Sample &sample : PageSamples::hostilePages())
-        QTest::newRow(qPrintable(sample.name)) << QString::fromUtf8(sample.bytes) << sample.text;
+    PageSamples::addRows(PageSamples::hostilePages());
 }
 
 // Each of these files froze the programs for seconds to minutes: now each is read as its
 // text at once, and that text lays out at once.
 void TestDocumentBounds::hostilePagesShowAsText()
 {
-    QFETCH(QString, html);
+    QFETCH(QString, page);
     QFETCH(QString, text);
     const HangGuard guard(60);
     QTextDocument doc;
-    QVERIFY(!DocumentBounds::setHtml(doc, html));
+    QVERIFY(!DocumentBounds::setHtml(doc, page));
     QVERIFY(doc.rootFrame()->childFrames().isEmpty());
     QVERIFY(doc.toPlainText().contains(text));
     QVERIFY(DocumentBounds::beyond(doc).isEmpty());
@@ -135,22 +132,23 @@ void TestDocumentBounds::hostileLengthsShowAsText()
 
 void TestDocumentBounds::everydayPagesAsWritten_data()
 {
-    QTest::addColumn<QString>("html");
-    for (const PageSamples::Sample &sample : PageSamples::everydayPages())
-        QTest::newRow(qPrintable(sample.name)) << QString::fromUtf8(sample.bytes);
-    QTest::newRow("a short page") << "<p>Oak &amp; ash <b>Caf&eacute;</b></p><p style=\"z-index:99999\">x</p>";
+    PageSamples::addRows(PageSamples::everydayPages());
+    QTest::newRow("a short page") << "<p>Oak &amp; ash <b>Caf&eacute;</b></p><p style=\"z-index:99999\">x</p>"
+                                  << "Café";
 }
 
 // Long everyday pages reach Qt exactly as written: the document is the one Qt builds from
 // the page itself.
 void TestDocumentBounds::everydayPagesAsWritten()
 {
-    QFETCH(QString, html);
+    QFETCH(QString, page);
+    QFETCH(QString, text);
     const HangGuard guard(60);
     QTextDocument doc;
-    QVERIFY(DocumentBounds::setHtml(doc, html));
+    QVERIFY(DocumentBounds::setHtml(doc, page));
+    QVERIFY(doc.toPlainText().contains(text));
     QTextDocument written;
-    written.setHtml(html);
+    written.setHtml(page);
     QCOMPARE(doc.toHtml(), written.toHtml());
     layOut(doc);
 }

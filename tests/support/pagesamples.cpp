@@ -1,5 +1,7 @@
 #include "pagesamples.h"
 
+#include <QtTest>
+
 namespace PageSamples {
 
 namespace {
@@ -95,6 +97,14 @@ QList<Sample> everydayPages()
                     page(text + QStringLiteral("<p><img src=\"plank.png\" width=\"400\" height=\"300\"></p>")),
                     QStringLiteral("swell")});
     return samples;
+}
+
+void addRows(const QList<Sample> &samples)
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+    for (const Sample &sample : samples)
+        QTest::newRow(qPrintable(sample.name)) << QString::fromUtf8(sample.bytes) << sample.text;
 }
 
 } // namespace PageSamples

@@ -28,4 +28,8 @@ QByteArray spacedRtf();
 // characters of text in short words with a 400 x 300 picture.
 QList<Sample> everydayPages();
 
+// A test's data: the columns "page" (the HTML) and "text" (the word it shows), a row per
+// sample.
+void addRows(const QList<Sample> &samples);
+
 } // namespace PageSamples

@@ -22,6 +22,8 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
+#include <memory>
+
 class TestHtmlViewer : public QObject
 {
     Q_OBJECT
@@ -52,6 +54,9 @@ private slots:
     void otherFontDialogStartsOnPageFont();
 
 private:
+    // A viewer 600 x 400 on screen, showing page, laid out and painted.
+    std::unique_ptr<HtmlViewer> shownPage(const QString &page);
+
     QTemporaryDir m_root;
     QString m_images;
     QImage m_oak;
@@ -212,12 +217,20 @@ void TestHtmlViewer::hugeLengthsShowAtOnce()
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
+std::unique_ptr<HtmlViewer> TestHtmlViewer::shownPage(const QString &page)
+{
+    auto viewer = std::make_unique<HtmlViewer>();
+    viewer->setImagesDir(m_images);
+    viewer->resize(600, 400);
+    viewer->show();
+    viewer->loadFromString(page);
+    viewer->grab();
+    return viewer;
+}
+
 void TestHtmlViewer::hostilePagesShowAsText_data()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("text");
-    for (const PageSamples::Sample &sample : PageSamples::hostilePages())
-        QTest::newRow(qPrintable(sample.name)) << QString::fromUtf8(sample.bytes) << sample.text;
+    PageSamples::addRows(PageSamples::hostilePages());
 }
 
 // Pages that froze Tarvo at start for seconds to minutes (nested tables, cells without a
@@ -227,24 +240,16 @@ void TestHtmlViewer::hostilePagesShowAsText()
 {
     QFETCH(QString, page);
     QFETCH(QString, text);
-    HtmlViewer viewer;
-    viewer.setImagesDir(m_images);
-    viewer.resize(600, 400);
-    viewer.show();
     const HangGuard guard(60);
-    viewer.loadFromString(page);
-    viewer.grab();
-    QVERIFY(viewer.document()->documentLayout()->documentSize().height() > 0);
-    QVERIFY(viewer.document()->rootFrame()->childFrames().isEmpty());
-    QVERIFY(viewer.toPlainText().contains(text));
+    const auto viewer = shownPage(page);
+    QVERIFY(viewer->document()->documentLayout()->documentSize().height() > 0);
+    QVERIFY(viewer->document()->rootFrame()->childFrames().isEmpty());
+    QVERIFY(viewer->toPlainText().contains(text));
 }
 
 void TestHtmlViewer::everydayPagesShownAsWritten_data()
 {
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("text");
-    for (const PageSamples::Sample &sample : PageSamples::everydayPages())
-        QTest::newRow(qPrintable(sample.name)) << QString::fromUtf8(sample.bytes) << sample.text;
+    PageSamples::addRows(PageSamples::everydayPages());
 }
 
 // Long everyday pages (thousands of elements and paragraphs, pictures and tables with
@@ -254,19 +259,14 @@ void TestHtmlViewer::everydayPagesShownAsWritten()
 {
     QFETCH(QString, page);
     QFETCH(QString, text);
-    HtmlViewer viewer;
-    viewer.setImagesDir(m_images);
-    viewer.resize(600, 400);
-    viewer.show();
     const HangGuard guard(60);
-    viewer.loadFromString(page);
-    viewer.grab();
+    const auto viewer = shownPage(page);
     QTextDocument written;
-    written.setDefaultFont(viewer.document()->defaultFont());
-    written.setDefaultStyleSheet(viewer.document()->defaultStyleSheet());
+    written.setDefaultFont(viewer->document()->defaultFont());
+    written.setDefaultStyleSheet(viewer->document()->defaultStyleSheet());
     written.setHtml(page);
-    QCOMPARE(viewer.document()->toHtml(), written.toHtml());
-    QVERIFY(viewer.toPlainText().contains(text));
+    QCOMPARE(viewer->document()->toHtml(), written.toHtml());
+    QVERIFY(viewer->toPlainText().contains(text));
 }
 
 // A page shown after another that was scrolled down begins at its top.

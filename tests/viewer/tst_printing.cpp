@@ -225,11 +225,9 @@ void TestPrinting::previewPaging()
 
 void TestPrinting::hostilePagesPreviewAtOnce_data()
 {
-    QTest::addColumn<QString>("page");
-    for (const PageSamples::Sample &sample : PageSamples::hostilePages())
-        QTest::newRow(qPrintable(sample.name)) << QString::fromUtf8(sample.bytes);
-    QTest::newRow("5000 page breaks")
-        << QStringLiteral("<p style=\"page-break-after: always\">Page</p>").repeated(5000);
+    PageSamples::addRows(PageSamples::hostilePages());
+    QTest::newRow("5000 page breaks") << QStringLiteral("<p style=\"page-break-after: always\">Page</p>").repeated(5000)
+                                      << QStringLiteral("Page");
 }
 
 // A page that Qt could not lay out on paper in good time previews, page by page, as its
