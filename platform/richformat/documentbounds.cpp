@@ -35,6 +35,10 @@ constexpr double CellTime = 12000;
 constexpr double FrameTime = 4000;
 constexpr double ListItemTime = 30;
 constexpr double FloatTime = 2000;
+// A run of characters without a place to break a line (a blank) costs the layout, for
+// each line it is broken over, the rest of the run: RunTime times its length squared, over
+// the width in pixels.
+constexpr double RunTime = 15;
 constexpr double NestingFactor = 2;
 constexpr double TableOnPages = 1.6;
 
@@ -56,12 +60,27 @@ struct Paragraph {
 };
 
 // chars characters of breaks + 1 lines as written, each wrapping where advance times its
-// characters passes width; lines lineHeight high.
-Paragraph paragraph(double chars, double breaks, double advance, double width, double lineHeight)
+// characters passes width; lines lineHeight high. runs: the sum of the squares of the
+// lengths of its runs of characters without a blank.
+Paragraph paragraph(double chars, double breaks, double advance, double width, double lineHeight, double runs)
 {
     const double wrapped = advance > 0 && width > 0 ? std::floor(chars * advance / width) : chars;
     const double lines = 1 + breaks + std::min(chars, wrapped);
-    return {lines * lineHeight, ParagraphTime + CharTime * chars + LineTime * lines};
+    return {lines * lineHeight, ParagraphTime + CharTime * chars + LineTime * lines + RunTime * runs / width};
+}
+
+// Adds to runs the squares of the runs of text without a blank; run: the length of the run
+// that text goes on (and that may go on after it).
+void addRuns(QStringView text, double &run, double &runs)
+{
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            runs += run * run;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
 }
 
 double screenDpi()
@@ -361,6 +380,8 @@ private:
         double textWidth = 0;
         double fontHeight = 0;
         double pictures = 0;
+        double run = 0;
+        double runs = 0;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd() && !stopped(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat charFormat = fragment.charFormat();
@@ -371,9 +392,12 @@ private:
                 textWidth += size.width() * fragment.length();
                 pictures += size.height() * fragment.length();
                 chars += fragment.length();
+                runs += run * run;
+                run = 0;
                 continue;
             }
             const QString text = fragment.text();
+            addRuns(text, run, runs);
             chars += text.size();
             breaks += text.count(QChar::LineSeparator);
             textWidth += text.size() * m.advance + text.count(u' ') * m.wordSpacing;
@@ -408,7 +432,8 @@ private:
         const double inner = width - std::abs(format.leftMargin()) - std::abs(format.rightMargin()) - indent
             - std::abs(format.textIndent());
         const double average = chars > 0 ? textWidth / chars : 0;
-        const Paragraph p = paragraph(chars, breaks, average, std::max(1.0, inner), lineHeight);
+        runs += run * run;
+        const Paragraph p = paragraph(chars, breaks, average, std::max(1.0, inner), lineHeight, runs);
         spend(p.time, tables);
         return std::abs(format.topMargin()) + std::abs(format.bottomMargin()) + p.extent + pictures;
     }
@@ -484,14 +509,20 @@ void setText(QTextDocument &doc, const QString &text)
         qsizetype end = text.indexOf(u'\n', kept);
         if (end < 0)
             end = text.size();
-        const Paragraph p = paragraph(double(end - kept), 0, advance, width, lineHeight);
+        const auto runsOf = [&text, kept](qsizetype length) {
+            double run = 0;
+            double runs = 0;
+            addRuns(QStringView(text).mid(kept, length), run, runs);
+            return runs + run * run;
+        };
+        const Paragraph p = paragraph(double(end - kept), 0, advance, width, lineHeight, runsOf(end - kept));
         if (extent + p.extent > maxExtent || time + p.time > maxTime) {
             // As much of this paragraph as fits.
             qsizetype low = 0;
             qsizetype high = end - kept;
             while (low < high) {
                 const qsizetype middle = (low + high + 1) / 2;
-                const Paragraph part = paragraph(double(middle), 0, advance, width, lineHeight);
+                const Paragraph part = paragraph(double(middle), 0, advance, width, lineHeight, runsOf(middle));
                 if (extent + part.extent <= maxExtent && time + part.time <= maxTime)
                     low = middle;
                 else
