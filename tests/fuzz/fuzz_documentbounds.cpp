@@ -35,19 +35,19 @@ protected:
     std::abort();
 }
 
-// Lays doc out 200 px wide (as narrow as a view gets) and on A4 pages, each within the
-// second.
+// Lays doc out on A4 pages, then 200 px wide (as narrow as a view gets), each within the
+// second (the second width lays the whole document out anew).
 void layOut(QTextDocument &doc, const char *what)
 {
     QElapsedTimer timer;
     timer.start();
-    doc.setTextWidth(DocumentBounds::NarrowestWidth);
-    doc.documentLayout()->documentSize();
+    doc.setPageSize(QSizeF(794, 1123));
+    doc.pageCount();
     if (timer.elapsed() > MaxLayoutMilliseconds)
         fail(what, timer.elapsed());
     timer.restart();
-    doc.setPageSize(QSizeF(794, 1123));
-    doc.pageCount();
+    doc.setTextWidth(DocumentBounds::NarrowestWidth);
+    doc.documentLayout()->documentSize();
     if (timer.elapsed() > MaxLayoutMilliseconds)
         fail(what, timer.elapsed());
 }

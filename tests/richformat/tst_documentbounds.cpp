@@ -12,14 +12,14 @@
 
 namespace {
 
-// Lays doc out on a screen 600 px wide and on pages; the hang guard ends a layout that
-// runs away.
+// Lays doc out on pages and on a screen 600 px wide (anew: the width lays the whole
+// document out again); the hang guard ends a layout that runs away.
 void layOut(QTextDocument &doc)
 {
-    doc.setTextWidth(600);
-    QVERIFY(doc.documentLayout()->documentSize().height() > 0);
     doc.setPageSize(QSizeF(794, 1123));
     QVERIFY(doc.pageCount() > 0);
+    doc.setTextWidth(600);
+    QVERIFY(doc.documentLayout()->documentSize().height() > 0);
 }
 
 // Answers every picture with one of a given size.
