@@ -36,9 +36,9 @@ constexpr double FrameTime = 4000;
 constexpr double ListItemTime = 30;
 constexpr double FloatTime = 2000;
 // A run of characters without a place to break a line (a blank) costs the layout, for
-// each line it is broken over, the rest of the run: RunTime times its length squared, over
-// the width in pixels.
-constexpr double RunTime = 15;
+// each line it is broken over, the rest of the run: RunTime times its length times the
+// lines it is broken over (its length times the width of a character, over the width).
+constexpr double RunTime = 10;
 constexpr double NestingFactor = 2;
 constexpr double TableOnPages = 1.6;
 
@@ -66,7 +66,7 @@ Paragraph paragraph(double chars, double breaks, double advance, double width, d
 {
     const double wrapped = advance > 0 && width > 0 ? std::floor(chars * advance / width) : chars;
     const double lines = 1 + breaks + std::min(chars, wrapped);
-    return {lines * lineHeight, ParagraphTime + CharTime * chars + LineTime * lines + RunTime * runs / width};
+    return {lines * lineHeight, ParagraphTime + CharTime * chars + LineTime * lines + RunTime * runs * advance / width};
 }
 
 // Adds to runs the squares of the runs of text without a blank; run: the length of the run

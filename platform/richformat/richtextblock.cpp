@@ -124,8 +124,8 @@ Format sniff(const QByteArray &block)
 
 QString beyond(const QByteArray &block)
 {
+    EmbeddedOnly answers; // made first, so that it outlives its child
     QTextDocument doc;
-    EmbeddedOnly answers;
     doc.setParent(&answers);
     QString why;
     switch (sniff(block)) {
@@ -163,8 +163,8 @@ bool load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
     switch (sniff(block)) {
     case Format::Rtf: {
         // Judged on a document of its own: doc's layout would lay out what it is given at once.
-        QTextDocument scratch;
         EmbeddedOnly scratchAnswers;
+        QTextDocument scratch;
         scratch.setParent(&scratchAnswers);
         Rtf::read(block, scratch, extras);
         asWritten = DocumentBounds::beyond(scratch).isEmpty();

@@ -179,6 +179,8 @@ void TestDocumentBounds::reasons_data()
     QTest::newRow("a word of 100000 characters") << "<p>" + QString(100000, u'x') << "would take too long to lay out";
     QTest::newRow("a word of 20000 characters") << "<p>" + QString(20000, u'x') << QString();
     QTest::newRow("100000 characters in words") << "<p>" + QStringLiteral("xxxx ").repeated(20000) << QString();
+    QTest::newRow("an RTF word of 57660 characters at 12 points")
+        << "{\\rtf1\\fs24 " + QStringLiteral("x<br>").repeated(11532) + "}" << "would take too long to lay out";
     QTest::newRow("cells") << "<table>" + QStringLiteral("<tr><td colspan=\"201\">x</td></tr>").repeated(100) + "</table>"
                            << "is HTML whose tables have more than 20000 cells";
     QTest::newRow("nesting") << QStringLiteral("<div>").repeated(501) << "is HTML nested more than 500 levels deep";
