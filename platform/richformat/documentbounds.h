@@ -10,7 +10,8 @@ class QTextDocument;
 // walk through its frames, tables, paragraphs and their formats estimates the height it
 // lays out to (its lines times their height, plus the spacing around paragraphs, cells and
 // tables) and the time the layout takes (every paragraph, line and character, every table
-// cell, each as often as the tables around it make the layout go over it), and checks each
+// cell, floating frame and list item, every line a long run without a blank is broken over,
+// each as often as the tables around it make the layout go over it), and checks each
 // length against what a screen or a sheet of paper can use. The limits were found by
 // measuring Qt's layout on this project's build machine (bench/bench_documentbounds.cpp).
 namespace DocumentBounds {
