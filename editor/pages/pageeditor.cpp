@@ -1,5 +1,6 @@
 #include "pageeditor.h"
 
+#include "documentbounds.h"
 #include "imagerequest.h"
 #include "richtextpictures.h"
 
@@ -10,6 +11,7 @@
 PageEditor::PageEditor(QWidget *parent)
     : QTextEdit(parent)
 {
+    setMinimumWidth(DocumentBounds::NarrowestView);
 }
 
 QVariant PageEditor::loadResource(int type, const QUrl &name)

@@ -12,7 +12,7 @@
 #include "errorguard.h"
 #include "filechooser.h"
 #include "helprouter.h"
-#include "htmlbounds.h"
+#include "documentbounds.h"
 #include "imagerequest.h"
 #include "mdxfilename.h"
 #include "pageeditor.h"
@@ -157,9 +157,13 @@ void PageTools::prepare()
 
 void PageTools::setPage(const QString &Html)
 {
-    // A page nested too deeply for Qt's reader is edited as its text; stored again only
-    // when the user changes it.
-    RTEditor->setHtml(HtmlBounds::bounded(Html));
+    // A page beyond what Qt reads and lays out in good time shows as its text, and is not
+    // edited: the editor would store that text in place of the page.
+    m_editable = DocumentBounds::setHtml(*RTEditor->document(), Html);
+    RTEditor->moveCursor(QTextCursor::Start);
+    RTEditor->setReadOnly(!m_editable);
+    EditorTB->setEnabled(m_editable);
+    RTEditor->document()->clearUndoRedoStacks();
     RTEditor->document()->setModified(false);
 }
 

@@ -42,6 +42,7 @@ public:
 
     // PageEditing
     void setPage(const QString &Html) override;
+    bool pageEditable() const override { return m_editable; }
     QString page() const override;
     void showEditor(bool on) override;
     void focusEditor() override;
@@ -73,6 +74,7 @@ private:
     EditorShell &m_shell;
     PageEditor *RTEditor = nullptr; // the page while editing
     QWidget *m_owner;
+    bool m_editable = true;
     SpellChecker *WPAddSpell = nullptr;
 
     QToolBar *EditorTB = nullptr;

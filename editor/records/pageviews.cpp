@@ -1,5 +1,6 @@
 #include "pageviews.h"
 
+#include "documentbounds.h"
 #include "imagerequest.h"
 #include "richtextpictures.h"
 
@@ -13,6 +14,7 @@ PageViewer::PageViewer(QWidget *parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
+    setMinimumWidth(DocumentBounds::NarrowestView);
 }
 
 QVariant PageViewer::loadResource(int type, const QUrl &name)

@@ -13,7 +13,7 @@
 #include "editorshell.h"
 #include "pageediting.h"
 #include "helprouter.h"
-#include "htmlbounds.h"
+#include "documentbounds.h"
 #include "imagerequest.h"
 #include "listfill.h"
 #include "listpick.h"
@@ -49,6 +49,10 @@ namespace {
 const QString BrowseModeText = QStringLiteral(
     "You cannot make changes when then  database is in browse mode.\r"
     "Click the edit button to switch into edit mode.");
+
+const QString PageNotEditable = QStringLiteral(
+    "This material's information page is too large or too intricate to be edited here: it is shown as its "
+    "text and kept as it is.");
 
 QString cellText(const QTableWidget *grid, int row, int column)
 {
@@ -810,8 +814,9 @@ void RecordPanes::ShowEmptyRecord(int GroupID)
 
 void RecordPanes::ShowInfoPage(const QString &Page)
 {
-    // A page nested too deeply for Qt's reader shows as its text.
-    viewer->setHtml(HtmlBounds::bounded(Page));
+    // A page beyond what Qt reads and lays out in good time shows as its text.
+    DocumentBounds::setHtml(*viewer->document(), Page);
+    viewer->moveCursor(QTextCursor::Start);
     // The page editor is filled when an edit begins; while editing it shows the page too.
     if (editing()) {
         m_page.setPage(Page);
@@ -1041,6 +1046,8 @@ void RecordPanes::DoEditButtonState(QObject *Sender)
             Backup->Assign(*material);
             m_page.setPage(material->InfoPage);
             m_pageAtEdit = m_page.page();
+            if (!m_page.pageEditable())
+                Prompter::information(m_owner, PageNotEditable);
             viewer->hide();
             m_page.showEditor(true);
             if (m_shell.currentPane() == EditorPane::Page)
@@ -1168,7 +1175,10 @@ bool RecordPanes::PostRecord(int R)
 
 void RecordPanes::StoreInfoPage(TXMaterial &Material)
 {
-    // A page that this edit did not change keeps its text exactly.
+    // A page that this edit did not change keeps its text exactly; one the editor only
+    // shows as its text is never stored from it.
+    if (!m_page.pageEditable())
+        return;
     const QString html = m_page.page();
     if (html == m_pageAtEdit)
         return;

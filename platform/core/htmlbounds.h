@@ -3,46 +3,77 @@
 #include <QString>
 #include <QStringView>
 
-// HTML from a file (a material's page, a project's rich-text block) nested so deeply
-// that Qt's HTML reader would take minutes over it (its style matching grows with the
-// square of the depth), or with lengths that Qt's layout cannot count, is never handed to
-// Qt as it is.
+// HTML from a file (a material's page, a project's rich-text block) is handed to Qt's HTML
+// reader only when reading it takes little time and memory. This is the cheap bound on the
+// text, before the reader runs; what the reader builds is judged afterwards, on the
+// document itself (DocumentBounds).
+//
+// The survey follows the reader as it builds its tree of elements: the elements it closes
+// of its own accord, the table and row it supplies for a cell that has none, the rows and
+// columns that the cells of each table make, and the style rules every element is matched
+// against together with all the elements around it. Its time is an estimate of the
+// reader's, in nanoseconds on the machine the bounds were measured on.
 namespace HtmlBounds {
 
-// Depth beyond which HTML is not read as it is: a few hundredths of a second for Qt.
-constexpr int MaxDepth = 500;
+constexpr qsizetype MaxChars = 2'000'000; // characters of HTML
+constexpr int MaxDepth = 500;             // elements nested in one another
+constexpr qint64 MaxTableCells = 20'000;  // rows times columns, all tables together
+constexpr double MaxReadTime = 150e6;     // the reader's estimated time, in nanoseconds
 
-// How deeply the elements of html nest as Qt's HTML reader builds them, counted up to
-// limit + 1 (the scan stops there). Where Qt's reader closes an element of its own
-// accord only by rules that styles can change, the element is counted as still open:
-// the count may come out above Qt's depth, never below it.
+// What the reader does with a text, counted: its characters, the line breaks in its text
+// (each may start a paragraph), the nodes of its tree (text and elements), the elements;
+// for every element its ancestors, those times the style sheets it is matched against, the
+// style rules tried on it and on its ancestors, the steps up the tree those rules take and
+// the declarations of those that match; the steps up the tree that tags take to find their
+// place, the list items (each costs as many as its list has so far), the pictures (each
+// costs as many as its paragraph has nodes so far) and the table cells.
+struct ReadCounts {
+    double chars = 0;
+    double styleChars = 0; // in style attributes
+    double lines = 0;
+    double nodes = 0;
+    double elements = 0;
+    double ancestors = 0;
+    double sheetAncestors = 0;
+    double ruleTries = 0;
+    double ruleWalks = 0;
+    double declarations = 0;
+    double steps = 0;
+    double listItems = 0;
+    double pictures = 0;
+    double cells = 0;
+};
+
+// The reader's estimated time for such counts, in nanoseconds.
+double readTime(const ReadCounts &counts);
+
+// What the reader would build of a text, counted until a bound is passed (the survey stops
+// there).
+struct Survey {
+    qsizetype chars = 0;
+    int depth = 0;
+    qint64 tableCells = 0;
+    ReadCounts counts;
+    double readTime = 0;
+};
+
+// defaultStyleSheet: the style sheet of the document the HTML goes into, which the reader
+// matches every element against as well.
+Survey survey(QStringView html, QStringView defaultStyleSheet = {});
+
+// Why html is not handed to Qt's reader, as the end of a sentence that begins with what it
+// is ("The evaluation of this project"): "is HTML nested more than 500 levels deep" and the
+// like; an empty string when it may be read.
+QString beyond(QStringView html, QStringView defaultStyleSheet = {});
+
+// How deeply the reader would nest the elements of html, counted up to limit + 1 (the
+// count stops there).
 int depth(QStringView html, int limit = MaxDepth);
 
-inline bool tooDeep(QStringView html)
-{
-    return depth(html) > MaxDepth;
-}
-
-// The text of html without its elements: character references as written, a line break
-// (<br>) where a paragraph, list item, table row or heading begins or ends; comments and
-// the content of style, script, title and head elements dropped. It nests nothing.
+// The text of html as plain text, read without Qt's reader: white space as one blank, the
+// common character references as the characters they stand for (others as written), a
+// line break where a paragraph, list item, table row or cell, or heading begins or ends;
+// comments and the content of style, script, title and head elements dropped.
 QString flattened(QStringView html);
-
-// Lengths (in style attributes, style sheets, and the width, height, border, cellpadding
-// and cellspacing attributes) above what a screen or a sheet of paper could use, or adding
-// up to more than Qt's layout can count (it runs for ever past some 30 million pixels),
-// are never handed to Qt as they are.
-constexpr double MaxLength = 10000;   // pixels: the most any one length keeps
-constexpr double MinLength = 100;     // pixels: a length this size or smaller is always kept
-constexpr double MaxExtent = 8000000; // pixels: the most all lengths together may add up to
-
-// html with every length above the largest one the page can afford (MaxLength, less on a
-// page whose lengths would add up to more than MaxExtent, never less than MinLength) cut
-// down to that size, in its own unit; html itself when nothing is cut.
-QString saneLengths(const QString &html);
-
-// html with sane lengths when it is not too deep, else flattened(html): what a page view
-// shows.
-QString bounded(const QString &html);
 
 } // namespace HtmlBounds

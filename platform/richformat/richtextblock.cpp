@@ -1,6 +1,7 @@
 #include "richtextblock.h"
 
 #include "codepage.h"
+#include "documentbounds.h"
 #include "htmlbounds.h"
 #include "richtextpictures.h"
 #include "rtfreader.h"
@@ -121,43 +122,84 @@ Format sniff(const QByteArray &block)
     return Format::PlainText;
 }
 
-bool tooDeep(const QByteArray &block)
+QString beyond(const QByteArray &block)
 {
-    return sniff(block) == Format::Html && HtmlBounds::tooDeep(decodeText(block));
+    EmbeddedOnly answers; // made first, so that it outlives its child
+    QTextDocument doc;
+    doc.setParent(&answers);
+    QString why;
+    switch (sniff(block)) {
+    case Format::Rtf:
+        Rtf::read(block, doc);
+        break;
+    case Format::Html: {
+        const QString html = decodeText(block);
+        why = HtmlBounds::beyond(html);
+        if (why.isEmpty())
+            doc.setHtml(html);
+        break;
+    }
+    case Format::PlainText:
+        doc.setPlainText(Cp1252::toUnicode(block));
+        break;
+    }
+    if (why.isEmpty())
+        why = DocumentBounds::beyond(doc);
+    doc.setParent(nullptr);
+    return why;
 }
 
-void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
+bool load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras)
 {
     if (extras)
         *extras = RichTextExtras();
+    // A document's requests go to its parent (a text view answers them); one without a
+    // parent would read every reference of the block from the disk itself.
+    EmbeddedOnly answers;
+    const bool unowned = doc.parent() == nullptr;
+    if (unowned)
+        doc.setParent(&answers);
+    bool asWritten = true;
     switch (sniff(block)) {
-    case Format::Rtf:
-        Rtf::read(block, doc, extras);
-        return;
-    case Format::Html: {
-        // A document's requests go to its parent (a text view answers them); one without a
-        // parent would read every reference of the block from the disk itself.
-        EmbeddedOnly answers;
-        const bool unowned = doc.parent() == nullptr;
-        if (unowned)
-            doc.setParent(&answers);
-        // Nested too deeply for Qt's reader in reasonable time: its text alone.
-        doc.setHtml(HtmlBounds::bounded(decodeText(block)));
-        embedHtmlPictures(doc);
-        if (unowned)
-            doc.setParent(nullptr);
-        doc.clearUndoRedoStacks();
+    case Format::Rtf: {
+        // Judged on a document of its own: doc's layout would lay out what it is given at once.
+        EmbeddedOnly scratchAnswers;
+        QTextDocument scratch;
+        scratch.setParent(&scratchAnswers);
+        Rtf::read(block, scratch, extras);
+        asWritten = DocumentBounds::beyond(scratch).isEmpty();
+        if (asWritten)
+            Rtf::read(block, doc);
+        else
+            DocumentBounds::setText(doc, DocumentBounds::textOf(scratch));
+        scratch.setParent(nullptr);
         break;
     }
+    case Format::Html:
+        asWritten = DocumentBounds::setHtml(doc, decodeText(block));
+        if (asWritten)
+            embedHtmlPictures(doc);
+        break;
     case Format::PlainText: {
         QString text = Cp1252::toUnicode(block);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        doc.setPlainText(text);
+        QTextDocument scratch;
+        scratch.setDefaultFont(doc.defaultFont());
+        scratch.setPlainText(text);
+        asWritten = DocumentBounds::beyond(scratch).isEmpty();
+        if (asWritten)
+            doc.setPlainText(text);
+        else
+            DocumentBounds::setText(doc, text);
         break;
     }
     }
+    if (unowned)
+        doc.setParent(nullptr);
+    doc.clearUndoRedoStacks();
     doc.setModified(false);
+    return asWritten;
 }
 
 QByteArray save(const QTextDocument &doc, const RichTextExtras &extras)

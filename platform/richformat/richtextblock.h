@@ -59,14 +59,16 @@ enum class Format { Rtf, Html, PlainText };
 // HTML (UTF-8 when valid, else code page 1252); anything else is code page 1252 text.
 Format sniff(const QByteArray &block);
 
-// True for an HTML block nested more deeply than HtmlBounds::MaxDepth.
-bool tooDeep(const QByteArray &block);
+// Why the block is beyond what is laid out (DocumentBounds), as the end of a sentence that
+// begins with what it is ("is HTML nested more than 500 levels deep", "would be more than
+// 4000000 pixels long"); an empty string when it is within the bounds.
+QString beyond(const QByteArray &block);
 
 // Replaces the content of doc with the block (an empty block gives an empty document).
 // extras (when given) is reset to its defaults and then filled from the block. Never
-// throws: malformed input gives whatever text could be recovered (an HTML block nested
-// too deeply, its text without the markup).
-void load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras = nullptr);
+// throws: malformed input gives whatever text could be recovered, and a block beyond the
+// bounds its text (DocumentBounds::setText). Returns whether doc holds the block as it is.
+bool load(const QByteArray &block, QTextDocument &doc, RichTextExtras *extras = nullptr);
 
 // The document as RTF (see Rtf::write).
 QByteArray save(const QTextDocument &doc, const RichTextExtras &extras = RichTextExtras());

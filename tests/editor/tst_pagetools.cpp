@@ -4,6 +4,7 @@
 #include "failingdevices.h"
 #include "material.h"
 #include "newmaterial.h"
+#include "pagesamples.h"
 #include "pageviews.h"
 #include "recordingfilechooser.h"
 #include "recordingprompter.h"
@@ -443,6 +444,75 @@ private slots:
         e.w->PostBtn->trigger();
         QCOMPARE(e.material()->InfoPage.text(), page);
         QVERIFY(e.w->viewer->toPlainText().contains(QStringLiteral("Deep oak")));
+    }
+
+    // A long everyday page (thousands of elements, pictures and tables with widths,
+    // character references, z-index) is edited as it was written: Edit, Update with no
+    // change and Save keep its bytes; a change stores the page with its own widths.
+    void everydayPageEditedAsWritten()
+    {
+        const QString page = QString::fromUtf8(PageSamples::everydayPages().at(0).bytes);
+        const HangGuard guard(60);
+        PageEdit e(page);
+        TestEditor &w = *e.w;
+        e.show();
+        QVERIFY(e.prompter.isEmpty());
+        QVERIFY(!w.RTEditor->isReadOnly());
+        w.PostBtn->trigger();
+        QCOMPARE(e.material()->InfoPage.text(), page);
+        e.prompter.answer(Prompter::ResultYes); // overwrite the master database
+        w.Save1Click();
+        const auto saved = [&e] {
+            return DatabaseFile::load(e.sandbox.dataPath(QStringLiteral("masterDB.mdx"))).Materials->Objects(0)->InfoPage.text();
+        };
+        QCOMPARE(saved(), page);
+
+        w.EditBtn->trigger();
+        QVERIFY(w.RTEditor->toPlainText().contains(QStringLiteral("Café")));
+        QTextCursor end(w.RTEditor->document());
+        end.movePosition(QTextCursor::End);
+        w.RTEditor->setTextCursor(end);
+        QTest::keyClicks(w.RTEditor, QStringLiteral(" Birch"));
+        w.PostBtn->trigger();
+        const QString changed = e.material()->InfoPage.text();
+        QVERIFY(changed.contains(QStringLiteral("Birch")));
+        QVERIFY2(changed.contains(QStringLiteral("width=\"640\" height=\"480\"")), qPrintable(changed.left(2000)));
+        QVERIFY(changed.contains(QStringLiteral("width=\"220\"")));
+        QVERIFY(changed.contains(QStringLiteral("Café")));
+        QCOMPARE(changed.count(QStringLiteral("<img ")), 200);
+    }
+
+    void hostilePagesNotEdited_data() { PageSamples::addRows(PageSamples::hostilePages()); }
+
+    // Pages that froze Matwright on its "Pictures and information" tab show at once as
+    // their text, in the page view and in the page editor; the editor takes no change to
+    // such a page and says so, and Update and Save keep the page's bytes.
+    void hostilePagesNotEdited()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, text);
+        const HangGuard guard(60);
+        PageEdit e(page);
+        TestEditor &w = *e.w;
+        e.show();
+        w.grab();
+        QCOMPARE(e.prompter.last().text,
+                 QStringLiteral("This material's information page is too large or too intricate to be edited here: "
+                                "it is shown as its text and kept as it is."));
+        QVERIFY(w.RTEditor->toPlainText().contains(text));
+        QVERIFY(w.RTEditor->isReadOnly());
+        QVERIFY(!w.EditorTB->isEnabled());
+        w.RTEditor->setFocus();
+        QTest::keyClicks(w.RTEditor, QStringLiteral("Birch"));
+        QVERIFY(!w.RTEditor->toPlainText().contains(QStringLiteral("Birch")));
+        w.PostBtn->trigger();
+        QCOMPARE(e.material()->InfoPage.text(), page);
+        QVERIFY(w.viewer->toPlainText().contains(text));
+        w.grab();
+        e.prompter.answer(Prompter::ResultYes);
+        w.Save1Click();
+        QCOMPARE(DatabaseFile::load(e.sandbox.dataPath(QStringLiteral("masterDB.mdx"))).Materials->Objects(0)->InfoPage.text(),
+                 page);
     }
 
     // A selected picture's corner keeps the aspect ratio: one just inserted, and one of a

@@ -2,9 +2,11 @@
 #include "htmlviewer.h"
 #include "imagerequest.h"
 #include "nextmodal.h"
+#include "pagesamples.h"
 #include "richtextpictures.h"
 #include "specialfiles.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -12,10 +14,14 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextFrame>
+
+#include <memory>
 
 class TestHtmlViewer : public QObject
 {
@@ -34,6 +40,11 @@ private slots:
     void pageShownAgainKeepsItsPictures();
     void deepPageShowsAsText();
     void hugeLengthsShowAtOnce();
+    void hostilePagesShowAsText_data();
+    void hostilePagesShowAsText();
+    void everydayPagesShownAsWritten_data();
+    void everydayPagesShownAsWritten();
+    void newPageShowsFromItsTop();
     void startSettings();
     void leftClickOnPicture();
     void picturePopup();
@@ -43,6 +54,9 @@ private slots:
     void otherFontDialogStartsOnPageFont();
 
 private:
+    // A viewer 600 x 400 on screen, showing page, laid out and painted.
+    std::unique_ptr<HtmlViewer> shownPage(const QString &page);
+
     QTemporaryDir m_root;
     QString m_images;
     QImage m_oak;
@@ -198,6 +212,75 @@ void TestHtmlViewer::hugeLengthsShowAtOnce()
                                          "<p style=\"line-height:30000000px\">Ash</p></body></html>"));
     viewer.grab();
     QCOMPARE(viewer.toPlainText().simplified(), QStringLiteral("Oak Ash"));
+}
+
+std::unique_ptr<HtmlViewer> TestHtmlViewer::shownPage(const QString &page)
+{
+    auto viewer = std::make_unique<HtmlViewer>();
+    viewer->setImagesDir(m_images);
+    viewer->resize(600, 400);
+    viewer->show();
+    viewer->loadFromString(page);
+    viewer->grab();
+    return viewer;
+}
+
+void TestHtmlViewer::hostilePagesShowAsText_data()
+{
+    PageSamples::addRows(PageSamples::hostilePages());
+}
+
+// Pages that froze Tarvo at start for seconds to minutes (nested tables, cells without a
+// table, spans of 200,000 columns, 80,000 lines at 100 px) show at once as their text, and
+// that text lays out and paints at once.
+void TestHtmlViewer::hostilePagesShowAsText()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+    const HangGuard guard(60);
+    const auto viewer = shownPage(page);
+    QVERIFY(viewer->document()->documentLayout()->documentSize().height() > 0);
+    QVERIFY(viewer->document()->rootFrame()->childFrames().isEmpty());
+    QVERIFY(viewer->toPlainText().contains(text));
+}
+
+void TestHtmlViewer::everydayPagesShownAsWritten_data()
+{
+    PageSamples::addRows(PageSamples::everydayPages());
+}
+
+// Long everyday pages (thousands of elements and paragraphs, pictures and tables with
+// widths, character references, z-index) reach Qt exactly as written: the viewer holds the
+// document Qt builds of the page itself.
+void TestHtmlViewer::everydayPagesShownAsWritten()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+    const HangGuard guard(60);
+    const auto viewer = shownPage(page);
+    QTextDocument written;
+    written.setDefaultFont(viewer->document()->defaultFont());
+    written.setDefaultStyleSheet(viewer->document()->defaultStyleSheet());
+    written.setHtml(page);
+    QCOMPARE(viewer->document()->toHtml(), written.toHtml());
+    QVERIFY(viewer->toPlainText().contains(text));
+}
+
+// A page shown after another that was scrolled down begins at its top.
+void TestHtmlViewer::newPageShowsFromItsTop()
+{
+    HtmlViewer viewer;
+    viewer.setImagesDir(m_images);
+    viewer.resize(400, 300);
+    viewer.show();
+    const QString page = QStringLiteral("<p>Oak</p>").repeated(500);
+    viewer.loadFromString(page);
+    viewer.grab();
+    viewer.verticalScrollBar()->setValue(viewer.verticalScrollBar()->maximum());
+    QVERIFY(viewer.verticalScrollBar()->value() > 0);
+    viewer.loadFromString(page + QStringLiteral("<p>Ash</p>"));
+    viewer.grab();
+    QCOMPARE(viewer.verticalScrollBar()->value(), 0);
 }
 
 void TestHtmlViewer::pageShowsNoPictureFromOutside()

@@ -2,6 +2,7 @@
 #include "htmlviewer.h"
 #include "mainfrm.h"
 #include "nextmodal.h"
+#include "pagesamples.h"
 #include "pagepixels.h"
 #include "paths.h"
 #include "pdftools.h"
@@ -9,6 +10,7 @@
 #include "printfooter.h"
 #include "recordingprinterchooser.h"
 #include "recordingprompter.h"
+#include "specialfiles.h"
 #include "userinfo.h"
 
 #include <QDir>
@@ -56,6 +58,8 @@ private slots:
     void previewPanel();
     void previewPaging();
     void previewPageIsPaper();
+    void hostilePagesPreviewAtOnce_data();
+    void hostilePagesPreviewAtOnce();
     void printsChosenRangeWithFooters();
     void unwritableOutputShowsErrorAndKeepsPreview();
 
@@ -214,6 +218,27 @@ void TestPrinting::previewPaging()
     preview.NextBtn->click();
     QCOMPARE(preview.CurrentPage, 2);
     // Every page paints.
+    preview.resize(700, 600);
+    preview.show();
+    QVERIFY(!preview.PB->grab().isNull());
+}
+
+void TestPrinting::hostilePagesPreviewAtOnce_data()
+{
+    PageSamples::addRows(PageSamples::hostilePages());
+    QTest::newRow("5000 page breaks") << QStringLiteral("<p style=\"page-break-after: always\">Page</p>").repeated(5000)
+                                      << QStringLiteral("Page");
+}
+
+// A page that Qt could not lay out on paper in good time previews, page by page, as its
+// text.
+void TestPrinting::hostilePagesPreviewAtOnce()
+{
+    QFETCH(QString, page);
+    const HangGuard guard(60);
+    m_viewer->loadFromString(page);
+    THTMLPrntPrevFrm preview(nullptr, m_viewer.get(), m_printer.get(), {});
+    QVERIFY(preview.pageCount() >= 1);
     preview.resize(700, 600);
     preview.show();
     QVERIFY(!preview.PB->grab().isNull());

@@ -11,6 +11,7 @@
 #include "projectcommands.h"
 #include "projectfile.h"
 #include "recordingfilechooser.h"
+#include "pagesamples.h"
 #include "recordingprompter.h"
 #include "richtextblock.h"
 #include "richtextdialogs.h"
@@ -149,7 +150,8 @@ private slots:
     void editMenuFollowsView();
     void pictureWrapMenu();
     void commandLineProject();
-    void hugeLengthsInABlockOpenAtOnce();
+    void hostileBlocksRefusedAtOnce_data();
+    void hostileBlocksRefusedAtOnce();
     void openUpdatesGridButtons_data();
     void openUpdatesGridButtons();
     void insertPicture();
@@ -759,22 +761,50 @@ void TestProject::commandLineProject()
     QCOMPARE(frm.windowTitle(), "Quarrix [" + path("cmd.pjx") + "]");
 }
 
-// An evaluation whose cell padding Qt's layout cannot count opens at once, looking as a
-// sane padding would; the file keeps the block as written.
-void TestProject::hugeLengthsInABlockOpenAtOnce()
+void TestProject::hostileBlocksRefusedAtOnce_data()
 {
+    QTest::addColumn<bool>("summary");
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QString>("reason");
+    for (bool summary : {false, true}) {
+        const char *part = summary ? "summary" : "evaluation";
+        QTest::addRow("%s of 1000 paragraphs spaced 88 inches apart", part)
+            << summary << PageSamples::spacedRtf() << "would be more than 4000000 pixels long";
+        QTest::addRow("%s of tables nested 20 deep", part)
+            << summary << PageSamples::hostilePages().at(2).bytes << "has tables nested more than 10 deep";
+        QTest::addRow("%s of 8000 cells without a table", part)
+            << summary << PageSamples::hostilePages().at(4).bytes << "is HTML nested more than 500 levels deep";
+        QTest::addRow("%s of 300 rows of colspan 200000", part)
+            << summary << PageSamples::hostilePages().at(5).bytes << "is HTML whose tables have more than 20000 cells";
+        QTest::addRow("%s with a cell padding Qt cannot count", part)
+            << summary << QByteArray("<html><body><table><tr><td style=\"padding:30000000px\">b</td></tr></table></body></html>")
+            << "has a cell padding of more than 20000 pixels";
+    }
+}
+
+// A project whose evaluation or search summary Qt would take minutes to lay out (or could
+// not lay out at all) is refused at start with the reason, as deep nesting is; nothing of it
+// is shown, and the file stays as it is.
+void TestProject::hostileBlocksRefusedAtOnce()
+{
+    QFETCH(bool, summary);
+    QFETCH(QByteArray, block);
+    QFETCH(QString, reason);
     ProjectData data;
-    data.Evaluation = "<html><body><table><tr><td style=\"padding:30000000px\">b</td></tr></table></body></html>";
+    (summary ? data.Summary : data.Evaluation) = block;
     const QByteArray bytes = ProjectFile::write(data);
-    writeFile(path("huge.pjx"), bytes);
-    const HangGuard guard(30);
-    TMainFrm frm(path("huge.pjx"));
+    writeFile(path("hostile.pjx"), bytes);
+    const HangGuard guard(60);
+    TMainFrm frm(path("hostile.pjx"));
     frm.show();
-    frm.evaluation()->Editor->grab();
-    QVERIFY(m_prompter->isEmpty());
-    QCOMPARE(frm.evaluation()->Editor->toPlainText().trimmed(), QStringLiteral("b"));
-    QCOMPARE(int(frm.project()->DocState), 2);
-    QCOMPARE(readFile(path("huge.pjx")), bytes);
+    frm.SetView(2);
+    frm.evaluation()->ShowSummary1->trigger();
+    frm.grab();
+    QCOMPARE(m_prompter->last().text, QStringLiteral("The %1 of this project %2 and cannot be opened.")
+                                          .arg(summary ? "search summary" : "evaluation", reason));
+    QVERIFY(frm.evaluation()->Editor->toPlainText().isEmpty());
+    QVERIFY(frm.evaluation()->SrchEditor->toPlainText().isEmpty());
+    QCOMPARE(readFile(path("hostile.pjx")), bytes);
 }
 
 void TestProject::openUpdatesGridButtons_data()

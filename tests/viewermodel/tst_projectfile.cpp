@@ -1,6 +1,7 @@
 #include "bytestream.h"
 #include "cuttinglist.h"
 #include "dberrors.h"
+#include "pagesamples.h"
 #include "projectfile.h"
 #include "specialfiles.h"
 
@@ -174,6 +175,21 @@ void TestProjectFile::badFiles_data()
     QTest::newRow("evaluation nested too deeply")
         << ProjectFile::write(deepEvaluation)
         << "The evaluation of this project is HTML nested more than 500 levels deep and cannot be opened.";
+    // Blocks that Qt reads quickly but would take minutes to lay out, or could not lay out.
+    ProjectData spaced = newProject();
+    spaced.Summary = PageSamples::spacedRtf();
+    QTest::newRow("summary of paragraphs spaced 88 inches apart")
+        << ProjectFile::write(spaced)
+        << "The search summary of this project would be more than 4000000 pixels long and cannot be opened.";
+    ProjectData tables = newProject();
+    tables.Evaluation = PageSamples::hostilePages().at(3).bytes;
+    QTest::newRow("evaluation of tables nested 22 deep")
+        << ProjectFile::write(tables) << "The evaluation of this project has tables nested more than 10 deep and cannot be opened.";
+    ProjectData lines = newProject();
+    lines.Evaluation = PageSamples::hostilePages().at(6).bytes;
+    QTest::newRow("evaluation of a pre of 80000 lines at 100 px")
+        << ProjectFile::write(lines)
+        << "The evaluation of this project is HTML too intricate to be read in reasonable time and cannot be opened.";
 }
 
 void TestProjectFile::badFiles()

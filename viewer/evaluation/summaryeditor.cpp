@@ -1,5 +1,6 @@
 #include "summaryeditor.h"
 
+#include "documentbounds.h"
 #include "richtextpictures.h"
 
 #include <QContextMenuEvent>
@@ -11,6 +12,7 @@
 SummaryEditor::SummaryEditor(QWidget *parent)
     : QTextEdit(parent)
 {
+    setMinimumWidth(DocumentBounds::NarrowestView);
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (m_userDepth > 0)
             m_changed = true;

@@ -4,7 +4,6 @@
 #include "cuttinglist.h"
 #include "dberrors.h"
 #include "exception.h"
-#include "htmlbounds.h"
 #include "richtextblock.h"
 #include "savefile.h"
 
@@ -140,17 +139,15 @@ ProjectData read(const QByteArray &bytes)
         ReadOldProject(reader, data);
     else
         throw EBadFile();
-    // Refused before anything is shown: Qt's HTML reader would take minutes over it.
+    // Refused before anything is shown: Qt would take minutes to read or lay it out.
     const struct {
         const QByteArray &block;
         const char *part;
     } blocks[] = {{data.Summary, "search summary"}, {data.Evaluation, "evaluation"}};
     for (const auto &b : blocks) {
-        if (RichTextBlock::tooDeep(b.block))
-            throw Exception(QStringLiteral("The %1 of this project is HTML nested more than %2 levels deep "
-                                           "and cannot be opened.")
-                                .arg(QLatin1String(b.part))
-                                .arg(HtmlBounds::MaxDepth));
+        const QString why = RichTextBlock::beyond(b.block);
+        if (!why.isEmpty())
+            throw Exception(QStringLiteral("The %1 of this project %2 and cannot be opened.").arg(QLatin1String(b.part), why));
     }
     return data;
 }

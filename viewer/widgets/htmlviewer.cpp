@@ -1,7 +1,7 @@
 #include "htmlviewer.h"
 
 #include "fontstandins.h"
-#include "htmlbounds.h"
+#include "documentbounds.h"
 #include "imagerequest.h"
 #include "richtextpictures.h"
 
@@ -53,6 +53,7 @@ HtmlViewer::HtmlViewer(QWidget *parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setUndoRedoEnabled(false);
+    setMinimumWidth(DocumentBounds::NarrowestView);
     document()->setDefaultStyleSheet(
         QStringLiteral("pre, tt, code, kbd, samp { font-family: \"%1\"; }").arg(fixedFontName()));
     setDefaultFont(QStringLiteral("Comic Sans MS"), 14);
@@ -76,8 +77,9 @@ void HtmlViewer::loadFromString(const QString &html)
     m_popupImage = QImage();
     // Keep the decoded pictures that the new page names (its layout asks for them later).
     m_pictures.removeIf([&html](const auto &entry) { return !html.contains(entry.key()); });
-    // A page nested too deeply for Qt's reader shows as its text.
-    setHtml(HtmlBounds::bounded(html));
+    // A page beyond what Qt reads and lays out in good time shows as its text.
+    DocumentBounds::setHtml(*document(), html);
+    moveCursor(QTextCursor::Start);
 }
 
 void HtmlViewer::setDefaultFont(const QString &name, int pointSize)

@@ -73,8 +73,8 @@ public:
     void setImagesDir(const QString &dir);
     QString imagesDir() const { return m_imagesDir; }
 
-    // Shows html, loaded from the string without a base folder; html nested too deeply
-    // for Qt's reader shows as its text (HtmlBounds::bounded).
+    // Shows html, loaded from the string without a base folder, exactly as written; html
+    // beyond what Qt reads and lays out in good time shows as its text (DocumentBounds).
     void loadFromString(const QString &html);
 
     QString defaultFontName() const { return m_fontName; }
