@@ -33,7 +33,7 @@ constexpr double ParagraphTime = 4000;
 constexpr double CharTime = 150;
 constexpr double LineTime = 200;
 constexpr double BreakTime = 1500;
-constexpr double CellTime = 12000;
+constexpr double CellTime = 6000;
 constexpr double FrameTime = 4000;
 constexpr double ListItemTime = 30;
 constexpr double FloatTime = 2000;
@@ -42,7 +42,7 @@ constexpr double FloatTime = 2000;
 // lines it is broken over (its length times the width of a character, over the width).
 constexpr double RunTime = 10;
 constexpr double NestingFactor = 2;
-constexpr double TableOnPages = 1.6;
+constexpr double TableOnPages = 2.5;
 
 // Text: a line is this many times its font's size high, a character on average this part
 // of it wide. A page break adds at most a page.
