@@ -23,12 +23,12 @@ namespace DocumentBounds {
 namespace {
 
 // Qt's layout time per thing, in nanoseconds, as measured on this project's build machine:
-// a paragraph, each of its characters, of the lines it wraps into and of its line breaks,
-// a table cell, a frame, a list item (each
-// costs as many as its list has items before it), a floating frame or table (each costs as
-// many as there are floating ones before it). Everything inside a table is gone over
-// NestingFactor times as often as the same outside it (the table lays its cells out to find
-// its column widths, then for good), and laid out on pages TableOnPages times as long.
+// a paragraph, each of its characters, of the lines it wraps into and of its line breaks;
+// a table cell, a frame; a list item (each costs as many as its list has items before it);
+// a floating frame or table (each costs as many as there are floating ones before it).
+// Everything inside a table is gone over NestingFactor times as often as the same outside
+// it (the table lays its cells out to find its column widths, then for good), and on pages
+// TableOnPages times as long again (a cell is laid out anew on every page it runs over).
 constexpr double ParagraphTime = 4000;
 constexpr double CharTime = 150;
 constexpr double LineTime = 200;
