@@ -23,15 +23,17 @@ namespace DocumentBounds {
 namespace {
 
 // Qt's layout time per thing, in nanoseconds, as measured on this project's build machine:
-// a paragraph, each of its characters and lines, a table cell, a frame, a list item (each
-// costs as many as its list has items before it), a floating frame or table (each costs as
-// many as there are floating ones before it). Everything inside a table is gone over
-// NestingFactor times as often as the same outside it (the table lays its cells out to find
-// its column widths, then for good), and laid out on pages TableOnPages times as long.
+// a paragraph, each of its characters, of the lines it wraps into and of its line breaks;
+// a table cell, a frame; a list item (each costs as many as its list has items before it);
+// a floating frame or table (each costs as many as there are floating ones before it).
+// Everything inside a table is gone over NestingFactor times as often as the same outside
+// it (the table lays its cells out to find its column widths, then for good), and on pages
+// TableOnPages times as long again (a cell is laid out anew on every page it runs over).
 constexpr double ParagraphTime = 4000;
 constexpr double CharTime = 150;
-constexpr double LineTime = 50;
-constexpr double CellTime = 12000;
+constexpr double LineTime = 200;
+constexpr double BreakTime = 1500;
+constexpr double CellTime = 6000;
 constexpr double FrameTime = 4000;
 constexpr double ListItemTime = 30;
 constexpr double FloatTime = 2000;
@@ -40,7 +42,7 @@ constexpr double FloatTime = 2000;
 // lines it is broken over (its length times the width of a character, over the width).
 constexpr double RunTime = 10;
 constexpr double NestingFactor = 2;
-constexpr double TableOnPages = 1.6;
+constexpr double TableOnPages = 2.5;
 
 // Text: a line is this many times its font's size high, a character on average this part
 // of it wide. A page break adds at most a page.
@@ -64,9 +66,10 @@ struct Paragraph {
 // lengths of its runs of characters without a blank.
 Paragraph paragraph(double chars, double breaks, double advance, double width, double lineHeight, double runs)
 {
-    const double wrapped = advance > 0 && width > 0 ? std::floor(chars * advance / width) : chars;
-    const double lines = 1 + breaks + std::min(chars, wrapped);
-    return {lines * lineHeight, ParagraphTime + CharTime * chars + LineTime * lines + RunTime * runs * advance / width};
+    const double wrapped = std::min(chars, advance > 0 && width > 0 ? std::floor(chars * advance / width) : chars);
+    const double lines = 1 + breaks + wrapped;
+    return {lines * lineHeight,
+            ParagraphTime + CharTime * chars + LineTime * wrapped + BreakTime * breaks + RunTime * runs * advance / width};
 }
 
 // Adds to runs the squares of the runs of text without a blank; run: the length of the run

@@ -181,6 +181,16 @@ void TestDocumentBounds::reasons_data()
     QTest::newRow("100000 characters in words") << "<p>" + QStringLiteral("xxxx ").repeated(20000) << QString();
     QTest::newRow("an RTF word of 57660 characters at 12 points")
         << "{\\rtf1\\fs24 " + QStringLiteral("x<br>").repeated(11532) + "}" << "would take too long to lay out";
+    // Each line break is a line of its own, and tables around it lay it out many times.
+    QTest::newRow("5000 line breaks in tables nested 6 deep")
+        << QStringLiteral("<table><tr><td>").repeated(6) + QStringLiteral("x<br>").repeated(5000)
+        << "would take too long to lay out";
+    QTest::newRow("1000 line breaks in tables nested 6 deep")
+        << QStringLiteral("<table><tr><td>").repeated(6) + QStringLiteral("x<br>").repeated(1000) << QString();
+    // Tables laid out on pages go over their cells again for every page a cell runs over.
+    QTest::newRow("15000 line breaks at 100 px in tables nested 3 deep")
+        << QStringLiteral("<table><tr><td>").repeated(3) + "<p style=\"font-size:100px\">" + QStringLiteral("x<br>").repeated(15000)
+        << "would take too long to lay out";
     QTest::newRow("cells") << "<table>" + QStringLiteral("<tr><td colspan=\"201\">x</td></tr>").repeated(100) + "</table>"
                            << "is HTML whose tables have more than 20000 cells";
     QTest::newRow("nesting") << QStringLiteral("<div>").repeated(501) << "is HTML nested more than 500 levels deep";
